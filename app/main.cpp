@@ -1,0 +1,25 @@
+// The game's executable: parses the command line and runs the engine on the boot scene.
+
+#include "engine/core/Log.h"
+#include "engine/system/Application.h"
+
+#include <cstdio>
+#include <string_view>
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            std::fputs(engine::GetUsage(), stdout);
+            return 0;
+        }
+    }
+    engine::AppSettings settings;
+    std::string error;
+    if (!engine::ParseArguments(argc, argv, settings, error)) {
+        engine::Log::Error("main", "{}", error);
+        std::fputs(engine::GetUsage(), stderr);
+        return 2;
+    }
+    engine::Application application;
+    return application.Run(settings, [](engine::World&) {});
+}

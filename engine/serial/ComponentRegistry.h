@@ -1,0 +1,58 @@
+#pragma once
+// Component types that templates and scenes may name, each with its serialised fields.
+// Every module registers its own types at start-up (a Register...Components function per
+// module, called by the executable and by tests), so nothing depends on static initialisers.
+// Owned by the World. Main thread only.
+
+#include "engine/core/Component.h"
+#include "engine/serial/Fields.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+class ComponentRegistry {
+public:
+    struct Entry {
+        std::string m_name;
+        std::type_index m_type;
+        std::function<std::unique_ptr<Component>()> m_create;
+        // Reads the template's members into the component; false with io_ctx's error on failure.
+        std::function<bool(Component&, const Json&, ReadContext&)> m_read;
+        // Whether the type serialises a member of this name.
+        std::function<bool(std::string_view)> m_hasField;
+    };
+
+    // Registers T under in_name; T's DescribeFields, when it has one, gives its fields.
+    template <class T> void Register(std::string_view in_name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        Entry entry{std::string(in_name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+                    nullptr, nullptr};
+        if constexpr (DescribedRecord<T>) {
+            entry.m_read = [](Component& io_component, const Json& in_json, ReadContext& io_ctx) {
+                return ReadFields(FieldList<T>::Of(), in_json, static_cast<T&>(io_component), io_ctx);
+            };
+            entry.m_hasField = [](std::string_view in_field) { return FieldList<T>::Of().Find(in_field) != nullptr; };
+        } else {
+            entry.m_read = [](Component&, const Json&, ReadContext&) { return true; };
+            entry.m_hasField = [](std::string_view) { return false; };
+        }
+        Add(std::move(entry));
+    }
+
+    const Entry* Find(std::string_view in_name) const;
+    const Entry* Find(std::type_index in_type) const;
+
+private:
+    void Add(Entry in_entry);
+
+    std::unordered_map<std::string, Entry> m_byName;
+    std::unordered_map<std::type_index, std::string> m_nameByType;
+};
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/serial/Fields.h"
+
+#include <cstring>
+
+namespace engine {
+
+bool ReadContext::Fail(std::string_view in_message) {
+    if (m_error.empty()) {
+        std::string where;
+        for (const std::string& member : m_members) {
+            if (!where.empty() && member.front() != '[') where += '.';
+            where += member;
+        }
+        m_error = where.empty() ? std::string(in_message) : fmt::format("{}: {}", where, in_message);
+    }
+    return false;
+}
+
+bool ReadContext::DeferRef(std::string in_path, RefAssign in_assign) {
+    if (!m_refSink) return Fail("object references can only be read inside templates");
+    m_refSink(std::move(in_path), std::move(in_assign));
+    return true;
+}
+
+namespace detail {
+
+namespace {
+int HexDigit(char in_c) {
+    if (in_c >= '0' && in_c <= '9') return in_c - '0';
+    if (in_c >= 'a' && in_c <= 'f') return in_c - 'a' + 10;
+    if (in_c >= 'A' && in_c <= 'F') return in_c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+bool ReadFloats(const Json& in_json, float* out_values, int in_count, const char* in_names, ReadContext& io_ctx) {
+    if (in_json.is_array()) {
+        if (in_json.size() != static_cast<std::size_t>(in_count)) {
+            return io_ctx.Fail(fmt::format("expected an array of {} numbers", in_count));
+        }
+        for (int i = 0; i < in_count; ++i) {
+            const Json& item = in_json[static_cast<std::size_t>(i)];
+            if (!item.is_number()) return io_ctx.Fail("expected numbers");
+            out_values[i] = item.get<float>();
+        }
+        return true;
+    }
+    if (in_json.is_object()) {
+        // Members by name; a missing one keeps its value. "xyzwrgba": r..a alias x..w.
+        const std::size_t names = std::strlen(in_names);
+        for (std::size_t n = 0; n < names; ++n) {
+            const int index = static_cast<int>(n % 4);
+            if (index >= in_count) continue;
+            auto member = in_json.find(std::string(1, in_names[n]));
+            if (member == in_json.end()) continue;
+            if (!member->is_number()) return io_ctx.Fail("expected numbers");
+            out_values[index] = member->get<float>();
+        }
+        return true;
+    }
+    if (in_json.is_string() && in_count == 4) {
+        const std::string& text = in_json.get_ref<const std::string&>();
+        if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
+            out_values[3] = 1.0f;
+            for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+                const int high = HexDigit(text[i]);
+                const int low = HexDigit(text[i + 1]);
+                if (high < 0 || low < 0) return io_ctx.Fail(fmt::format("'{}' is not a #RRGGBB colour", text));
+                out_values[c] = static_cast<float>(high * 16 + low) / 255.0f;
+            }
+            return true;
+        }
+        return io_ctx.Fail(fmt::format("'{}' is not a #RRGGBB colour", text));
+    }
+    return io_ctx.Fail("expected an array of numbers");
+}
+
+} // namespace detail
+
+bool Codec<glm::quat>::Read(const Json& in_json, glm::quat& out_value, ReadContext& io_ctx) {
+    float values[4] = {out_value.x, out_value.y, out_value.z, out_value.w};
+    if (!detail::ReadFloats(in_json, values, 4, "xyzw", io_ctx)) return false;
+    out_value = glm::quat(values[3], values[0], values[1], values[2]);
+    return true;
+}
+
+void Codec<glm::quat>::Write(const glm::quat& in_value, Json& out_json) {
+    out_json = Json::array({in_value.x, in_value.y, in_value.z, in_value.w});
+}
+
+} // namespace engine

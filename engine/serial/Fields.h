@@ -1,0 +1,446 @@
+#pragma once
+// Serialised fields of records and components, and the JSON codec over them. A record lists
+// its fields once, next to its declaration:
+//
+//   struct LockRecord {
+//       std::string m_id;
+//       LockType m_type = LockType::NONE;
+//       static void DescribeFields(engine::FieldList<LockRecord>& out_fields) {
+//           out_fields.Add("m_id", &LockRecord::m_id).Add("m_type", &LockRecord::m_type);
+//       }
+//   };
+//
+// Reading sets each field whose member is present (a missing member keeps the constructor's
+// value); an unknown enum name or a member of the wrong kind is a failure with a message that
+// names the member. Writing emits one member per field under its name, enums by name, text-keyed
+// maps as objects.
+
+#include "engine/core/Ref.h"
+#include "engine/serial/EnumNames.h"
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+class SceneObject;
+
+// State of one read: where we are (for messages), the first error, and, inside templates,
+// the references to resolve once the whole tree exists.
+class ReadContext {
+public:
+    using RefAssign = std::function<void(SceneObject* in_target)>;
+    using RefSink = std::function<void(std::string in_path, RefAssign in_assign)>;
+
+    explicit ReadContext(std::string in_source = {}) : m_source(std::move(in_source)) {}
+
+    // Records the first failure; always answers false so callers can `return ctx.Fail(...)`.
+    bool Fail(std::string_view in_message);
+    const std::string& GetError() const { return m_error; }
+    bool HasFailed() const { return !m_error.empty(); }
+    const std::string& GetSource() const { return m_source; }
+
+    void PushMember(std::string_view in_name) { m_members.emplace_back(in_name); }
+    void PopMember() { m_members.pop_back(); }
+
+    // Set by the template builder; outside templates references cannot be read.
+    void SetRefSink(RefSink in_sink) { m_refSink = std::move(in_sink); }
+    bool DeferRef(std::string in_path, RefAssign in_assign);
+
+private:
+    std::string m_source;
+    std::vector<std::string> m_members;
+    std::string m_error;
+    RefSink m_refSink;
+};
+
+template <class V, class = void> struct Codec;
+
+template <class T> class FieldList;
+
+template <class T> concept DescribedRecord = requires(FieldList<T>& in_fields) { T::DescribeFields(in_fields); };
+
+template <class T> class FieldList {
+public:
+    struct Field {
+        std::string m_name;
+        std::function<bool(T&, const Json&, ReadContext&)> m_read;
+        std::function<void(const T&, Json&)> m_write;
+    };
+
+    // A data member (of T or of a base of T).
+    template <class V, class B> FieldList& Add(std::string_view in_name, V B::*in_member) {
+        static_assert(std::is_base_of_v<B, T>);
+        m_fields.push_back({std::string(in_name),
+                            [in_member](T& io_record, const Json& in_json, ReadContext& io_ctx) {
+                                return Codec<V>::Read(in_json, static_cast<B&>(io_record).*in_member, io_ctx);
+                            },
+                            [in_member](const T& in_record, Json& out_json) {
+                                Codec<V>::Write(static_cast<const B&>(in_record).*in_member, out_json);
+                            }});
+        return *this;
+    }
+    // A read-write property through a getter and a setter.
+    template <class V> FieldList& AddProperty(std::string_view in_name, std::function<V(const T&)> in_get,
+                                              std::function<void(T&, V)> in_set) {
+        m_fields.push_back({std::string(in_name),
+                            [in_set](T& io_record, const Json& in_json, ReadContext& io_ctx) {
+                                V value{};
+                                if (!Codec<V>::Read(in_json, value, io_ctx)) return false;
+                                in_set(io_record, std::move(value));
+                                return true;
+                            },
+                            [in_get](const T& in_record, Json& out_json) { Codec<V>::Write(in_get(in_record), out_json); }});
+        return *this;
+    }
+    // Every field of a described base class.
+    template <DescribedRecord B> FieldList& Inherit() {
+        static_assert(std::is_base_of_v<B, T>);
+        FieldList<B> base;
+        B::DescribeFields(base);
+        for (auto& field : base.GetFields()) {
+            m_fields.push_back({field.m_name,
+                                [read = field.m_read](T& io_record, const Json& in_json, ReadContext& io_ctx) {
+                                    return read(static_cast<B&>(io_record), in_json, io_ctx);
+                                },
+                                [write = field.m_write](const T& in_record, Json& out_json) {
+                                    write(static_cast<const B&>(in_record), out_json);
+                                }});
+        }
+        return *this;
+    }
+
+    const std::vector<Field>& GetFields() const { return m_fields; }
+    const Field* Find(std::string_view in_name) const {
+        for (const Field& field : m_fields) {
+            if (field.m_name == in_name) return &field;
+        }
+        return nullptr;
+    }
+
+    // The list of a described type, built once.
+    static const FieldList& Of() requires DescribedRecord<T> {
+        static const FieldList s_fields = [] {
+            FieldList fields;
+            T::DescribeFields(fields);
+            return fields;
+        }();
+        return s_fields;
+    }
+
+private:
+    std::vector<Field> m_fields;
+};
+
+// Reads the members of in_json that are fields of T into io_record. Members that are not
+// fields are ignored.
+template <class T> bool ReadFields(const FieldList<T>& in_fields, const Json& in_json, T& io_record, ReadContext& io_ctx) {
+    if (!in_json.is_object()) return io_ctx.Fail("expected an object");
+    for (const typename FieldList<T>::Field& field : in_fields.GetFields()) {
+        auto member = in_json.find(field.m_name);
+        if (member == in_json.end()) continue;
+        io_ctx.PushMember(field.m_name);
+        const bool ok = field.m_read(io_record, *member, io_ctx);
+        io_ctx.PopMember();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+template <class T> void WriteFields(const FieldList<T>& in_fields, const T& in_record, Json& out_json) {
+    out_json = Json::object();
+    for (const typename FieldList<T>::Field& field : in_fields.GetFields()) {
+        field.m_write(in_record, out_json[field.m_name]);
+    }
+}
+
+// Convenience over a described record: read or write the whole record.
+template <DescribedRecord T> bool ReadRecord(const Json& in_json, T& io_record, ReadContext& io_ctx) {
+    return ReadFields(FieldList<T>::Of(), in_json, io_record, io_ctx);
+}
+template <DescribedRecord T> Json WriteRecord(const T& in_record) {
+    Json json;
+    WriteFields(FieldList<T>::Of(), in_record, json);
+    return json;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Codecs
+
+template <> struct Codec<bool> {
+    static bool Read(const Json& in_json, bool& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_boolean()) return io_ctx.Fail("expected true or false");
+        out_value = in_json.get<bool>();
+        return true;
+    }
+    static void Write(bool in_value, Json& out_json) { out_json = in_value; }
+};
+
+template <class V> struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
+    static bool Read(const Json& in_json, V& out_value, ReadContext& io_ctx) {
+        if (in_json.is_number_integer()) {
+            // Exact 64-bit integers; out of range for the field is a failure, not a wrap.
+            if (in_json.is_number_unsigned()) {
+                const uint64_t value = in_json.get<uint64_t>();
+                if (value > static_cast<uint64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
+                out_value = static_cast<V>(value);
+            } else {
+                const int64_t value = in_json.get<int64_t>();
+                if constexpr (std::is_unsigned_v<V>) {
+                    if (value < 0) return io_ctx.Fail("negative value for an unsigned field");
+                    if (static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
+                } else {
+                    if (value < static_cast<int64_t>(std::numeric_limits<V>::min()) ||
+                        value > static_cast<int64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
+                }
+                out_value = static_cast<V>(value);
+            }
+            return true;
+        }
+        // A whole number written as 3.0 is still accepted.
+        if (in_json.is_number_float()) {
+            const double value = in_json.get<double>();
+            if (value != static_cast<double>(static_cast<int64_t>(value))) return io_ctx.Fail("expected a whole number");
+            Json whole = static_cast<int64_t>(value);
+            return Read(whole, out_value, io_ctx);
+        }
+        return io_ctx.Fail("expected a whole number");
+    }
+    static void Write(V in_value, Json& out_json) { out_json = in_value; }
+};
+
+template <class V> struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
+    static bool Read(const Json& in_json, V& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_number()) return io_ctx.Fail("expected a number");
+        out_value = in_json.get<V>();
+        return true;
+    }
+    static void Write(V in_value, Json& out_json) { out_json = in_value; }
+};
+
+template <> struct Codec<std::string> {
+    static bool Read(const Json& in_json, std::string& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_string()) return io_ctx.Fail("expected a text");
+        out_value = in_json.get<std::string>();
+        return true;
+    }
+    static void Write(const std::string& in_value, Json& out_json) { out_json = in_value; }
+};
+
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(NamedEnum<E>, "declare the enum's names with ENGINE_ENUM_NAMES");
+    static bool Read(const Json& in_json, E& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_string()) return io_ctx.Fail("expected an enum member name");
+        std::optional<E> value = EnumFromName<E>(in_json.get_ref<const std::string&>());
+        if (!value) return io_ctx.Fail(fmt::format("unknown enum name '{}'", in_json.get_ref<const std::string&>()));
+        out_value = *value;
+        return true;
+    }
+    static void Write(E in_value, Json& out_json) { out_json = std::string(EnumToName(in_value)); }
+};
+
+namespace detail {
+bool ReadFloats(const Json& in_json, float* out_values, int in_count, const char* in_names, ReadContext& io_ctx);
+}
+
+// Vectors as arrays [x, y, ...]; objects with x/y/z/w or r/g/b/a members and "#RRGGBB[AA]"
+// texts (four components only) are read too.
+template <int N, class V, glm::qualifier Q> struct Codec<glm::vec<N, V, Q>, std::enable_if_t<std::is_floating_point_v<V>>> {
+    static bool Read(const Json& in_json, glm::vec<N, V, Q>& out_value, ReadContext& io_ctx) {
+        float values[N];
+        for (int i = 0; i < N; ++i) values[i] = static_cast<float>(out_value[i]);
+        if (!detail::ReadFloats(in_json, values, N, N == 4 ? "xyzwrgba" : "xyzw", io_ctx)) return false;
+        for (int i = 0; i < N; ++i) out_value[i] = static_cast<V>(values[i]);
+        return true;
+    }
+    static void Write(const glm::vec<N, V, Q>& in_value, Json& out_json) {
+        out_json = Json::array();
+        for (int i = 0; i < N; ++i) out_json.push_back(in_value[i]);
+    }
+};
+
+template <int N, class V, glm::qualifier Q> struct Codec<glm::vec<N, V, Q>, std::enable_if_t<std::is_integral_v<V>>> {
+    static bool Read(const Json& in_json, glm::vec<N, V, Q>& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_array() || in_json.size() != static_cast<std::size_t>(N)) return io_ctx.Fail("expected an array of whole numbers");
+        for (int i = 0; i < N; ++i) {
+            if (!Codec<V>::Read(in_json[static_cast<std::size_t>(i)], out_value[i], io_ctx)) return false;
+        }
+        return true;
+    }
+    static void Write(const glm::vec<N, V, Q>& in_value, Json& out_json) {
+        out_json = Json::array();
+        for (int i = 0; i < N; ++i) out_json.push_back(in_value[i]);
+    }
+};
+
+// Quaternions as [x, y, z, w].
+template <> struct Codec<glm::quat> {
+    static bool Read(const Json& in_json, glm::quat& out_value, ReadContext& io_ctx);
+    static void Write(const glm::quat& in_value, Json& out_json);
+};
+
+template <class V> struct Codec<std::vector<V>> {
+    static bool Read(const Json& in_json, std::vector<V>& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_array()) return io_ctx.Fail("expected an array");
+        // Sized first: elements keep their addresses for references resolved later.
+        out_value.clear();
+        out_value.resize(in_json.size());
+        for (std::size_t i = 0; i < in_json.size(); ++i) {
+            io_ctx.PushMember(fmt::format("[{}]", i));
+            const bool ok = Codec<V>::Read(in_json[i], out_value[i], io_ctx);
+            io_ctx.PopMember();
+            if (!ok) return false;
+        }
+        return true;
+    }
+    static void Write(const std::vector<V>& in_value, Json& out_json) {
+        out_json = Json::array();
+        for (const V& element : in_value) {
+            Json item;
+            Codec<V>::Write(element, item);
+            out_json.push_back(std::move(item));
+        }
+    }
+};
+
+namespace detail {
+template <class K> bool KeyFromText(const std::string& in_text, K& out_key, ReadContext& io_ctx) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        out_key = in_text;
+        return true;
+    } else if constexpr (std::is_enum_v<K>) {
+        std::optional<K> key = EnumFromName<K>(in_text);
+        if (!key) return io_ctx.Fail(fmt::format("unknown enum name '{}' as a key", in_text));
+        out_key = *key;
+        return true;
+    } else {
+        static_assert(std::is_integral_v<K>, "map keys are texts, enums or whole numbers");
+        try {
+            out_key = static_cast<K>(std::stoll(in_text));
+        } catch (...) {
+            return io_ctx.Fail(fmt::format("'{}' is not a whole-number key", in_text));
+        }
+        return true;
+    }
+}
+template <class K> std::string KeyToText(const K& in_key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return in_key;
+    } else if constexpr (std::is_enum_v<K>) {
+        return std::string(EnumToName(in_key));
+    } else {
+        return std::to_string(in_key);
+    }
+}
+} // namespace detail
+
+// Maps as objects keyed by text (enum keys by member name).
+template <class M> struct MapCodec {
+    using K = typename M::key_type;
+    using V = typename M::mapped_type;
+    static bool Read(const Json& in_json, M& out_value, ReadContext& io_ctx) {
+        if (!in_json.is_object()) return io_ctx.Fail("expected an object");
+        out_value.clear();
+        for (auto it = in_json.begin(); it != in_json.end(); ++it) {
+            K key{};
+            if (!detail::KeyFromText(it.key(), key, io_ctx)) return false;
+            io_ctx.PushMember(it.key());
+            const bool ok = Codec<V>::Read(it.value(), out_value[key], io_ctx);
+            io_ctx.PopMember();
+            if (!ok) return false;
+        }
+        return true;
+    }
+    static void Write(const M& in_value, Json& out_json) {
+        out_json = Json::object();
+        for (const auto& [key, value] : in_value) Codec<V>::Write(value, out_json[detail::KeyToText(key)]);
+    }
+};
+template <class K, class V, class C, class A> struct Codec<std::map<K, V, C, A>> : MapCodec<std::map<K, V, C, A>> {};
+template <class K, class V, class H, class E, class A>
+struct Codec<std::unordered_map<K, V, H, E, A>> : MapCodec<std::unordered_map<K, V, H, E, A>> {};
+
+template <class V> struct Codec<std::optional<V>> {
+    static bool Read(const Json& in_json, std::optional<V>& out_value, ReadContext& io_ctx) {
+        if (in_json.is_null()) {
+            out_value.reset();
+            return true;
+        }
+        V value{};
+        if (!Codec<V>::Read(in_json, value, io_ctx)) return false;
+        out_value = std::move(value);
+        return true;
+    }
+    static void Write(const std::optional<V>& in_value, Json& out_json) {
+        if (in_value) {
+            Codec<V>::Write(*in_value, out_json);
+        } else {
+            out_json = nullptr;
+        }
+    }
+};
+
+template <> struct Codec<Json> {
+    static bool Read(const Json& in_json, Json& out_value, ReadContext&) {
+        out_value = in_json;
+        return true;
+    }
+    static void Write(const Json& in_value, Json& out_json) { out_json = in_value; }
+};
+
+template <DescribedRecord T> struct Codec<T> {
+    static bool Read(const Json& in_json, T& out_value, ReadContext& io_ctx) { return ReadRecord(in_json, out_value, io_ctx); }
+    static void Write(const T& in_value, Json& out_json) { WriteFields(FieldList<T>::Of(), in_value, out_json); }
+};
+
+namespace detail {
+template <class T> T* ComponentOn(SceneObject* in_object);
+} // namespace detail
+
+// References inside a template: the relative path of the target object from the template's
+// root ("" for the root itself); a component reference takes the first component of that type
+// on the target. Written as null (references are not saved).
+template <class T> struct Codec<Ref<T>> {
+    static bool Read(const Json& in_json, Ref<T>& out_value, ReadContext& io_ctx) {
+        if (in_json.is_null()) {
+            out_value.Reset();
+            return true;
+        }
+        if (!in_json.is_string()) return io_ctx.Fail("expected the path of an object of the template");
+        Ref<T>* field = &out_value;
+        return io_ctx.DeferRef(in_json.get<std::string>(), [field](SceneObject* in_target) {
+            *field = detail::ComponentOn<T>(in_target);
+        });
+    }
+    static void Write(const Ref<T>&, Json& out_json) { out_json = nullptr; }
+};
+
+} // namespace engine
+
+#include "engine/core/SceneObject.h"
+
+namespace engine::detail {
+template <class T> T* ComponentOn(SceneObject* in_object) {
+    if (in_object == nullptr) return nullptr;
+    if constexpr (std::is_same_v<T, SceneObject>) {
+        return in_object;
+    } else {
+        return in_object->GetComponent<T>();
+    }
+}
+} // namespace engine::detail
