@@ -1,0 +1,23 @@
+#pragma once
+// Counts heap allocations made by this process (operator new is replaced in the benchmark
+// binaries that link bench_common). Benchmarks read the count around a settled frame to show
+// that per-frame paths allocate nothing.
+
+#include <cstdint>
+
+namespace bench {
+
+// Allocations made so far on any thread.
+uint64_t GetAllocationCount();
+
+// Allocations made between construction and Count().
+class AllocationScope {
+public:
+    AllocationScope() : m_start(GetAllocationCount()) {}
+    uint64_t Count() const { return GetAllocationCount() - m_start; }
+
+private:
+    uint64_t m_start;
+};
+
+} // namespace bench
