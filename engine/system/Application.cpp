@@ -1,5 +1,6 @@
 #include "engine/system/Application.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -118,6 +119,9 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     World world(std::move(worldSettings));
     Log::Info("Application::Run", "data '{}', saves '{}'", world.GetRoots().m_data.string(),
               world.GetRoots().m_persistent.string());
+    // Declared after the world so it closes first: the callback never sees a dead mixer.
+    AudioDevice audioDevice;
+    if (!in_settings.m_headless) audioDevice.Open(world.GetAudio());
     if (in_setup) in_setup(world);
 
     std::string bootScene = in_settings.m_bootScene;
