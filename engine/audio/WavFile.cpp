@@ -15,7 +15,9 @@ void Put16(std::vector<uint8_t>& io_bytes, uint16_t in_value) {
     io_bytes.push_back(static_cast<uint8_t>(in_value >> 8));
 }
 
-void PutTag(std::vector<uint8_t>& io_bytes, const char (&in_tag)[5]) { io_bytes.insert(io_bytes.end(), in_tag, in_tag + 4); }
+void PutTag(std::vector<uint8_t>& io_bytes, const char (&in_tag)[5]) {
+    for (int i = 0; i < 4; ++i) io_bytes.push_back(static_cast<uint8_t>(in_tag[i]));
+}
 
 } // namespace
 
