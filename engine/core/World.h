@@ -51,6 +51,8 @@ public:
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
     const Roots& GetRoots() const { return m_roots; }
+    // Unique among the Worlds of this process (code that keeps per-run statics compares it).
+    uint64_t GetSerial() const { return m_serial; }
 
     // --- Objects
     // A new empty object under in_parent (null: a root of the loaded scene).
@@ -122,6 +124,7 @@ private:
         StageHandler m_handler;
     };
 
+    uint64_t m_serial;
     Roots m_roots;
     Clock m_clock;
     std::unique_ptr<Resources> m_resources;
