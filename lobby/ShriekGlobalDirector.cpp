@@ -1,5 +1,6 @@
 #include "lobby/ShriekGlobalDirector.h"
 
+#include "engine/core/Log.h"
 #include "framework/media/AudioService.h"
 #include "lobby/MusicService.h"
 #include "progress/GameService.h"
@@ -26,6 +27,8 @@ void ShriekGlobalDirector::StartOnState() {
     const GameService* gameService = GetService<GameService>();
     const bool muted = gameService != nullptr && gameService->GetPersistentFlag(k_muteFlag);
     audio->SetMuteMode(muted ? AudioMuteMode::MUTED : AudioMuteMode::UNMUTED);
+    engine::Log::Info("ShriekGlobalDirector::StartOnState", "{} audio banks loaded; saved mute flag '{}' is {}: sound {}",
+                      k_audioBanks.size(), k_muteFlag, muted ? "set" : "unset", muted ? "MUTED" : "UNMUTED");
 }
 
 } // namespace game
