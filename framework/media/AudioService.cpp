@@ -36,13 +36,13 @@ void AudioService::PlayingAudioData::OnPooledItemReset() {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
-AudioService::AudioService() : AudioService(GlobalDirector::GetGlobalDirectorTransform()) {}
-
-AudioService::AudioService(engine::Transform* in_parent)
+AudioService::AudioService()
     : m_playingAudioPool("AudioInstancesPool", k_playingAudioPoolCapacity, true), m_random(std::random_device{}()) {
     engine::World& world = *engine::World::Current();
+    // Registered while the global director is created, so its transform is already recorded.
+    engine::Transform* parent = GlobalDirector::GetGlobalDirectorTransform();
     engine::SceneObject& container =
-        world.CreateObject(std::string(k_audioSourcesContainer), in_parent != nullptr ? &in_parent->GetObject() : nullptr);
+        world.CreateObject(std::string(k_audioSourcesContainer), parent != nullptr ? &parent->GetObject() : nullptr);
     container.GetTransform().SetLocalPosition(glm::vec3(0.0f));
     std::shared_ptr<engine::JsonAsset> sourceTemplate =
         AssetBundleService::LoadResource<engine::JsonAsset>(k_audioSourcePrefab, ".prefab");

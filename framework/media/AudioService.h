@@ -32,8 +32,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine { class Transform; }
-
 namespace game {
 
 class AudioBankResource;
@@ -67,10 +65,8 @@ public:
         void OnPooledItemReset() override;
     };
 
-    // The sources go under the global director's transform.
+    // Builds the sources under the global director's transform; needs a running World.
     AudioService();
-    // The sources go under in_parent (null: a root object).
-    explicit AudioService(engine::Transform* in_parent);
     ~AudioService() override;
 
     // --- Playing
