@@ -1,8 +1,14 @@
 #pragma once
-// Stand-in until the framework's object pools are built: the least of Pool<T>, IPool and
-// PooledItem the audio service uses. A pool owns its items, creates them all up front (and on
-// each growth step, by 1.25), hands out the last freed item first and resets items on return.
-// Lives as long as its owner. Main thread only.
+// A growable set of reusable items of one type, all created up front (and at each growth by
+// 1.25), so handing out and returning allocate nothing. The pool owns its items; callers hold
+// them through PoolHandle, and the last handle's release returns an item. A pool outlives its
+// handles in normal use; if it goes first, items still held are freed with their last handle.
+// Main thread only.
+
+#include "framework/core/PooledItem.h"
+#include "framework/core/detail/RingQueue.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 #include <functional>
@@ -12,105 +18,129 @@
 
 namespace game {
 
-class PooledItem;
-
-class IPool {
-public:
-    virtual ~IPool() = default;
-    virtual const std::string& Name() const = 0;
-    virtual void PoolReset() = 0;
-    virtual void ReturnToPool(PooledItem* in_item) = 0;
-};
-
-class PooledItem {
-public:
-    virtual ~PooledItem() = default;
-    IPool* OwnerPool() const { return m_ownerPool; }
-    void SetupPooledItem(IPool* in_pool) { m_ownerPool = in_pool; }
-    // Owner cleared, then the item clears its own data.
-    void PooledItemReset() {
-        m_ownerPool = nullptr;
-        OnPooledItemReset();
-    }
-    void ReturnToPool() {
-        if (m_ownerPool != nullptr) m_ownerPool->ReturnToPool(this);
-    }
-
-protected:
-    virtual void OnPooledItemReset() = 0;
-
-private:
-    IPool* m_ownerPool = nullptr;
-};
-
 template <class T> class Pool final : public IPool {
+    static_assert(std::is_base_of_v<PooledItem, T>);
+
 public:
-    static constexpr float k_expandRatio = 1.25f;
-    using CreationDelegate = std::function<void(T& in_item, int in_index)>;
+    static constexpr double k_expandRatio = 1.25;
+    // Called once for each new item with its creation index.
+    using CreationDelegate = std::function<void(T& io_item, int32_t in_index)>;
 
-    Pool(std::string in_name, int in_baseCapacity, bool in_canExpand, CreationDelegate in_creation = nullptr)
-        : m_canExpand(in_canExpand), m_creationDelegate(std::move(in_creation)), m_poolName(std::move(in_name)) {
-        m_capacity = in_baseCapacity > 1 ? in_baseCapacity : 1;
-        FillPool();
+    Pool(std::string in_name, int32_t in_baseCapacity, bool in_canExpand, CreationDelegate in_creationDelegate = nullptr,
+         bool in_debugPrint = false)
+        : m_canExpand(in_canExpand), m_creationDelegate(std::move(in_creationDelegate)), m_debugPrint(in_debugPrint) {
+        CreatePool(std::move(in_name), in_baseCapacity);
     }
+    ~Pool() override {
+        for (std::unique_ptr<T>& item : m_itemInstances) {
+            if (item->m_handles == 0) continue;
+            // Still held: freed by its last handle, which reads none from here on.
+            item->m_ownerPool = nullptr;
+            item->m_orphaned = true;
+            item.release();
+        }
+    }
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
 
-    const std::string& Name() const override { return m_poolName; }
-    int GetCapacity() const { return m_capacity; }
-
-    // A free item, or null when the pool is exhausted and may not grow.
-    T* GetItem() {
-        if (m_freeItems.empty() && m_canExpand) {
-            m_capacity = static_cast<int>(std::ceil(static_cast<float>(m_capacity) * k_expandRatio));
-            FillPool();
+    // A free item (reclaiming the oldest recyclable one, or growing, when none is free); none
+    // when the pool is exhausted.
+    PoolHandle<T> GetItem() {
+        if (m_freeItems.empty()) {
+            if (!ReclaimRecyclable() && m_canExpand) {
+                m_capacity = static_cast<std::size_t>(std::ceil(static_cast<double>(m_capacity) * k_expandRatio));
+                FillPool();
+            }
         }
         if (m_freeItems.empty()) return nullptr;
         T* item = m_freeItems.back();
         m_freeItems.pop_back();
-        item->SetupPooledItem(this);
+        item->SetupPooledItem(*this);
+        return PoolHandle<T>(item, item->m_generation);
+    }
+    // As GetItem; the item may later be reclaimed from its holder when the pool runs dry.
+    PoolHandle<T> GetRecyclableItem() {
+        PoolHandle<T> item = GetItem();
+        if (item) m_recyclableItems.Push({item.Get(), item.m_generation});
         return item;
     }
 
-    // Items this pool does not own (or that are already back) are passed on or ignored.
-    void ReturnToPool(PooledItem* in_item) override {
-        if (in_item == nullptr || in_item->OwnerPool() == nullptr) return;
-        if (in_item->OwnerPool() != this) {
-            in_item->OwnerPool()->ReturnToPool(in_item);
+    PoolHandle<PooledItem> GetPooledItem() override { return GetItem(); }
+    PoolHandle<PooledItem> GetRecyclablePooledItem() override { return GetRecyclableItem(); }
+
+    void ReturnToPool(PooledItem& io_item) override {
+        T* item = dynamic_cast<T*>(&io_item);
+        if (item == nullptr || item->GetOwnerPool() == nullptr) return;
+        if (item->GetOwnerPool() != this) {
+            item->GetOwnerPool()->ReturnToPool(io_item);
             return;
         }
-        T* item = dynamic_cast<T*>(in_item);
-        if (item == nullptr) return;
         item->PooledItemReset();
         m_freeItems.push_back(item);
     }
 
-    // Every item counts as free again, including those still held.
     void PoolReset() override {
         m_freeItems.clear();
-        for (const std::unique_ptr<T>& item : m_itemInstances) {
+        m_recyclableItems.Clear();
+        for (std::unique_ptr<T>& item : m_itemInstances) {
             item->PooledItemReset();
             m_freeItems.push_back(item.get());
         }
     }
 
+    const char* GetName() const override { return m_poolName.c_str(); }
+    std::size_t GetCapacity() const { return m_itemInstances.size(); }
+    std::size_t GetFreeCount() const { return m_freeItems.size(); }
+    std::string ContentToString() const {
+        return fmt::format("Pool {}: Capacity = {} - Free items count = {}", m_poolName, m_itemInstances.size(),
+                           m_freeItems.size());
+    }
+
 private:
+    struct Recyclable {
+        T* m_item = nullptr;
+        uint32_t m_generation = 0;
+    };
+
+    void CreatePool(std::string in_name, int32_t in_baseCapacity) {
+        m_poolName = std::move(in_name);
+        m_capacity = static_cast<std::size_t>(std::max(1, in_baseCapacity));
+        FillPool();
+    }
+
     void FillPool() {
-        m_itemInstances.reserve(static_cast<std::size_t>(m_capacity));
-        m_freeItems.reserve(static_cast<std::size_t>(m_capacity));
-        while (static_cast<int>(m_itemInstances.size()) < m_capacity) {
+        m_itemInstances.reserve(m_capacity);
+        m_freeItems.reserve(m_capacity);
+        while (m_itemInstances.size() < m_capacity) {
             auto item = std::make_unique<T>();
-            if (m_creationDelegate) m_creationDelegate(*item, static_cast<int>(m_itemInstances.size()));
+            if (m_creationDelegate) m_creationDelegate(*item, static_cast<int32_t>(m_itemInstances.size()));
             item->PooledItemReset();
             m_freeItems.push_back(item.get());
             m_itemInstances.push_back(std::move(item));
         }
     }
 
-    std::vector<std::unique_ptr<T>> m_itemInstances;
-    std::vector<T*> m_freeItems;
+    // The oldest recyclable item still in the hand-out it was queued for goes back to the pool;
+    // entries for items returned since (and maybe handed out again) are skipped.
+    bool ReclaimRecyclable() {
+        while (!m_recyclableItems.Empty()) {
+            const Recyclable entry = m_recyclableItems.Pop();
+            if (entry.m_item->GetOwnerPool() == this && entry.m_item->m_generation == entry.m_generation) {
+                ReturnToPool(*entry.m_item);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::unique_ptr<T>> m_itemInstances;  // creation order
+    std::vector<T*> m_freeItems;                      // a stack: the last freed is handed out first
+    detail::RingQueue<Recyclable> m_recyclableItems;
+    std::size_t m_capacity = 1;
     bool m_canExpand;
     CreationDelegate m_creationDelegate;
+    bool m_debugPrint;
     std::string m_poolName;
-    int m_capacity = 1;
 };
 
 } // namespace game

@@ -80,7 +80,9 @@ int AudioService::Play3DSound(std::string_view in_soundId, const glm::vec3& in_p
     return PlaySound(in_soundId, true, in_position, in_timeSamples);
 }
 
-PooledAudioSource* AudioService::TakeSource(AudioChannels in_channel) { return Channel(in_channel).m_audioPool.GetItem(); }
+PoolHandle<PooledAudioSource> AudioService::TakeSource(AudioChannels in_channel) {
+    return Channel(in_channel).m_audioPool.GetItem();
+}
 
 float AudioService::NextPitch(AudioClipData::PitchMode in_mode) {
     const float* range = nullptr;
@@ -100,7 +102,7 @@ int AudioService::PlaySound(std::string_view in_soundId, bool in_is3D, const glm
     if (sound->m_currentPlayingInstances >= sound->m_maxPlayingInstances) return k_invalidAudioId;
 
     const AudioChannels channel = sound->m_channel;
-    PooledAudioSource* source = TakeSource(channel);
+    PoolHandle<PooledAudioSource> source = TakeSource(channel);
     if (source == nullptr) {
         // Steal the oldest voice of the channel that does not loop.
         const std::vector<PlayingAudioData*>& playing = m_playingAudioList[static_cast<std::size_t>(channel)];
@@ -120,25 +122,27 @@ int AudioService::PlaySound(std::string_view in_soundId, bool in_is3D, const glm
     sound->m_lastPlayedTime = now;
     ++sound->m_currentPlayingInstances;
 
-    PlayingAudioData* record = m_playingAudioPool.GetItem();
+    PoolHandle<PlayingAudioData> record = m_playingAudioPool.GetItem();
     record->m_identifier = ++m_identifierGenerator;
     record->m_audioClipData = sound;
-    record->m_pooledAudioSource = source;
+    record->m_pooledAudioSource = std::move(source);
     record->m_activeService = this;
-    m_playingAudioList[static_cast<std::size_t>(channel)].push_back(record);
-    m_playingAudioDictionary.emplace(record->m_identifier, record);
-    return record->m_identifier;
+    m_playingAudioList[static_cast<std::size_t>(channel)].push_back(record.Get());
+    const int id = record->m_identifier;
+    m_playingAudioDictionary.emplace(id, std::move(record));
+    return id;
 }
 
 void AudioService::StopSound(int in_soundInstanceId, bool in_reduceInstanceCount) {
     PlayingAudioData* record = FindPlaying(in_soundInstanceId);
     if (record == nullptr) return;
     AudioClipData& sound = *record->m_audioClipData;
-    Channel(sound.m_channel).m_audioPool.ReturnToPool(record->m_pooledAudioSource);
+    // Returning stops and resets the source; the record's handle to it goes stale.
+    if (PooledAudioSource* source = record->m_pooledAudioSource.Get()) Channel(sound.m_channel).m_audioPool.ReturnToPool(*source);
     if (in_reduceInstanceCount) --sound.m_currentPlayingInstances;
     std::erase(m_playingAudioList[static_cast<std::size_t>(sound.m_channel)], record);
+    m_playingAudioPool.ReturnToPool(*record);
     m_playingAudioDictionary.erase(in_soundInstanceId);
-    m_playingAudioPool.ReturnToPool(record);
 }
 
 void AudioService::StopChannel(AudioChannels in_channel) {
@@ -156,7 +160,7 @@ void AudioService::StopAll() {
 
 AudioService::PlayingAudioData* AudioService::FindPlaying(int in_id) const {
     auto found = m_playingAudioDictionary.find(in_id);
-    return found != m_playingAudioDictionary.end() ? found->second : nullptr;
+    return found != m_playingAudioDictionary.end() ? found->second.Get() : nullptr;
 }
 
 std::vector<int> AudioService::GetAudioInstanceIds(std::string_view in_soundId) const {

@@ -56,7 +56,7 @@ public:
     public:
         int m_identifier = k_invalidAudioId;
         AudioClipData* m_audioClipData = nullptr;
-        PooledAudioSource* m_pooledAudioSource = nullptr;
+        PoolHandle<PooledAudioSource> m_pooledAudioSource;
         AudioService* m_activeService = nullptr;
         std::optional<FloatTween> m_volumeTransition;
         VolumeCallback m_volumeCallback;
@@ -131,7 +131,7 @@ private:
     AudioChannelData& Channel(AudioChannels in_channel) const { return *m_audioChannels[static_cast<std::size_t>(in_channel)]; }
     bool IsChannelMuted(AudioChannels in_channel) const;
     void ApplyChannelVolume(AudioChannels in_channel);
-    PooledAudioSource* TakeSource(AudioChannels in_channel);
+    PoolHandle<PooledAudioSource> TakeSource(AudioChannels in_channel);
     float NextPitch(AudioClipData::PitchMode in_mode);
     void ReleaseClips(AudioClipData& io_sound);
     void StopAll();
@@ -142,7 +142,7 @@ private:
     std::array<std::unique_ptr<AudioChannelData>, k_audioChannelCount> m_audioChannels;
     std::map<std::string, std::unique_ptr<AudioClipData>, std::less<>> m_audioClipFiles;
     Pool<PlayingAudioData> m_playingAudioPool;
-    std::unordered_map<int, PlayingAudioData*> m_playingAudioDictionary;
+    std::unordered_map<int, PoolHandle<PlayingAudioData>> m_playingAudioDictionary;  // holds the records out
     std::array<std::vector<PlayingAudioData*>, k_audioChannelCount> m_playingAudioList;
     std::vector<int> m_walkScratch;  // ids visited by ServiceUpdate, reused every frame
     std::vector<int> m_stopScratch;

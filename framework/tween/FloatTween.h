@@ -1,42 +1,48 @@
 #pragma once
-// Stand-in until the framework's tweens are built: the linear, once-through float tween the
-// audio fades use. X runs from in_fromX to in_toX (the owner advances it), the value from
-// in_fromY to in_toY. Plain value type; main thread only.
+// The tween that carries the logic: a float from m_fromY to m_toY over the X span, once, a
+// number of times, forever, or back and forth. The composite tweens run one per component.
 
-#include <algorithm>
-#include <cmath>
+#include "framework/tween/Tween.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 
-enum class EasingType { LINEAR = 0, COUNT = 8 };
-enum class EasingOption { NORMAL = 0, PINGPONG = 1, COUNT = 2 };
-
-class FloatTween {
+class FloatTween final : public Tween<float> {
 public:
     FloatTween() = default;
-    FloatTween(float in_fromX, float in_toX, float in_fromY, float in_toY, EasingType /*in_curveType*/,
-               EasingOption /*in_option*/, int /*in_numberLoops*/)
-        : m_fromX(in_fromX), m_toX(in_toX), m_currentX(in_fromX), m_fromY(in_fromY), m_toY(in_toY) {}
-
-    float UpdateWithDeltaX(float in_deltaX) {
-        m_currentX += in_deltaX;
-        return GetValue();
+    FloatTween(float in_fromX, float in_toX, float in_fromY, float in_toY, EasingType in_curveType, EasingOption in_option,
+               int in_numberLoops) {
+        Initialise(in_fromX, in_toX, in_fromY, in_toY, in_curveType, in_option, in_numberLoops);
     }
-    float GetValue() const { return m_fromY + GetNormalisedX() * (m_toY - m_fromY); }
-    bool IsFinished() const { return GetNormalisedX() >= 1.0f; }
+
+    void Initialise(float in_fromX, float in_toX, const float& in_fromY, const float& in_toY, EasingType in_curveType,
+                    EasingOption in_option, int in_numberLoops) override;
+    float UpdateWithAbsX(float in_absX) override;
+    float UpdateWithDeltaX(float in_deltaX) override { return UpdateWithAbsX(m_currentX + in_deltaX); }
+    // Recomputes the value at the current X (and with it the completed loops).
+    float GetValue() override;
+    float GetEndValue() const override;
+    bool IsFinished() override;
+    bool IsInitialised() const override { return m_curveType != EasingType::COUNT; }
+
+    // The position within the span before easing, normally in [0, 1]; updates the loop count.
+    float GetNormalisedX(float in_currentX);
+    EasingOption GetEasingOption() const { return m_easingOption; }
+    int GetCurrentLoops() const { return m_currentLoops; }
+    float GetCurrentX() const { return m_currentX; }
 
 private:
-    float GetNormalisedX() const {
-        const float span = m_toX - m_fromX;
-        if (std::abs(span) < 1e-6f * std::max(std::abs(m_fromX), std::abs(m_toX)) || std::abs(span) < 1e-30f) return 1.0f;
-        return std::clamp((m_currentX - m_fromX) / span, 0.0f, 1.0f);
-    }
-
     float m_fromX = 0.0f;
     float m_toX = 0.0f;
     float m_currentX = 0.0f;
     float m_fromY = 0.0f;
     float m_toY = 0.0f;
+    int m_currentLoops = 0;
+    int m_desiredLoops = 1;
+    glm::vec2 m_extends{0.0f};
+    EasingType m_curveType = EasingType::COUNT;
+    EasingOption m_easingOption = EasingOption::COUNT;
 };
 
 } // namespace game
