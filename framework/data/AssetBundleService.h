@@ -1,7 +1,10 @@
 #pragma once
-// Every packaged asset is loaded through this façade, by relative path without extension
+// Every packaged asset is loaded through this static façade, by relative path without extension
 // ("Metadata/Locks"), from the engine's resources of the running World. Missing assets are
-// remembered by the engine, so asking again never touches the disk. Main thread only.
+// remembered by the engine, so asking again never touches the disk. The global director also
+// registers it as a service, which adds nothing to the façade. Main thread only.
+
+#include "framework/core/Service.h"
 
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -11,11 +14,12 @@
 
 namespace game {
 
-class AssetBundleService {
+class AssetBundleService final : public Service {
 public:
     // The asset at the path, or null when it is missing or no World runs. The extension names
     // the asset's kind inside archives; the built-in store does not need it.
-    template <class T> static std::shared_ptr<T> LoadResource(std::string_view in_resourcePath, std::string_view in_fileExtension = {}) {
+    template <class T>
+    static std::shared_ptr<T> LoadResource(std::string_view in_resourcePath, std::string_view in_fileExtension = {}) {
         (void)in_fileExtension;
         engine::World* world = engine::World::Current();
         return world != nullptr ? world->GetResources().Load<T>(in_resourcePath) : nullptr;
