@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
-#include <SDL.h>
+#include "engine/render/Screen.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +18,7 @@ int Device::GetSystemMemoryMegabytes() {
 }
 
 int64_t Device::GetScreenPixelCount() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
-    return static_cast<int64_t>(mode.w) * mode.h;
+    return static_cast<int64_t>(engine::Screen::GetWidth()) * engine::Screen::GetHeight();
 }
 
 } // namespace platform

@@ -9,7 +9,7 @@ class Device {
 public:
     // Physical memory in megabytes; 0 when it cannot be told.
     static int GetSystemMemoryMegabytes();
-    // Width times height of the main display in pixels; 0 before the video system runs.
+    // Width times height of the screen (the window's drawable) in pixels.
     static int64_t GetScreenPixelCount();
 };
 

@@ -11,6 +11,11 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
+
+namespace engine {
+struct Sprite;
+}
 
 namespace game {
 
@@ -24,10 +29,22 @@ public:
         engine::World* world = engine::World::Current();
         return world != nullptr ? world->GetResources().Load<T>(in_resourcePath) : nullptr;
     }
+    // Every asset of type T at the path (for a sprite atlas: all its sprites, in file order);
+    // empty when there is none.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAllResources(std::string_view in_resourcePath, std::string_view in_fileExtension = {}) {
+        std::shared_ptr<T> found = LoadResource<T>(in_resourcePath, in_fileExtension);
+        return found != nullptr ? std::vector<std::shared_ptr<T>>{std::move(found)} : std::vector<std::shared_ptr<T>>{};
+    }
     // Drops the engine's cached copy (holders keep theirs alive).
     template <class T> static void ReleaseResource(std::string_view in_resourcePath) {
         if (engine::World* world = engine::World::Current()) world->GetResources().Unload<T>(in_resourcePath);
     }
 };
+
+// Sprites: the regions of the atlas at the path, or else one sprite over the whole image.
+template <>
+std::vector<std::shared_ptr<engine::Sprite>> AssetBundleService::LoadAllResources<engine::Sprite>(
+    std::string_view in_resourcePath, std::string_view in_fileExtension);
 
 } // namespace game
