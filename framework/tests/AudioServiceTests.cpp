@@ -31,12 +31,14 @@ std::string Wav(double in_seconds) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// Pop: one-shot SFX with two clips, base volume 0.5. Loop: looping SFX. Theme: looping music.
+// Pop: short one-shot SFX with two clips, base volume 0.5. Chime: long one-shot SFX. Loop:
+// looping SFX. Theme: looping music.
 // Once: one instance at most. Never: no instance limit given. Silent: its clip is missing.
 // Empty: no clips at all.
 constexpr const char* k_testBank = R"([
   {"Id": "Pop", "MaxNumberInstances": 10, "ResourcePaths": ["Clips/A", "Clips/B"], "Channel": "SFX", "Volume": 0.5,
    "PitchMode": "LARGE_VARIANCE"},
+  {"Id": "Chime", "MaxNumberInstances": 10, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"},
   {"Id": "Loop", "MaxNumberInstances": 10, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "SFX"},
   {"Id": "Theme", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "MUSIC"},
   {"Id": "Once", "MaxNumberInstances": 1, "ResourcePaths": ["Clips/Long"]},
@@ -205,25 +207,26 @@ TEST_F(AudioServiceTest, SameFrameRepeatsAndInstanceLimitsAreRefused) {
 }
 
 TEST_F(AudioServiceTest, AFullChannelStealsItsOldestOneShot) {
-    std::vector<int> pops;
+    std::vector<int> chimes;
     for (int i = 0; i < 5; ++i) {
-        pops.push_back(m_audio->Play2DSound("Pop"));
-        m_test.Step();  // no service update: the one-shots stay counted as playing
+        chimes.push_back(m_audio->Play2DSound("Chime"));
+        Frame();
     }
-    const int sixth = m_audio->Play2DSound("Pop");
+    const int sixth = m_audio->Play2DSound("Chime");
     ASSERT_NE(sixth, k_invalid);
-    EXPECT_FALSE(m_audio->IsSoundPlaying(pops[0]));
-    EXPECT_EQ(m_audio->GetAudioInstanceIds("Pop"), (std::vector<int>{sixth, pops[4], pops[3], pops[2], pops[1]}));
-    EXPECT_EQ(m_audio->GetAudioClipData("Pop")->m_currentPlayingInstances, 5);
+    EXPECT_FALSE(m_audio->IsSoundPlaying(chimes[0]));
+    EXPECT_TRUE(m_audio->IsSoundPlaying(chimes[1]));
+    EXPECT_EQ(m_audio->GetAudioInstanceIds("Chime"), (std::vector<int>{sixth, chimes[4], chimes[3], chimes[2], chimes[1]}));
+    EXPECT_EQ(m_audio->GetAudioClipData("Chime")->m_currentPlayingInstances, 5);
 
     // Five loops leave nothing to steal.
     m_audio->StopChannel(Channels::SFX);
-    EXPECT_EQ(m_audio->GetAudioClipData("Pop")->m_currentPlayingInstances, 0);
+    EXPECT_EQ(m_audio->GetAudioClipData("Chime")->m_currentPlayingInstances, 0);
     for (int i = 0; i < 5; ++i) {
         EXPECT_NE(m_audio->Play2DSound("Loop"), k_invalid);
         Frame();
     }
-    EXPECT_EQ(m_audio->Play2DSound("Pop"), k_invalid);
+    EXPECT_EQ(m_audio->Play2DSound("Chime"), k_invalid);
     // Music has two sources: a third theme is refused although the sound allows three.
     EXPECT_NE(m_audio->Play2DSound("Theme"), k_invalid);
     Frame();
@@ -247,7 +250,7 @@ TEST_F(AudioServiceTest, PitchVariesWithinTheSoundsRange) {
 
 TEST_F(AudioServiceTest, OneShotsAreReleasedAfterTheyEndAndStartWhereAsked) {
     const int pop = m_audio->Play2DSound("Pop");
-    Frame(5);  // 0.1 s clip: it has ended, and the update after that released it
+    Frame(8);  // a 0.1 s clip at a pitch down to 0.88 has ended, and the update after that released it
     EXPECT_FALSE(m_audio->IsSoundPlaying(pop));
     EXPECT_TRUE(m_audio->GetAudioInstanceIds("Pop").empty());
     EXPECT_EQ(m_audio->GetAudioClipData("Pop")->m_currentPlayingInstances, 0);
