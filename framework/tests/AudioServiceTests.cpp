@@ -12,6 +12,7 @@
 #include "framework/media/AudioService.h"
 #include "framework/media/AudioUtils.h"
 #include "framework/media/ExtendedAudioChannels.h"
+#include "framework/media/SoundComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +355,16 @@ TEST_F(AudioServiceTest, UnloadingKeepsSoundsAnotherBankHolds) {
     // Loading the bank again reads the clips afresh.
     m_audio->LoadAudioBank("Audio/Banks/AudioBank_Test");
     EXPECT_NE(m_audio->Play2DSound("Pop"), k_invalid);
+}
+
+TEST_F(AudioServiceTest, SoundComponentsPlayTheirIdOnceTheDirectorIsReady) {
+    m_test.WriteData("Prefabs/Bell.json", R"({"components": [{"type": "SoundComponent", "m_soundID": "Loop"}]})");
+    engine::SceneObject* bell = m_test->Instantiate("Prefabs/Bell");
+    ASSERT_NE(bell, nullptr);
+    bell->GetComponent<SoundComponent>()->Play2DSound();
+    EXPECT_EQ(m_audio->GetAudioInstanceIds("Loop").size(), 1u);
+    m_director->Dispose();
+    bell->GetComponent<SoundComponent>()->Play2DSound();  // no ready director: nothing, and no crash
 }
 
 TEST_F(AudioServiceTest, UnregisteringStopsEverythingAndForgetsTheSounds) {
