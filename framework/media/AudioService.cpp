@@ -302,6 +302,12 @@ void AudioService::CreateAudioData(const AudioBankResource& in_resource) {
             engine::Log::Warning("AudioService::CreateAudioData", "bank '{}' has an entry without \"Id\"; skipped", bankId);
             continue;
         }
+        // TOTAL names no channel: such a sound would have no sources to play on.
+        if (!IsChannel(entry.m_channel)) {
+            engine::Log::Warning("AudioService::CreateAudioData", "'{}' in bank '{}' names no playable channel; skipped",
+                                 entry.m_id, bankId);
+            continue;
+        }
         if (AudioClipData* known = GetAudioClipData(entry.m_id)) {
             // Only the same sound (same channel, every known path listed) gains the reference.
             const bool samePaths = std::all_of(known->m_audioClipPaths.begin(), known->m_audioClipPaths.end(),

@@ -45,7 +45,9 @@ constexpr const char* k_testBank = R"([
   {"Id": "Once", "MaxNumberInstances": 1, "ResourcePaths": ["Clips/Long"]},
   {"Id": "Never", "ResourcePaths": ["Clips/A"]},
   {"Id": "Silent", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Missing"]},
-  {"Id": "Empty", "MaxNumberInstances": 3}
+  {"Id": "Empty", "MaxNumberInstances": 3},
+  {"Id": "Everywhere", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/A"], "Channel": "TOTAL"},
+  {"MaxNumberInstances": 3, "ResourcePaths": ["Clips/A"]}
 ])";
 
 class AudioServiceTest : public ::testing::Test {
@@ -147,8 +149,12 @@ TEST_F(AudioServiceTest, BanksBecomeSoundRecords) {
     EXPECT_TRUE(m_log.Contains("clip 'Clips/Missing' of 'Silent' is missing", engine::LogLevel::WARNING));
 
     // Refused: unknown ids, no instance allowed, and records without a clip (which must not
-    // index an empty clip list).
-    for (const char* id : {"Nope", "Never", "Silent", "Empty"}) EXPECT_EQ(m_audio->Play2DSound(id), k_invalid) << id;
+    // index an empty clip list). Entries without an id or a real channel are skipped.
+    for (const char* id : {"Nope", "Never", "Silent", "Empty", "Everywhere", ""}) {
+        EXPECT_EQ(m_audio->Play2DSound(id), k_invalid) << id;
+    }
+    EXPECT_EQ(m_audio->GetAudioClipData("Everywhere"), nullptr);
+    EXPECT_TRUE(m_log.Contains("has an entry without \"Id\"", engine::LogLevel::WARNING));
 }
 
 TEST_F(AudioServiceTest, MissingOrBrokenBanksLoadNothing) {
