@@ -2,9 +2,9 @@
 
 #include "progress/banks/LockBank.h"
 
+#include "progress/detail/SaveFile.h"
+
 #include "engine/core/Log.h"
-#include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ EventRewardMetadata& EventRewardMetadata::GetInstance() {
 void EventRewardMetadata::ResetInstance() { s_instance.reset(); }
 
 bool EventRewardMetadata::LoadBank() {
-    if (auto packaged = JsonUtils::ParseJsonFileFromAsset<std::vector<EventRewardInfo>>(k_initialBankFilePath)) {
+    if (auto packaged = detail::LoadPackaged<std::vector<EventRewardInfo>>(k_initialBankFilePath)) {
         m_rewards = std::move(*packaged);
     }
     return true;

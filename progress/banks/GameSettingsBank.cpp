@@ -1,8 +1,8 @@
 #include "progress/banks/GameSettingsBank.h"
 
+#include "progress/detail/SaveFile.h"
+
 #include "engine/core/Log.h"
-#include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ GameSettingsBank& GameSettingsBank::GetInstance() {
 void GameSettingsBank::ResetInstance() { s_instance.reset(); }
 
 bool GameSettingsBank::LoadGameSettings() {
-    if (auto packaged = JsonUtils::ParseJsonFileFromAsset<std::vector<GameSettingsInfo>>(k_initialFilePath)) {
+    if (auto packaged = detail::LoadPackaged<std::vector<GameSettingsInfo>>(k_initialFilePath)) {
         for (GameSettingsInfo& setting : *packaged) {
             if (!setting.Name.empty()) m_gameSettings.insert_or_assign(std::move(setting.Name), std::move(setting.Value));
         }

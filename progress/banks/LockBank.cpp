@@ -5,7 +5,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 #include <random>
 
@@ -55,7 +54,7 @@ bool LockBank::LoadPersistentLocks() {
 }
 
 bool LockBank::LoadInitialLocks() {
-    if (auto packaged = JsonUtils::ParseJsonFileFromAsset<std::vector<LockInfo>>(k_initialLockFilePath)) {
+    if (auto packaged = detail::LoadPackaged<std::vector<LockInfo>>(k_initialLockFilePath)) {
         for (LockInfo& lock : *packaged) {
             if (lock.Name.empty()) continue;
             if (LockInfo* known = Find(lock.Name)) {

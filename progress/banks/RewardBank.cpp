@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -177,7 +176,7 @@ bool RewardBank::LoadPersistentRewards() {
 }
 
 bool RewardBank::LoadInitialRewards() {
-    if (auto packaged = JsonUtils::ParseJsonFileFromAsset<RewardBankData>(k_initialRewardFilePath)) {
+    if (auto packaged = detail::LoadPackaged<RewardBankData>(k_initialRewardFilePath)) {
         for (RewardInfo& reward : packaged->Rewards) {
             if (!reward.Name.empty() && !m_rewards.Contains(reward.Name)) PutReward(std::move(reward), k_initialRewardFilePath);
         }

@@ -1,8 +1,8 @@
 #include "progress/game/CustomerRequestMetaData.h"
 
+#include "progress/detail/SaveFile.h"
+
 #include "engine/core/Log.h"
-#include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ CustomerRequestMetaData& CustomerRequestMetaData::GetInstance() {
 void CustomerRequestMetaData::ResetInstance() { s_instance.reset(); }
 
 bool CustomerRequestMetaData::Load() {
-    std::optional<Data> data = JsonUtils::ParseJsonFileFromAsset<Data>(k_customerRequestFilePath);
+    std::optional<Data> data = detail::LoadPackaged<Data>(k_customerRequestFilePath);
     return data && Load(*data);
 }
 

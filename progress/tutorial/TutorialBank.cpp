@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "framework/data/JsonUtils.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ bool TutorialBank::LoadPersistentTutorials() {
 }
 
 bool TutorialBank::LoadInitialTutorials() {
-    if (auto packaged = JsonUtils::ParseJsonFileFromAsset<std::vector<Tutorial>>(k_initialTutorialFilePath)) {
+    if (auto packaged = detail::LoadPackaged<std::vector<Tutorial>>(k_initialTutorialFilePath)) {
         for (Tutorial& tutorial : *packaged) {
             if (tutorial.Name.empty() || m_tutorials.Contains(tutorial.Name)) continue;
             tutorial.SetState(tutorial.Dependencies.empty() ? Tutorial::TutorialState::WAITING_FOR_TRIGGER
