@@ -14,9 +14,9 @@
 namespace game {
 
 namespace {
-float RealtimeSinceStartup() {
+double RealtimeSinceStartup() {
     engine::World* world = engine::World::Current();
-    return world != nullptr ? world->GetClock().GetRealtimeSinceStartup() : 0.0f;
+    return world != nullptr ? world->GetClock().GetRealtimeSinceStartupAsDouble() : 0.0;
 }
 } // namespace
 
@@ -73,7 +73,7 @@ void GameService::SaveTotalPlayTime() {
 }
 
 int GameService::GetTotalPlayTimeMins() const {
-    return static_cast<int>(std::floor((RealtimeSinceStartup() - m_lastSuspendTime) / 60.0f)) + m_lastRecordedTotalPlayTimeMins;
+    return static_cast<int>(std::floor((RealtimeSinceStartup() - m_lastSuspendTime) / 60.0)) + m_lastRecordedTotalPlayTimeMins;
 }
 
 } // namespace game

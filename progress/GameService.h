@@ -41,7 +41,7 @@ protected:
 private:
     std::unique_ptr<Game> m_game;
     int m_lastRecordedTotalPlayTimeMins = 0;
-    float m_lastSuspendTime = 0.0f;  // real time since start at the last pause, seconds
+    double m_lastSuspendTime = 0.0;  // real time since start at the last pause, seconds (double: long runs)
 };
 
 } // namespace game

@@ -21,8 +21,8 @@ namespace game {
 
 class LockBank {
 public:
-    // Derived from a lock's fields, never stored.
-    enum class LockType { NONE = -1, GENERIC, COST, REWARDVIDEO, COUNT };
+    // Derived from a lock's fields, never stored. The values are the ones callers compare and sort by.
+    enum class LockType { NONE = 0, GENERIC = 1, COST = 2, REWARDVIDEO = 5, COUNT = 6 };
 
     static constexpr const char* k_initialLockFilePath = "Metadata/Locks";
     static constexpr const char* k_persistentLockFilePath = "Locks";

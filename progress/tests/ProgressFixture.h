@@ -53,7 +53,7 @@ protected:
     }
     std::filesystem::path SaveFolder() { return RuntimeFileUtils::BuildLocationFilePath(FileLocation::PERSISTENT); }
 
-    engine::testing::TestWorld m_world;
+    engine::testing::TestWorld m_world{0.0};  // time moves only when a test advances it
 };
 
 } // namespace game::testing
