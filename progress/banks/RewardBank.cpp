@@ -135,8 +135,9 @@ float RewardBank::RewardInfo::GetScoreAsOverallProgress(float in_score) const {
     return m_completionScore == 0.0f ? 0.0f : in_score / m_completionScore;
 }
 
-bool RewardBank::RewardInfo::HasPositiveTargets() const {
-    return !LevelTarget || std::all_of(LevelTarget->begin(), LevelTarget->end(), [](float in_target) { return in_target > 0.0f; });
+bool RewardBank::RewardInfo::IsWellFormed() const {
+    const bool positive = !LevelTarget || std::all_of(LevelTarget->begin(), LevelTarget->end(), [](float in_target) { return in_target > 0.0f; });
+    return positive && Level >= 0 && Lap >= 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,8 +156,8 @@ RewardBank& RewardBank::GetInstance() {
 void RewardBank::ResetInstance() { s_instance.reset(); }
 
 void RewardBank::PutReward(RewardInfo in_reward, std::string_view in_source) {
-    if (!in_reward.HasPositiveTargets()) {
-        engine::Log::Warning("RewardBank::PutReward", "reward '{}' in {} has a target of zero or less; reward skipped",
+    if (!in_reward.IsWellFormed()) {
+        engine::Log::Warning("RewardBank::PutReward", "reward '{}' in {} has a target of zero or less or a negative level; reward skipped",
                              in_reward.Name, in_source);
         return;
     }

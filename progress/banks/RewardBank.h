@@ -68,8 +68,9 @@ public:
         float GetScoreAsOverallProgress(float in_score) const;
         float GetCumulativeScore() const { return m_cumulativeScore; }
         float GetCompletionScore() const { return m_completionScore; }
-        // Every target is above zero (a zero target could repeat without end).
-        bool HasPositiveTargets() const;
+        // Every target is above zero (a zero target could repeat without end) and the progress
+        // does not point before the ladder.
+        bool IsWellFormed() const;
 
         static void DescribeFields(engine::FieldList<RewardInfo>& out_fields);
 
@@ -133,7 +134,7 @@ public:
     const RewardInfo* GetReward(std::string_view in_name) const { return m_rewards.Find(in_name); }
 
 private:
-    // Adds a reward read from a file, refusing a ladder with a non-positive target (logged).
+    // Adds a reward read from a file, refusing one that is not well formed (logged).
     void PutReward(RewardInfo in_reward, std::string_view in_source);
 
     detail::NamedList<RewardInfo> m_rewards;

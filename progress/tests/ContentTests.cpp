@@ -1,6 +1,7 @@
 // The packaged banks as the game ships them: they load cleanly and hold the names the
 // activity scenes, the lobby and the selfie camera look up.
 
+#include "progress/banks/GlobalConstants.h"
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
 
@@ -72,8 +73,7 @@ TEST_F(ContentTest, NamesTheScenesLookUp) {
     }
     for (const std::string& key : keys) EXPECT_TRUE(rewards.DoesRewardExist(key)) << key;
     // The new-item badges mark event rewards.
-    for (const char* item : {"xmas_hair_ access1", "xmas_hair_ access2", "xmas_hair_ access3", "pattern_xmas_01", "pattern_xmas_02",
-                             "pattern_xmas_03", "xmas_ring_1", "xmas_ring_2", "xmas_ring_3"}) {
+    for (std::string_view item : GlobalConstants::NewImtes) {
         EXPECT_EQ(locks.GetLockType(item), LockBank::LockType::GENERIC) << item;
     }
 }

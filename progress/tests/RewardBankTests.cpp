@@ -87,7 +87,8 @@ constexpr const char* k_packaged = R"({
     {"Name": "Cut", "Category": "Salon", "LevelTarget": [5, 5], "LevelReward": [1],
      "LevelValidation": [null, "CutDone"]},
     {"Name": "Broken", "Category": "Salon", "LevelTarget": [0], "RepeatFinalLevel": true},
-    {"Name": "Negative", "Category": "Salon", "LevelTarget": [5, -1]}
+    {"Name": "Negative", "Category": "Salon", "LevelTarget": [5, -1]},
+    {"Name": "BeforeTheLadder", "Category": "Salon", "LevelTarget": [5], "Level": -1}
   ],
   "RewardClones": {"Cut": ["Cut_Copy", "ValidateActivity_Salon"], "Missing": ["Ghost"]},
   "Validations": [{"Name": "CutDone", "Category": "Salon"}, {"Name": "EventDone", "Category": "Event"}],
@@ -112,6 +113,7 @@ TEST_F(RewardBankTest, PackagedBankWithClonesAndRefusedTargets) {
     EXPECT_FALSE(bank.DoesRewardExist("Negative"));
     EXPECT_TRUE(log.Contains("'Broken'", engine::LogLevel::WARNING));
     EXPECT_TRUE(log.Contains("'Negative'", engine::LogLevel::WARNING));
+    EXPECT_FALSE(bank.DoesRewardExist("BeforeTheLadder"));
     // Merged without a saved file: saved at once, without clone lists.
     const engine::Json saved = ReadSave("Rewards");
     EXPECT_EQ(saved["Rewards"].size(), 3u);
