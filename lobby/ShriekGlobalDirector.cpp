@@ -1,5 +1,6 @@
 #include "lobby/ShriekGlobalDirector.h"
 
+#include "framework/data/InventoryService.h"
 #include "framework/media/AudioService.h"
 #include "lobby/MusicService.h"
 #include "progress/GameService.h"
@@ -13,6 +14,8 @@ void ShriekGlobalDirector::OnStartAddServicesState() {
     GlobalDirector::OnStartAddServicesState();
     // GameService before StatService, which finds the game when it initialises.
     m_serviceProvider->RegisterService<GameService>();
+    // The coins: the coin service and the transaction service find it among the global services.
+    m_serviceProvider->RegisterService<PlayerInventory>();
     m_serviceProvider->RegisterService<VantixService>();
     m_serviceProvider->RegisterService<StatService>();
     m_serviceProvider->RegisterService<AdService>();

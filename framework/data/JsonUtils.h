@@ -7,9 +7,11 @@
 //
 // A record may name itself for "__type" hints with `static constexpr std::string_view
 // k_jsonTypeName`: the writer puts the hint first when asked, and a reader refuses a text whose
-// hint names another type. Static; main thread.
+// hint names another type. Records behind a base pointer always carry their hint
+// (engine/serial/Polymorphic.h). Static; main thread.
 
 #include "engine/serial/Fields.h"
+#include "engine/serial/Polymorphic.h"
 #include "framework/data/FileLocation.h"
 
 #include <concepts>
@@ -25,7 +27,7 @@ template <class T> concept JsonTypeNamed = requires {
 
 class JsonUtils {
 public:
-    static constexpr std::string_view s_typeFieldName = "__type";
+    static constexpr std::string_view s_typeFieldName = engine::k_typeHintKey;  // "__type"
 
     // A packaged JSON asset ("Metadata/Locks"); the asset is released once read.
     template <class T> static std::optional<T> ParseJsonFileFromAsset(std::string_view in_resourcesRelativePath) {

@@ -48,10 +48,10 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     GlobalDirector* global = GlobalDirector::GetInstance();
     ASSERT_NE(dynamic_cast<ShriekGlobalDirector*>(global), nullptr);
     EXPECT_TRUE(global->IsReady());
-    EXPECT_TRUE(log.Contains("'GlobalDirector' is ON with 15 services: AnalyticsService, SceneService, "
+    EXPECT_TRUE(log.Contains("'GlobalDirector' is ON with 16 services: AnalyticsService, SceneService, "
                              "TimeScaleService, TaggedResourceLoadService, InputService, AudioService, "
                              "AssetBundleService, MessageService, LocalisationService, CustomisableTextureService, "
-                             "GameService, VantixService, StatService, AdService, MusicService"));
+                             "GameService, PlayerInventory, VantixService, StatService, AdService, MusicService"));
     EXPECT_EQ(log.Count(engine::LogLevel::WARNING), 0) << log.GetText();
 
     const AudioService* audio = GlobalDirector::Service<AudioService>();
