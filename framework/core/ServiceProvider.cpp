@@ -1,25 +1,11 @@
 #include "framework/core/ServiceProvider.h"
 
 #include "engine/core/Log.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "framework/core/detail/TypeName.h"
 
 namespace game {
-namespace {
 
-// "game::SceneService" -> "SceneService".
-std::string ShortTypeName(std::type_index in_type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(in_type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : in_type.name();
-    std::free(demangled);
-    const std::size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-} // namespace
+using detail::ShortTypeName;
 
 ServiceProvider::ServiceProvider(std::string in_name, bool in_debugPrint)
     : m_name(std::move(in_name)), m_debugPrint(in_debugPrint) {}
