@@ -1,7 +1,7 @@
 #include "progress/banks/EventRewardMetadata.h"
 
 #include "progress/banks/LockBank.h"
-
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -9,7 +9,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<EventRewardMetadata> s_instance;
+detail::BankInstance<EventRewardMetadata> s_instance;
 }
 
 void EventRewardMetadata::EventRewardInfo::DescribeFields(engine::FieldList<EventRewardInfo>& out_fields) {
@@ -23,16 +23,15 @@ void EventRewardMetadata::EventRewardInfo::DescribeFields(engine::FieldList<Even
 }
 
 EventRewardMetadata& EventRewardMetadata::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
+    if (EventRewardMetadata* existing = s_instance.Find()) return *existing;
     // Stored before loading: creating the locks asks LockBank, whose first use asks for us.
-    s_instance = std::make_unique<EventRewardMetadata>();
-    EventRewardMetadata& bank = *s_instance;
+    EventRewardMetadata& bank = s_instance.Create();
     bank.LoadBank();
     bank.CreateLocks();
     return bank;
 }
 
-void EventRewardMetadata::ResetInstance() { s_instance.reset(); }
+void EventRewardMetadata::ResetInstance() { s_instance.Reset(); }
 
 bool EventRewardMetadata::LoadBank() {
     if (auto packaged = detail::LoadPackaged<std::vector<EventRewardInfo>>(k_initialBankFilePath)) {

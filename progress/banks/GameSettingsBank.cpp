@@ -1,5 +1,6 @@
 #include "progress/banks/GameSettingsBank.h"
 
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<GameSettingsBank> s_instance;
+detail::BankInstance<GameSettingsBank> s_instance;
 }
 
 void GameSettingsBank::GameSettingsInfo::DescribeFields(engine::FieldList<GameSettingsInfo>& out_fields) {
@@ -17,13 +18,13 @@ void GameSettingsBank::GameSettingsInfo::DescribeFields(engine::FieldList<GameSe
 }
 
 GameSettingsBank& GameSettingsBank::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
-    s_instance = std::make_unique<GameSettingsBank>();
-    s_instance->LoadGameSettings();
-    return *s_instance;
+    if (GameSettingsBank* existing = s_instance.Find()) return *existing;
+    GameSettingsBank& bank = s_instance.Create();
+    bank.LoadGameSettings();
+    return bank;
 }
 
-void GameSettingsBank::ResetInstance() { s_instance.reset(); }
+void GameSettingsBank::ResetInstance() { s_instance.Reset(); }
 
 bool GameSettingsBank::LoadGameSettings() {
     if (auto packaged = detail::LoadPackaged<std::vector<GameSettingsInfo>>(k_initialFilePath)) {

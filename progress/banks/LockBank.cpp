@@ -1,6 +1,7 @@
 #include "progress/banks/LockBank.h"
 
 #include "progress/banks/EventRewardMetadata.h"
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<LockBank> s_instance;
+detail::BankInstance<LockBank> s_instance;
 }
 
 void LockBank::LockInfo::DescribeFields(engine::FieldList<LockInfo>& out_fields) {
@@ -31,10 +32,9 @@ LockBank::LockType LockBank::LockInfo::lockType() const {
 }
 
 LockBank& LockBank::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
+    if (LockBank* existing = s_instance.Find()) return *existing;
     // Stored before loading: the event rewards ask for this bank while it is being set up.
-    s_instance = std::make_unique<LockBank>();
-    LockBank& bank = *s_instance;
+    LockBank& bank = s_instance.Create();
     const bool hadSave = bank.LoadPersistentLocks();
     bank.LoadInitialLocks();
     if (!hadSave) bank.SavePersistentLocks();
@@ -42,7 +42,7 @@ LockBank& LockBank::GetInstance() {
     return bank;
 }
 
-void LockBank::ResetInstance() { s_instance.reset(); }
+void LockBank::ResetInstance() { s_instance.Reset(); }
 
 bool LockBank::LoadPersistentLocks() {
     if (!detail::DoesSaveExist(k_persistentLockFilePath)) return false;

@@ -1,5 +1,6 @@
 #include "progress/banks/RewardBank.h"
 
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<RewardBank> s_instance;
+detail::BankInstance<RewardBank> s_instance;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,16 +145,15 @@ bool RewardBank::RewardInfo::IsWellFormed() const {
 // The bank
 
 RewardBank& RewardBank::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
-    s_instance = std::make_unique<RewardBank>();
-    RewardBank& bank = *s_instance;
+    if (RewardBank* existing = s_instance.Find()) return *existing;
+    RewardBank& bank = s_instance.Create();
     const bool hadSave = bank.LoadPersistentRewards();
     bank.LoadInitialRewards();
     if (!hadSave) bank.SavePersistentRewards();
     return bank;
 }
 
-void RewardBank::ResetInstance() { s_instance.reset(); }
+void RewardBank::ResetInstance() { s_instance.Reset(); }
 
 void RewardBank::PutReward(RewardInfo in_reward, std::string_view in_source) {
     if (!in_reward.IsWellFormed()) {

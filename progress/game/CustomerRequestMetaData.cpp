@@ -1,5 +1,6 @@
 #include "progress/game/CustomerRequestMetaData.h"
 
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -9,7 +10,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<CustomerRequestMetaData> s_instance;
+detail::BankInstance<CustomerRequestMetaData> s_instance;
 
 bool IsValidLoop(std::size_t in_length, int in_loopStart) {
     return in_length > 0 && in_loopStart >= 0 && static_cast<std::size_t>(in_loopStart) < in_length;
@@ -28,13 +29,13 @@ void CustomerRequestMetaData::Data::DescribeFields(engine::FieldList<Data>& out_
 }
 
 CustomerRequestMetaData& CustomerRequestMetaData::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
-    s_instance = std::make_unique<CustomerRequestMetaData>();
-    s_instance->Load();
-    return *s_instance;
+    if (CustomerRequestMetaData* existing = s_instance.Find()) return *existing;
+    CustomerRequestMetaData& bank = s_instance.Create();
+    bank.Load();
+    return bank;
 }
 
-void CustomerRequestMetaData::ResetInstance() { s_instance.reset(); }
+void CustomerRequestMetaData::ResetInstance() { s_instance.Reset(); }
 
 bool CustomerRequestMetaData::Load() {
     std::optional<Data> data = detail::LoadPackaged<Data>(k_customerRequestFilePath);

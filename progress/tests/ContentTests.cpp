@@ -1,5 +1,4 @@
 // The packaged banks as the game ships them: they load cleanly and hold the names the
-// activity scenes, the lobby and the selfie camera look up.
 
 #include "progress/banks/GlobalConstants.h"
 #include "progress/game/Game.h"
@@ -8,9 +7,9 @@
 #include "engine/core/Log.h"
 
 #include <cstdlib>
-#include <set>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace game::testing {
 namespace {
@@ -19,7 +18,7 @@ class ContentTest : public ProgressTest {
 protected:
     ContentTest() {
         const char* data = std::getenv("MAKEOVER_DATA_DIR");
-        EXPECT_NE(data, nullptr);
+        EXPECT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
         for (const char* bank : {"Metadata/Locks", "Metadata/Rewards", "Metadata/Customers", "Metadata/GameSettings",
                                  "Metadata/EventRewards", "Tutorial/Tutorials"}) {
             std::ifstream file(std::string(data != nullptr ? data : ".") + "/" + bank + ".json");
@@ -53,7 +52,8 @@ TEST_F(ContentTest, ScriptBringsEveryCharacterAndEveryActivity) {
     EXPECT_EQ(activities.size(), 5u);  // every activity but the closing event, which always follows
     Game game;
     game.OnLoaded();
-    game.ActivateNextCustomer();
+    ASSERT_TRUE(game.ActivateNextCustomer());
+    ASSERT_FALSE(script.GetRequestInfo(0).Activities.empty());
     EXPECT_EQ(game.GetActiveCustomer()->GetRequestedActivity(), script.GetRequestInfo(0).Activities.front());
 }
 

@@ -1,4 +1,5 @@
 #include "progress/GameService.h"
+
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"

@@ -1,8 +1,9 @@
 #include "progress/banks/RewardBank.h"
+
+#include "character/model/Character.h"
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
 
-#include "character/model/Character.h"
 #include "engine/core/Log.h"
 
 #include <set>

@@ -1,4 +1,5 @@
 #include "progress/banks/EventRewardMetadata.h"
+
 #include "progress/banks/LockBank.h"
 #include "progress/tests/ProgressFixture.h"
 

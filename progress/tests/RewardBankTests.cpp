@@ -1,4 +1,5 @@
 #include "progress/banks/RewardBank.h"
+
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"

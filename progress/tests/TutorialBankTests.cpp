@@ -1,4 +1,5 @@
 #include "progress/tests/ProgressFixture.h"
+
 #include "progress/tutorial/TutorialBank.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "progress/tutorial/TutorialBank.h"
 
+#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
@@ -10,7 +11,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<TutorialBank> s_instance;
+detail::BankInstance<TutorialBank> s_instance;
 
 bool IsKnownState(const Tutorial& in_tutorial) {
     return in_tutorial.StateIndex >= 0 && in_tutorial.StateIndex < static_cast<int32_t>(Tutorial::TutorialState::COUNT);
@@ -18,9 +19,8 @@ bool IsKnownState(const Tutorial& in_tutorial) {
 } // namespace
 
 TutorialBank& TutorialBank::GetInstance() {
-    if (s_instance != nullptr) return *s_instance;
-    s_instance = std::make_unique<TutorialBank>();
-    TutorialBank& bank = *s_instance;
+    if (TutorialBank* existing = s_instance.Find()) return *existing;
+    TutorialBank& bank = s_instance.Create();
     const bool hadSave = bank.LoadPersistentTutorials();
     bank.LoadInitialTutorials();
     if (!hadSave) bank.SavePersistentTutorials();
@@ -28,7 +28,7 @@ TutorialBank& TutorialBank::GetInstance() {
     return bank;
 }
 
-void TutorialBank::ResetInstance() { s_instance.reset(); }
+void TutorialBank::ResetInstance() { s_instance.Reset(); }
 
 bool TutorialBank::LoadPersistentTutorials() {
     if (!detail::DoesSaveExist(k_persistentTutorialFilePath)) return false;
