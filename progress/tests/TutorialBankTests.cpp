@@ -118,6 +118,21 @@ TEST_F(TutorialBankTest, TransitionsFromEachState) {
     EXPECT_EQ(m_recorder.m_events, expected);
 }
 
+TEST(TutorialChainTests, OneMessageCompletesReleasesAndStartsALaterTutorial) {
+    ResetProgressSingletons();
+    engine::testing::TestWorld world(0.0);
+    world.WriteData("Tutorial/Tutorials.json", R"([
+      {"Name": "First", "StartTriggers": {"Full": ["Go"]}, "CompleteTriggers": {"Full": ["Next"]}},
+      {"Name": "Second", "Dependencies": ["First"], "StartTriggers": {"Full": ["Next"]}}
+    ])");
+    TutorialBank& bank = TutorialBank::GetInstance();
+    bank.ProcessMessage("Go");
+    bank.ProcessMessage("Next");
+    EXPECT_EQ(bank.GetTutorialState("First"), State::COMPLETED);
+    EXPECT_EQ(bank.GetTutorialState("Second"), State::ACTIVE);
+    ResetProgressSingletons();
+}
+
 TEST_F(TutorialBankTest, SavedStatesSurviveARestart) {
     TutorialBank& bank = Bank();
     bank.ProcessMessage("GoA");
