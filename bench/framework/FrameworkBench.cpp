@@ -11,6 +11,7 @@
 #include "framework/core/LocalDirector.h"
 #include "framework/core/MessageHandler.h"
 #include "framework/core/MessageService.h"
+#include "framework/core/Time.h"
 #include "framework/tween/FloatTween.h"
 #include "framework/tween/VectorTween.h"
 
@@ -96,6 +97,22 @@ void BM_MessageToTenInboxes(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::INFO);
 }
 BENCHMARK(BM_MessageToTenInboxes);
+
+// Time::GetDeltaTime, called by every animated component each frame: one lookup of the global
+// TimeScaleService and one multiplication.
+void BM_ChannelDeltaTime(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::ERROR);
+    engine::testing::TestWorld test(0.02);
+    game::RegisterFrameworkComponents(test->GetComponentRegistry());
+    test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    game::GlobalDirector::GetInstance();
+    test.Step(3);
+    bench::AllocationScope allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(game::Time::GetDeltaTime(game::TimeChannel::GAME));
+    AddCounters(state, static_cast<int64_t>(allocations.Count()), 1.0);
+    engine::Log::SetMinimumLevel(engine::LogLevel::INFO);
+}
+BENCHMARK(BM_ChannelDeltaTime);
 
 // 500 float tweens and 500 3-vector tweens, looping and ping-ponging, advanced by one frame.
 void BM_ThousandTweens(benchmark::State& state) {

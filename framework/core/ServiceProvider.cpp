@@ -15,9 +15,9 @@ ServiceProvider::~ServiceProvider() {
     while (!m_servicesList.empty()) m_servicesList.pop_back();
 }
 
-void ServiceProvider::Add(std::type_index in_type, std::unique_ptr<Service> in_service) {
+void ServiceProvider::Add(const void* in_key, std::type_index in_type, std::unique_ptr<Service> in_service) {
     if (m_debugPrint) engine::Log::Info("ServiceProvider::RegisterService", "{}: {}", m_name, ShortTypeName(in_type));
-    m_servicesDict.emplace(in_type, in_service.get());
+    m_servicesDict.emplace(in_key, in_service.get());
     m_servicesList.push_back(std::move(in_service));
     m_types.push_back(in_type);
 }
