@@ -5,6 +5,7 @@
 #include "framework/data/JsonUtils.h"
 #include "framework/data/RuntimeFileUtils.h"
 
+#include <cctype>
 #include <filesystem>
 
 namespace game {
@@ -31,14 +32,15 @@ bool Write(const std::string& in_name, const CharacterFile& in_file) {
     return RuntimeFileUtils::SaveDataToJsonFile(in_name, FileLocation::PERSISTENT, in_file);
 }
 
-} // namespace
-
-std::string Character::CharacterToName(Characters in_character) {
+// "sylphine" … "umbrine", the base of her file names; empty for NONE, COUNT or out of range.
+std::string CharacterToName(Characters in_character) {
     if (in_character <= Characters::NONE || in_character >= Characters::COUNT) return {};
     std::string name(engine::EnumToName(in_character));
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
+
+} // namespace
 
 std::shared_ptr<Character> Character::LoadCustomerCharacter(Characters in_character) {
     const std::string name = CharacterToName(in_character);

@@ -28,8 +28,6 @@ public:
     static bool ArchiveCharacter(const std::string& in_archiveName, Character& in_character);
     // Deletes every file in the save folder whose name contains the character's name.
     static void DeleteCharacter(Characters in_character);
-    // "sylphine" … "umbrine"; empty for NONE, COUNT or out of range.
-    static std::string CharacterToName(Characters in_character);
 
     bool IsReadOnly() const { return m_type == CharacterType::BRAND_DEFAULT; }
     Characters GetChar() const { return m_char; }

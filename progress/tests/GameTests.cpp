@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cctype>
 #include <set>
 
 namespace game::testing {
@@ -139,7 +140,9 @@ TEST_F(GameTest, VisitsFollowTheScriptAndArchiveIntoTheRing) {
         EXPECT_EQ(customer->GetState(), CustomerState::ACTIVE);
         EXPECT_EQ(game.GetState(), GameState::CUSTOMER);
         EXPECT_EQ(customer->GetCharacter()->GetCustomerNumber(), static_cast<int>(visit));
-        const std::string workingCopy = Character::CharacterToName(expected[visit]) + "_customer.json";
+        std::string workingCopy(engine::EnumToName(expected[visit]));
+        for (char& c : workingCopy) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        workingCopy += "_customer.json";
         EXPECT_TRUE(SaveExists(workingCopy));
 
         EXPECT_TRUE(game.CompleteCustomer());
