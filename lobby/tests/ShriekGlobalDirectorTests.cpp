@@ -52,6 +52,11 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
     test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
     CopyPackagedAudio(test);
+    // The game service creates the first game from the packaged banks.
+    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
+                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
+        test.WriteData(bank, ReadPackaged(bank));
+    }
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
