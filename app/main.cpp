@@ -1,6 +1,9 @@
 // The game's executable: parses the command line and runs the engine on the boot scene.
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
 
 #include <cstdio>
@@ -21,5 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application application;
-    return application.Run(settings, [](engine::World&) {});
+    return application.Run(settings, [](engine::World& io_world) {
+        engine::RegisterEngineComponents(io_world.GetComponentRegistry());
+    });
 }
