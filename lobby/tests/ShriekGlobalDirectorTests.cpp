@@ -1,6 +1,7 @@
 #include "character/CharacterServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
@@ -12,33 +13,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <filesystem>
 
 namespace game {
 namespace {
 
-std::string ReadPackaged(const std::string& in_relativePath) {
-    std::ifstream file(std::string(std::getenv("MAKEOVER_DATA_DIR")) + "/" + in_relativePath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The audio-source template, the four banks and every clip they name.
-void CopyPackagedAudio(engine::testing::TestWorld& io_test) {
-    io_test.WriteData("AudioSourcePrefab.json", ReadPackaged("AudioSourcePrefab.json"));
-    for (std::string_view bank : ShriekGlobalDirector::k_audioBanks) {
-        const std::string file = std::string(bank) + ".json";
-        const std::string text = ReadPackaged(file);
-        io_test.WriteData(file, text);
-        for (const engine::Json& entry : engine::Json::parse(text)) {
-            for (const engine::Json& path : entry["ResourcePaths"]) {
-                const std::string clip = path.get<std::string>() + ".wav";
-                io_test.WriteData(clip, ReadPackaged(clip));
-            }
-        }
-    }
+// The whole packaged data tree (templates, scenes, banks, atlases, fonts, clips), so the boot
+// scene starts exactly as it does in the game.
+void CopyPackagedData(engine::testing::TestWorld& io_test) {
+    const char* packaged = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(packaged, nullptr) << "run through ctest, which sets MAKEOVER_DATA_DIR";
+    std::filesystem::copy(packaged, io_test.GetBase() / "data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    io_test->GetResources().Rescan();
 }
 
 // The packaged template and boot scene, as the game starts them.
@@ -49,14 +37,7 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     RegisterLobbyComponents(test->GetComponentRegistry());
     RegisterPublisherServices();
     RegisterCharacterServices();
-    test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
-    test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
-    CopyPackagedAudio(test);
-    // The game service creates the first game from the packaged banks.
-    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
-                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
-        test.WriteData(bank, ReadPackaged(bank));
-    }
+    CopyPackagedData(test);
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
