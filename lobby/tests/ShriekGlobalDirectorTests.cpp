@@ -7,8 +7,10 @@
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShriekGlobalDirector.h"
+#include "progress/GameService.h"
 #include "publisher/PublisherServices.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +31,21 @@ void CopyPackagedData(engine::testing::TestWorld& io_test) {
     io_test->GetResources().Rescan();
 }
 
+// Registers what the executable registers and loads the packaged boot scene.
+void LoadBoot(engine::testing::TestWorld& io_test) {
+    RegisterFrameworkComponents(io_test->GetComponentRegistry());
+    RegisterLobbyComponents(io_test->GetComponentRegistry());
+    RegisterPublisherServices();
+    RegisterCharacterServices();
+    ASSERT_TRUE(io_test->LoadSceneNow("Boot"));
+}
+
 // The packaged template and boot scene, as the game starts them.
 TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld test(0.0);
-    RegisterFrameworkComponents(test->GetComponentRegistry());
-    RegisterLobbyComponents(test->GetComponentRegistry());
-    RegisterPublisherServices();
-    RegisterCharacterServices();
     CopyPackagedData(test);
-    ASSERT_TRUE(test->LoadSceneNow("Boot"));
+    LoadBoot(test);
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
     // services all ready at once, goes ON in it.
@@ -67,6 +74,30 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     }
     EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::UNMUTED);
     EXPECT_TRUE(log.Contains("sound UNMUTED"));
+}
+
+// The mute choice saved in the game is applied when the next run's global director goes ON.
+TEST(ShriekGlobalDirectorTests, TheSavedMuteFlagMutesEveryChannelAtStart) {
+    engine::ScopedLogCapture log;
+    engine::testing::TestWorld test(0.0);
+    CopyPackagedData(test);
+    LoadBoot(test);
+    test.Step();
+    GameService* gameService = GlobalDirector::Service<GameService>();
+    ASSERT_NE(gameService, nullptr);
+    gameService->GetGame()->SetPersistentFlag(AudioUtils::k_persistentFlagMuteID, true);
+    ASSERT_TRUE(gameService->SaveGame());
+
+    test.Restart();
+    LoadBoot(test);
+    test.Step();
+    const AudioService* audio = GlobalDirector::Service<AudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::MUTED);
+    for (AudioChannels channel : {AudioChannels::UI, AudioChannels::MUSIC, AudioChannels::SFX, AudioChannels::AMBIENT}) {
+        EXPECT_FLOAT_EQ(audio->GetChannelVolume(channel), 0.0f);
+    }
+    EXPECT_TRUE(log.Contains("saved mute flag 'preference_audio_mute' is set: sound MUTED"));
 }
 
 } // namespace
