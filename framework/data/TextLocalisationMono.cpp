@@ -56,7 +56,8 @@ void TextLocalisationMono::OnDisabled() {
 
 bool TextLocalisationMono::SetText(std::string_view in_key, std::span<const std::string> in_params) {
     engine::Text* label = FindLabel();
-    // Kept even when nothing can be shown yet, so that the frame retries show it.
+    // Kept even when nothing can be shown yet, so that the frame retries show it. The retries
+    // pass m_key and m_lastParams themselves, which are then left as they are.
     if (in_key.data() != m_key.data()) m_key = std::string(in_key);
     if (in_params.empty()) {
         m_lastParams.reset();
