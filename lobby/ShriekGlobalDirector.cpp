@@ -27,7 +27,8 @@ void ShriekGlobalDirector::StartOnState() {
     if (audio == nullptr) return;
     for (std::string_view bank : k_audioBanks) audio->LoadAudioBank(bank);
     const GameService* gameService = GetService<GameService>();
-    const bool muted = gameService != nullptr && gameService->GetPersistentFlag(k_muteFlag);
+    const Game* game = gameService != nullptr ? gameService->GetGame() : nullptr;
+    const bool muted = game != nullptr && game->GetPersistentFlag(k_muteFlag);
     audio->SetMuteMode(muted ? AudioMuteMode::MUTED : AudioMuteMode::UNMUTED);
 }
 

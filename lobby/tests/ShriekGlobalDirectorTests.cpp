@@ -38,6 +38,11 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     // The boot screen's pictures.
     test.WriteData("UIAtlas/Boot.atlas", ReadPackaged("UIAtlas/Boot.atlas"));
     test.WriteData("UIAtlas/Boot.png", ReadPackaged("UIAtlas/Boot.png"));
+    // The game service creates the first game from the packaged banks.
+    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
+                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
+        test.WriteData(bank, ReadPackaged(bank));
+    }
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
