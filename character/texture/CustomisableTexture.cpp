@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Texture.h"
+#include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +19,6 @@ namespace {
 engine::Resources* GetResources() {
     engine::World* world = engine::World::Current();
     return world != nullptr ? &world->GetResources() : nullptr;
-}
-
-// The saved file of a persistence path, or empty when there is no world or the path would
-// leave the persistent folder.
-std::filesystem::path PersistentFile(const std::string& in_path, const char* in_where) {
-    if (in_path.empty()) return {};
-    if (!engine::Files::IsSafeRelativePath(in_path)) {
-        engine::Log::Error(in_where, "persistence path '{}' leaves the save folder; not used", in_path);
-        return {};
-    }
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return {};
-    return world->GetRoots().m_persistent / in_path;
 }
 
 // "Dir/Name.ext" -> ("Dir/Name", ".ext").
@@ -147,9 +134,7 @@ bool CustomisableTexture::TryLoadTexture() {
 bool CustomisableTexture::ReloadSourceTexture() { return !m_sourcePath.empty() && TryLoadSourceTexture(); }
 
 bool CustomisableTexture::DoesPersistentTextureExist() const {
-    const std::filesystem::path file = PersistentFile(m_persistencePath, "CustomisableTexture::DoesPersistentTextureExist");
-    std::error_code error;
-    return !file.empty() && std::filesystem::is_regular_file(file, error);
+    return !m_persistencePath.empty() && RuntimeFileUtils::DoesFileExist(m_persistencePath, RuntimeFileUtils::Location::PERSISTENT);
 }
 
 std::optional<glm::ivec2> CustomisableTexture::LaidOutSize() const {
@@ -193,13 +178,12 @@ bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, 
 }
 
 bool CustomisableTexture::TryLoadPersistentTexture() {
-    const std::filesystem::path file = PersistentFile(m_persistencePath, "CustomisableTexture::TryLoadPersistentTexture");
-    std::error_code error;
-    if (file.empty() || !std::filesystem::is_regular_file(file, error)) return false;
-    const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(file);
+    constexpr RuntimeFileUtils::Location k_location = RuntimeFileUtils::Location::PERSISTENT;
+    if (!DoesPersistentTextureExist()) return false;
+    const std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, k_location);
     if (!bytes) {
         engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture", "cannot read '{}'; texture '{}' loads its source",
-                             file.string(), m_name);
+                             m_persistencePath, m_name);
         return false;
     }
     // A saved image of another size than the one laid out would put regions outside it.
@@ -207,16 +191,15 @@ bool CustomisableTexture::TryLoadPersistentTexture() {
     const std::optional<glm::ivec2> actual = PngSize(*bytes);
     const bool sizeDiffers = expected && actual && *expected != *actual;
     if (sizeDiffers || !ReplaceWithDecoded(*bytes, "CustomisableTexture::TryLoadPersistentTexture")) {
-        const std::filesystem::path aside = engine::Files::KeepAside(file);
         if (sizeDiffers) {
             engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture",
-                                 "'{}' is {}x{} but texture '{}' is laid out {}x{}; kept aside as '{}' and not used",
-                                 file.string(), actual->x, actual->y, m_name, expected->x, expected->y, aside.string());
+                                 "'{}' is {}x{} but texture '{}' is laid out {}x{}; kept aside and not used",
+                                 m_persistencePath, actual->x, actual->y, m_name, expected->x, expected->y);
         } else {
             engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture",
-                                 "'{}' cannot be decoded; kept aside as '{}', texture '{}' unchanged", file.string(),
-                                 aside.string(), m_name);
+                                 "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
         }
+        RuntimeFileUtils::KeepFileAside(m_persistencePath, k_location);
         return false;
     }
     m_instantiation = InstantiationType::PERSISTENCE;
@@ -266,8 +249,7 @@ bool CustomisableTexture::TryLoadSourceTexture() {
 
 bool CustomisableTexture::SavePersistentTexture() {
     if (m_access == AccessType::DISPLAY_ONLY) return false;
-    const std::filesystem::path file = PersistentFile(m_persistencePath, "CustomisableTexture::SavePersistentTexture");
-    if (file.empty()) {
+    if (m_persistencePath.empty()) {
         engine::Log::Error("CustomisableTexture::SavePersistentTexture", "texture '{}' has no usable persistence path", m_name);
         return false;
     }
@@ -276,7 +258,9 @@ bool CustomisableTexture::SavePersistentTexture() {
         return false;
     }
     const std::vector<uint8_t> png = m_texture->EncodeToPNG();
-    if (png.empty() || !engine::Files::WriteAtomic(file, png)) return false;
+    if (png.empty() || !RuntimeFileUtils::SaveToFile(png, m_persistencePath, RuntimeFileUtils::Location::PERSISTENT)) {
+        return false;
+    }
     m_instantiation = InstantiationType::PERSISTENCE;
     return true;
 }

@@ -187,6 +187,7 @@ bool TextureRegion::CopyFrom(TextureRegion& in_region) {
 bool TextureRegion::Clear() { return Clear(Colour(0.0f)); }
 
 bool TextureRegion::Clear(const Colour& in_colour) {
+    if (!m_hasWorkArray) return false;
     std::fill(m_workArray.begin(), m_workArray.end(), in_colour);
     MarkWorkArrayModified();
     return true;

@@ -88,6 +88,7 @@ public:
     bool CopyFrom(TextureRegion& in_region);
 
     // ---- Whole-array operations -----------------------------------------------------------
+    // Clear, SpreadRow and GetAverageColour need a work array; without one they change nothing.
     bool Clear();
     bool Clear(const Colour& in_colour);
     bool SpreadRow(bool in_negative);
