@@ -41,3 +41,27 @@ inline void WriteSavedPattern(std::string_view in_path, int in_w, int in_h, uint
 }
 
 } // namespace game::testing
+
+#include "character/CharacterServices.h"
+#include "character/texture/CustomisableTextureService.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
+
+namespace game::testing {
+
+// A test world whose global director runs the texture service.
+class TextureServiceWorld {
+public:
+    TextureServiceWorld() {
+        RegisterFrameworkComponents(m_test->GetComponentRegistry());
+        RegisterCharacterServices();
+        m_test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    }
+    CustomisableTextureService& Service() { return *GlobalDirector::Service<CustomisableTextureService>(); }
+    engine::testing::TestWorld& World() { return m_test; }
+
+private:
+    engine::testing::TestWorld m_test;
+};
+
+} // namespace game::testing
