@@ -57,6 +57,11 @@ public:
         RegisterCharacterServices();
         m_test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
     }
+    // A new run over the same folders.
+    void Restart() {
+        m_test.Restart();
+        RegisterFrameworkComponents(m_test->GetComponentRegistry());
+    }
     CustomisableTextureService& Service() { return *GlobalDirector::Service<CustomisableTextureService>(); }
     engine::testing::TestWorld& World() { return m_test; }
 
