@@ -73,7 +73,7 @@ TEST_F(ColourGradientTests, DuplicateNamesKeepTheFirst) {
 
 TEST_F(ColourGradientTests, PackagedGradientsHoldEveryNameTheGameAsks) {
     const char* data = std::getenv("MAKEOVER_DATA_DIR");
-    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the packaged data tree (ctest sets it)";
     for (const char* file : {"CustomisableTexture/gradients.json", "CustomisableTexture/gradients_tex.bytes"}) {
         const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(std::filesystem::path(data) / file);
         ASSERT_TRUE(bytes.has_value()) << file;

@@ -153,12 +153,12 @@ TEST_F(TextureServiceTests, LoadsAtlasPagesFromTheirImages) {
 TEST_F(TextureServiceTests, MalformedAtlasesAnswerEmptyAndKeepNothing) {
     struct Case { const char* m_name; const char* m_text; const char* m_log; };
     const Case k_cases[] = {
-        {"no colon", "page.png\nsize: 8, 8\nformat RGBA8888\n", "Invalid line: format RGBA8888"},
+        {"no colon", "page.png\nsize: 8, 8\nformat RGBA8888\n", "invalid line 'format RGBA8888'"},
         {"bad rotate", "page.png\nformat: x\nfilter: x\nrepeat: x\nr\n  rotate: maybe\n  xy: 0, 0\n  size: 1, 1\n"
-                       "  orig: 1, 1\n  offset: 0, 0\n  index: -1\n", "Invalid region 'r'"},
+                       "  orig: 1, 1\n  offset: 0, 0\n  index: -1\n", "rotate must be true or false"},
         {"bad number", "page.png\nformat: x\nfilter: x\nrepeat: x\nr\n  rotate: false\n  xy: 0, zero\n  size: 1, 1\n"
-                       "  orig: 1, 1\n  offset: 0, 0\n  index: -1\n", "Invalid region 'r'"},
-        {"cut short", "page.png\nformat: x\nfilter: x\nrepeat: x\nr\n  rotate: false\n", "Unexpected end"},
+                       "  orig: 1, 1\n  offset: 0, 0\n  index: -1\n", "not a whole number"},
+        {"cut short", "page.png\nformat: x\nfilter: x\nrepeat: x\nr\n  rotate: false\n", "the text ends"},
     };
     for (const Case& c : k_cases) {
         m_world.World().WriteData("Rig/bad.txt", c.m_text);
@@ -173,17 +173,6 @@ TEST_F(TextureServiceTests, MalformedAtlasesAnswerEmptyAndKeepNothing) {
     EXPECT_TRUE(m_service.CreateOrLoadRigAtlasBasedCustomisableTextures("Bad0", "Rig/missing", false, 1.0f, "", std::nullopt,
                                                                         Access::READ_WRITE).empty());
     EXPECT_TRUE(log.Contains("is missing", engine::LogLevel::ERROR));
-}
-
-TEST(AtlasFieldLineTests, TuplesSplitAtTheFirstThreeCommas) {
-    CustomisableTextureService::AtlasTextReader reader("xy: 1, 2\nsplit: 1,2 , 3, 4, 5\nrotate:  true \n");
-    std::array<std::string, 4> tuple;
-    EXPECT_EQ(CustomisableTextureService::ReadTuple(reader, tuple), 2);
-    EXPECT_EQ(tuple[1], "2");
-    EXPECT_EQ(CustomisableTextureService::ReadTuple(reader, tuple), 4);
-    EXPECT_EQ(tuple, (std::array<std::string, 4>{"1", "2", "3", "4, 5"}));
-    EXPECT_EQ(CustomisableTextureService::ReadValue(reader), "true");
-    EXPECT_EQ(CustomisableTextureService::ReadValue(reader), std::nullopt);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 
 #include "framework/core/Service.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,21 +49,6 @@ public:
     // Maps an atlas region name to the name the region gets.
     using RegionNamer = std::function<std::string(const std::string&)>;
 
-    // Lines of an atlas text, one at a time; remembers the first format error.
-    class AtlasTextReader {
-    public:
-        explicit AtlasTextReader(std::string_view in_text) : m_text(in_text) {}
-        // The next line without its line break; false at the end of the text.
-        bool ReadLine(std::string_view& out_line);
-        bool Fail(std::string in_message);
-        const std::string& GetError() const { return m_error; }
-
-    private:
-        std::string_view m_text;
-        std::size_t m_position = 0;
-        std::string m_error;
-    };
-
     CustomisableTextureService() = default;
 
     // An owner label unique in this run: in_className followed by the class's next serial.
@@ -84,9 +68,9 @@ public:
                                                          const std::string& in_sourcePath,
                                                          const std::string& in_persistencePath,
                                                          CustomisableTexture::AccessType in_access);
-    // One texture per page of the rig atlas text in_path (".txt"), in file order; regions keep
-    // the atlas convention (y from the top, rig false). Empty, logged, when the atlas is
-    // missing or malformed (the pages this call made are released again).
+    // One texture per page of the rig atlas text in_path (".txt", the engine's atlas format), in
+    // file order; regions keep the atlas convention (y from the top, rig false). Empty, logged,
+    // when the atlas is missing or malformed.
     std::vector<CustomisableTexture*> CreateOrLoadRigAtlasBasedCustomisableTextures(
         const std::string& in_owner, const std::string& in_path, bool in_loadTexture, float in_scale,
         const std::string& in_prefix, const std::optional<std::string>& in_persistentDirectory,
@@ -109,13 +93,6 @@ public:
 
     // Uploads every modified texture once; called by the director after every frame.
     void ServiceLateUpdate() override;
-
-    // ---- Atlas field lines ----------------------------------------------------------------
-    // "key: a, b, c, rest": up to four trimmed values into out_tuple; their count, or 0 when the
-    // line has no ":" (the reader records "Invalid line: ...") or the text ended.
-    static int ReadTuple(AtlasTextReader& io_reader, std::array<std::string, 4>& out_tuple);
-    // "key: value": the trimmed value; none when the line has no ":" or the text ended.
-    static std::optional<std::string> ReadValue(AtlasTextReader& io_reader);
 
 protected:
     void OnCompleteInitialisation() override {}
