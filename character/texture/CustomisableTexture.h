@@ -56,8 +56,8 @@ public:
     // The engine texture's current pixel size (0 without a texture).
     int GetPixelWidth() const;
     int GetPixelHeight() const;
-    // The engine texture shown; null after DestroyTexture.
-    engine::Texture* texture() const { return m_texture.get(); }
+    // The engine texture shown (materials and sprites share it); null after DestroyTexture.
+    const std::shared_ptr<engine::Texture>& texture() const { return m_texture; }
     const std::string& GetSourcePath() const { return m_sourcePath; }
     const std::string& GetPersistencePath() const { return m_persistencePath; }
 
