@@ -257,7 +257,7 @@ bool CustomisableTexture::SavePersistentTexture() {
         engine::Log::Error("CustomisableTexture::SavePersistentTexture", "texture '{}' has no readable pixels; not saved", m_name);
         return false;
     }
-    const std::vector<uint8_t> png = m_texture->EncodeToPNG();
+    const std::vector<uint8_t> png = m_texture->EncodeToPNG(k_persistentPngLevel);
     if (png.empty() || !RuntimeFileUtils::SaveToFile(png, m_persistencePath, RuntimeFileUtils::Location::PERSISTENT)) {
         return false;
     }

@@ -184,13 +184,12 @@ struct BandShading {
     std::span<const float> m_rowFactors;
     int m_rowFactorOffset;
 
-    Colour BandColour(std::size_t in_base, float in_f) const {
+    // Colour f of the band at in_base, the band kept inside the hue array (in_lastBase).
+    Colour BandColour(std::size_t in_base, float in_f, int in_lastJ, std::size_t in_lastBase) const {
         int j = static_cast<int>(in_f);
-        j = std::clamp(j, 0, std::max(m_gs - 2, 0));
-        const std::size_t last = m_hue.size() - 1;
-        const Colour& p = m_hue[std::min(in_base + j, last)];
-        const Colour& q = m_hue[std::min(in_base + j + 1, last)];
-        return LerpUnclamped(p, q, in_f - static_cast<float>(j));
+        j = j < 0 ? 0 : (j > in_lastJ ? in_lastJ : j);
+        const Colour* band = m_hue.data() + (in_base < in_lastBase ? in_base : in_lastBase);
+        return LerpUnclamped(band[j], band[j + 1], in_f - static_cast<float>(j));
     }
 
     void Run(bool in_blendBands) const {
@@ -200,7 +199,10 @@ struct BandShading {
             : static_cast<float>(m_subW / m_gs) / static_cast<float>(m_subW);
         const int factorCount = static_cast<int>(m_rowFactors.size());
         int factor = std::min(m_rowFactorOffset, factorCount - 1);
-        std::size_t out = 0;
+        const std::size_t lumCount = m_lum.size();
+        const int lastJ = std::max(m_gs - 2, 0);
+        const std::size_t lastBase = m_hue.size() - std::min<std::size_t>(m_hue.size(), static_cast<std::size_t>(lastJ) + 2);
+        Colour* out = m_work.data();
         for (int r = 0; r < m_subH; ++r) {
             float k = baseK;
             if (factorCount > 0) {
@@ -210,13 +212,16 @@ struct BandShading {
             std::size_t base = static_cast<std::size_t>(r) * m_subW;
             float accumulator = 0.0f;
             for (int c = 0; c < m_subW; ++c, ++out) {
-                const int li = m_index(c, r, m_subW, m_subH);
-                const Colour& lum = m_lum[static_cast<std::size_t>(std::clamp(li, 0, static_cast<int>(m_lum.size()) - 1))];
+                const std::size_t li = static_cast<std::size_t>(m_index(c, r, m_subW, m_subH));
+                const Colour& lum = m_lum[li < lumCount ? li : lumCount - 1];
                 const float f = k * (lum.r + lum.g + lum.b);
-                Colour colour = BandColour(base, f);
-                if (in_blendBands) colour = LerpUnclamped(colour, BandColour(base + m_gs, f), accumulator - std::floor(accumulator));
+                Colour colour = BandColour(base, f, lastJ, lastBase);
+                if (in_blendBands) {
+                    colour = LerpUnclamped(colour, BandColour(base + m_gs, f, lastJ, lastBase),
+                                           accumulator - std::floor(accumulator));
+                }
                 colour.a = lum.a;
-                m_work[out] = colour;
+                *out = colour;
                 accumulator += step;
                 if (accumulator >= 1.0f) {
                     const float whole = std::floor(accumulator);

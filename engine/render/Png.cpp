@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -49,7 +50,47 @@ std::optional<PngImage> DecodePng(std::span<const uint8_t> in_bytes, int in_chan
     return result;
 }
 
-std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std::span<const uint8_t> in_pixels) {
+namespace {
+
+void WriteToVector(png_structp io_png, png_bytep in_data, png_size_t in_length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(io_png));
+    bytes->insert(bytes->end(), in_data, in_data + in_length);
+}
+void FlushNothing(png_structp) {}
+[[noreturn]] void FailEncode(png_structp io_png, png_const_charp in_message) {
+    Log::Error("EncodePng", "libpng cannot encode the image ({})", in_message);
+    png_longjmp(io_png, 1);
+}
+void WarnEncode(png_structp, png_const_charp in_message) { Log::Warning("EncodePng", "libpng: {}", in_message); }
+
+struct EncodeJob {
+    std::vector<uint8_t>* m_bytes;
+    png_bytep* m_rows;
+    png_uint_32 m_width;
+    png_uint_32 m_height;
+    int m_colorType;
+    int m_level;
+};
+
+// The libpng calls alone: a libpng error jumps back here, and nothing below needs unwinding.
+bool RunEncoder(png_structp io_png, png_infop io_info, const EncodeJob& in_job) {
+    if (setjmp(png_jmpbuf(io_png)) != 0) return false;
+    png_set_write_fn(io_png, in_job.m_bytes, WriteToVector, FlushNothing);
+    png_set_IHDR(io_png, io_info, in_job.m_width, in_job.m_height, 8, in_job.m_colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(io_png, in_job.m_level);
+    // Fast levels also take one cheap row filter (up) instead of trying all five on every row.
+    if (in_job.m_level <= k_fastPngLevel) png_set_filter(io_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(io_png, io_info);
+    png_write_image(io_png, in_job.m_rows);
+    png_write_end(io_png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std::span<const uint8_t> in_pixels,
+                               int in_zlibLevel) {
     const std::size_t expected = static_cast<std::size_t>(in_width) * static_cast<std::size_t>(in_height) *
                                  static_cast<std::size_t>(in_channels);
     if (in_width <= 0 || in_height <= 0 || (in_channels != 3 && in_channels != 4) || in_pixels.size() != expected) {
@@ -57,24 +98,25 @@ std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std
                    in_channels, in_pixels.size());
         return {};
     }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(in_width);
-    image.height = static_cast<png_uint_32>(in_height);
-    image.format = in_channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, in_pixels.data(), stride, nullptr) == 0) {
-        Log::Error("EncodePng", "libpng cannot size the image ({})", image.message);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailEncode, WarnEncode);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        Log::Error("EncodePng", "libpng cannot start an encoder; nothing written");
+        png_destroy_write_struct(&png, nullptr);
         return {};
     }
-    std::vector<uint8_t> bytes(size);
-    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, in_pixels.data(), stride, nullptr) == 0) {
-        Log::Error("EncodePng", "libpng cannot encode the image ({})", image.message);
-        return {};
+    std::vector<uint8_t> bytes;
+    bytes.reserve(expected / 4);
+    // PNG stores the top row first; our blocks start at the bottom.
+    const std::size_t stride = static_cast<std::size_t>(in_width) * static_cast<std::size_t>(in_channels);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(in_height));
+    for (int y = 0; y < in_height; ++y) {
+        rows[y] = const_cast<png_bytep>(in_pixels.data() + static_cast<std::size_t>(in_height - 1 - y) * stride);
     }
-    bytes.resize(size);
+    const EncodeJob job{&bytes, rows.data(), static_cast<png_uint_32>(in_width), static_cast<png_uint_32>(in_height),
+                        in_channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, std::clamp(in_zlibLevel, 0, 9)};
+    if (!RunEncoder(png, info, job)) bytes.clear();
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 

@@ -15,7 +15,7 @@ bool BlockFits(std::size_t in_size, int in_w, int in_h) {
     return in_size >= static_cast<std::size_t>(std::max(in_w, 0)) * static_cast<std::size_t>(std::max(in_h, 0));
 }
 
-glm::dvec4 ToDouble(Colour32 in_c) { return glm::dvec4(in_c.r, in_c.g, in_c.b, in_c.a); }
+static_assert(sizeof(Colour32) == 4, "pixels are read as bytes");
 
 struct Contribution {
     int m_source;
@@ -52,31 +52,36 @@ std::vector<Colour32> ResampleBox(std::span<const Colour32> in_pixels, int in_w,
     CellContributions(in_h, in_outH, rows, rowStarts);
     CellContributions(in_w, in_outW, cols, colStarts);
     // Weights are products of a row and a column weight, so each output row is first reduced
-    // over its source rows into one line of doubles, then each cell over its columns.
-    std::vector<glm::dvec4> line(static_cast<std::size_t>(in_w));
+    // over its source rows into one line of doubles (four channels a pixel), then each cell
+    // over its columns.
+    const std::size_t lineSize = static_cast<std::size_t>(in_w) * 4;
+    std::vector<double> line(lineSize);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(in_pixels.data());
     for (int v = 0; v < in_outH; ++v) {
-        std::fill(line.begin(), line.end(), glm::dvec4(0.0));
+        std::fill(line.begin(), line.end(), 0.0);
         double rowWeight = 0.0;
         for (int i = rowStarts[v]; i < rowStarts[v + 1]; ++i) {
-            const Colour32* src = in_pixels.data() + static_cast<std::size_t>(rows[i].m_source) * in_w;
+            const uint8_t* src = bytes + static_cast<std::size_t>(rows[i].m_source) * lineSize;
             const double weight = rows[i].m_weight;
             rowWeight += weight;
-            for (int c = 0; c < in_w; ++c) line[c] += ToDouble(src[c]) * weight;
+            for (std::size_t k = 0; k < lineSize; ++k) line[k] += weight * static_cast<double>(src[k]);
         }
         Colour32* dst = out.data() + static_cast<std::size_t>(v) * in_outW;
         for (int u = 0; u < in_outW; ++u) {
-            glm::dvec4 sum(0.0);
+            double sum[4] = {0.0, 0.0, 0.0, 0.0};
             double weight = 0.0;
             for (int i = colStarts[u]; i < colStarts[u + 1]; ++i) {
-                sum += line[cols[i].m_source] * cols[i].m_weight;
-                weight += cols[i].m_weight;
+                const double* pixel = line.data() + static_cast<std::size_t>(cols[i].m_source) * 4;
+                const double w = cols[i].m_weight;
+                for (int k = 0; k < 4; ++k) sum[k] += w * pixel[k];
+                weight += w;
             }
             weight *= rowWeight;
             if (weight <= 0.0) continue;
             // The small bias keeps an exact channel value from truncating to the one below it.
-            const glm::dvec4 mean = glm::clamp(glm::floor(sum / weight + 1e-7), 0.0, 255.0);
-            dst[u] = {static_cast<uint8_t>(mean.r), static_cast<uint8_t>(mean.g), static_cast<uint8_t>(mean.b),
-                      static_cast<uint8_t>(mean.a)};
+            uint8_t channel[4];
+            for (int k = 0; k < 4; ++k) channel[k] = static_cast<uint8_t>(std::clamp(sum[k] / weight + 1e-7, 0.0, 255.0));
+            dst[u] = {channel[0], channel[1], channel[2], channel[3]};
         }
     }
     return out;
