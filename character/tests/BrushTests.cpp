@@ -1,6 +1,7 @@
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/TextureRegion.h"
 
+#include "engine/core/Log.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,12 @@ TEST_F(BrushTests, GradientSampleStaysInsideTheList) {
     TextureRegion& self = Region("self", 1, 1, Colour(0.5f, 0.0f, 0.0f, 0.4f));
     self.ColorIndexedFill(self, colours);
     ExpectColour(self.GetWorkArray()[0], Colour(3.0f / 7.0f, 0.0f, 0.0f, 0.4f), "in place");
+    // A gradient needs two colours: one is refused and logged, the pixels stay.
+    engine::ScopedLogCapture log;
+    self.PushWorkArray(false);
+    EXPECT_FALSE(self.ColorGradientFill(luminance, std::span(colours).first(1)));
+    EXPECT_FALSE(self.IsWorkArrayModified());
+    EXPECT_TRUE(log.Contains("at least 2 needed", engine::LogLevel::ERROR));
 }
 
 TEST_F(BrushTests, BandBrushPaintsWholeColourGroups) {

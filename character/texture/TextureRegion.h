@@ -150,8 +150,12 @@ public:
 private:
     // Texture row of the region's lower edge for pulls and pushes.
     int LowerRow() const;
-    // Shared body of the composites: checks the sources and marks the array modified.
+    // False (logged) without a work array or with a source holding fewer entries than this one.
     bool CheckSources(const char* in_where, std::initializer_list<const TextureRegion*> in_sources) const;
+    // Both gradient brushes; alpha from the luminance entry or raised by the brush.
+    bool GradientBrush(const char* in_where, const TextureRegion& in_luminance, std::span<const Colour> in_colors,
+                       const Brush& in_brush, int in_toX, int in_toY, int in_sourceYOffset, bool in_1DBrush,
+                       bool in_alphaFromLuminance);
 
     CustomisableTexture* m_texture = nullptr;
     int m_subX = 0;

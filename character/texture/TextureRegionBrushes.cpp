@@ -210,7 +210,8 @@ bool TextureRegion::ColorGradientBandBrush(std::span<const Colour> in_colors, co
                                            int in_toY, int in_extendH) {
     if (!CheckSources("TextureRegion::ColorGradientBandBrush", {})) return false;
     const int n = static_cast<int>(in_colors.size());
-    if (n == 0 || in_brush.w <= 0 || in_brush.h <= 0) return false;
+    if (!detail::CheckColours("TextureRegion::ColorGradientBandBrush", name, in_colors.size(), 1)) return false;
+    if (in_brush.w <= 0 || in_brush.h <= 0) return false;
     const int extend = std::max(in_extendH, 0);
     // Columns: groups of n starting at a multiple of n.
     const int sx = static_cast<int>(std::floor(static_cast<float>(in_toX) / static_cast<float>(n))) * n;
@@ -243,14 +244,14 @@ bool TextureRegion::ColorGradientBandBrush(std::span<const Colour> in_colors, co
 
 // ---- Source brushes ---------------------------------------------------------------------------
 
-bool TextureRegion::ColorGradientBrush(const TextureRegion& in_luminance, std::span<const Colour> in_colors,
-                                       const Brush& in_brush, int in_toX, int in_toY, int in_sourceYOffset,
-                                       bool in_1DBrush) {
-    if (!CheckSources("TextureRegion::ColorGradientBrush", {&in_luminance}) || in_colors.size() < 2) return false;
+bool TextureRegion::GradientBrush(const char* in_where, const TextureRegion& in_luminance,
+                                  std::span<const Colour> in_colors, const Brush& in_brush, int in_toX, int in_toY,
+                                  int in_sourceYOffset, bool in_1DBrush, bool in_alphaFromLuminance) {
+    if (!CheckSources(in_where, {&in_luminance}) || !detail::CheckColours(in_where, name, in_colors.size(), 2)) return false;
     const std::span<const Colour> lum = in_luminance.GetWorkArray();
     const bool painted = ForEachSourced(m_workArray, m_subW, m_subH, in_brush, in_toX, in_toY, in_luminance.m_subW,
                                         lum.size(), in_sourceYOffset, in_1DBrush, [&](Colour& d, float b, std::size_t s) {
-        const float alpha = std::min(b + d.a, 1.0f);
+        const float alpha = in_alphaFromLuminance ? lum[s].a : std::min(b + d.a, 1.0f);
         d = LerpUnclamped(d, detail::SampleGradient(in_colors, lum[s].r), LerpUnclamped(1.0f, b, d.a));
         d.a = alpha;
     });
@@ -258,24 +259,26 @@ bool TextureRegion::ColorGradientBrush(const TextureRegion& in_luminance, std::s
     return painted;
 }
 
+bool TextureRegion::ColorGradientBrush(const TextureRegion& in_luminance, std::span<const Colour> in_colors,
+                                       const Brush& in_brush, int in_toX, int in_toY, int in_sourceYOffset,
+                                       bool in_1DBrush) {
+    return GradientBrush("TextureRegion::ColorGradientBrush", in_luminance, in_colors, in_brush, in_toX, in_toY,
+                         in_sourceYOffset, in_1DBrush, false);
+}
+
 bool TextureRegion::ColorGradientBrushMasked(const TextureRegion& in_luminance, std::span<const Colour> in_colors,
                                              const Brush& in_brush, int in_toX, int in_toY, int in_sourceYOffset,
                                              bool in_1DBrush) {
-    if (!CheckSources("TextureRegion::ColorGradientBrushMasked", {&in_luminance}) || in_colors.size() < 2) return false;
-    const std::span<const Colour> lum = in_luminance.GetWorkArray();
-    const bool painted = ForEachSourced(m_workArray, m_subW, m_subH, in_brush, in_toX, in_toY, in_luminance.m_subW,
-                                        lum.size(), in_sourceYOffset, in_1DBrush, [&](Colour& d, float b, std::size_t s) {
-        d = LerpUnclamped(d, detail::SampleGradient(in_colors, lum[s].r), LerpUnclamped(1.0f, b, d.a));
-        d.a = lum[s].a;
-    });
-    if (painted) m_workModified = true;
-    return painted;
+    return GradientBrush("TextureRegion::ColorGradientBrushMasked", in_luminance, in_colors, in_brush, in_toX, in_toY,
+                         in_sourceYOffset, in_1DBrush, true);
 }
 
 bool TextureRegion::ColorIndexPersistantAlphaBrush(const TextureRegion& in_luminance, std::span<const Colour> in_colors,
                                                    const Brush& in_brush, int in_toX, int in_toY, int in_sourceYOffset,
                                                    bool in_1DBrush) {
-    if (!CheckSources("TextureRegion::ColorIndexPersistantAlphaBrush", {&in_luminance}) || in_colors.empty()) return false;
+    if (!CheckSources("TextureRegion::ColorIndexPersistantAlphaBrush", {&in_luminance}) ||
+        !detail::CheckColours("TextureRegion::ColorIndexPersistantAlphaBrush", name, in_colors.size(), 1))
+        return false;
     const std::span<const Colour> lum = in_luminance.GetWorkArray();
     ForEachSourced(m_workArray, m_subW, m_subH, in_brush, in_toX, in_toY, in_luminance.m_subW, lum.size(),
                    in_sourceYOffset, in_1DBrush, [&](Colour& d, float b, std::size_t s) {

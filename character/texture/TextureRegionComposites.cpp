@@ -54,7 +54,9 @@ glm::vec3 HsvToRgb(const glm::vec3& in_hsv) {
 // ---- Fills ------------------------------------------------------------------------------------
 
 bool TextureRegion::ColorGradientFill(const TextureRegion& in_luminance, std::span<const Colour> in_colors) {
-    if (!CheckSources("TextureRegion::ColorGradientFill", {&in_luminance}) || in_colors.size() < 2) return false;
+    if (!CheckSources("TextureRegion::ColorGradientFill", {&in_luminance}) ||
+        !detail::CheckColours("TextureRegion::ColorGradientFill", name, in_colors.size(), 2))
+        return false;
     const Colour* lum = in_luminance.GetWorkArray().data();
     for (std::size_t i = 0; i < m_workArray.size(); ++i) {
         const float alpha = lum[i].a;  // read first: the destination may be its own source
@@ -66,7 +68,9 @@ bool TextureRegion::ColorGradientFill(const TextureRegion& in_luminance, std::sp
 }
 
 bool TextureRegion::ColorIndexedFill(const TextureRegion& in_luminance, std::span<const Colour> in_colors) {
-    if (!CheckSources("TextureRegion::ColorIndexedFill", {&in_luminance}) || in_colors.empty()) return false;
+    if (!CheckSources("TextureRegion::ColorIndexedFill", {&in_luminance}) ||
+        !detail::CheckColours("TextureRegion::ColorIndexedFill", name, in_colors.size(), 1))
+        return false;
     const Colour* lum = in_luminance.GetWorkArray().data();
     for (std::size_t i = 0; i < m_workArray.size(); ++i) {
         const float alpha = lum[i].a;

@@ -6,9 +6,12 @@
 #include "character/texture/Colour.h"
 #include "character/texture/TextureRegion.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace game::detail {
 
@@ -26,6 +29,14 @@ inline ClippedAxis ClipAxis(int in_to, int in_brushSize, int in_workSize) {
     axis.m_brushFirst = std::max(-in_to, 0);
     axis.m_count = std::min(in_to + in_brushSize, in_workSize) - axis.m_first;
     return axis;
+}
+
+// Colour lists of the gradient rules need two entries, the indexed ones one. Logs when short.
+inline bool CheckColours(const char* in_where, const std::string& in_region, std::size_t in_count, std::size_t in_minimum) {
+    if (in_count >= in_minimum) return true;
+    engine::Log::Error(in_where, "{} colours given for '{}', at least {} needed; nothing painted", in_count, in_region,
+                       in_minimum);
+    return false;
 }
 
 // The gradient sample G(v) of a colour list of at least two entries.
