@@ -61,9 +61,8 @@ bool CustomisableTextureService::AddFirstTextureReference(std::unique_ptr<Custom
 
 bool CustomisableTextureService::RemoveTextureReference(const CustomisableTexture* in_texture, const std::string& in_owner) {
     TextureInfo* info = in_texture != nullptr ? Find(in_texture->GetName()) : nullptr;
-    if (info == nullptr || info->Tex.get() != in_texture) return false;
-    const bool removed = info->RemoveOwner(in_owner);
-    UnloadUnusedTextures();
+    const bool removed = info != nullptr && info->Tex.get() == in_texture && info->RemoveOwner(in_owner);
+    UnloadUnusedTextures();  // in every case, as a removal always ends with the unload pass
     return removed;
 }
 
