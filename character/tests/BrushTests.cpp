@@ -2,6 +2,8 @@
 #include "character/texture/TextureRegion.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/render/Png.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,17 @@ TEST_F(BrushTests, Generators) {
     const Brush feather = TextureRegion::GenerateYFeatherBrush(1, 10, 0.2f, 0.3f);
     const float featherColumn[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f};
     for (int r = 0; r < 10; ++r) EXPECT_NEAR(feather.BrushArray[r], featherColumn[r], 1e-5f) << r;
+    // Saved as an image: pixel k is (b, b, b, b); only absolute paths are taken.
+    const std::string file = (m_world.GetBase() / "brush.png").string();
+    ASSERT_TRUE(stripe.SaveBrushToImage(file));
+    const std::optional<std::vector<uint8_t>> png = engine::Files::ReadBytes(file);
+    ASSERT_TRUE(png.has_value());
+    const std::optional<engine::PngImage> image = engine::DecodePng(*png, 4);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->m_pixels[(2 * 4 + 1) * 4 + 3], 255);  // (1, 2): value 1
+    EXPECT_EQ(image->m_pixels[(1 * 4 + 1) * 4 + 0], 128);  // (1, 1): value 0.5
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(stripe.SaveBrushToImage("brush.png"));
     const float onePoint[] = {0.5f};
     const Brush empty = TextureRegion::GenerateYGradientBrush(2, 2, onePoint, onePoint);
     EXPECT_EQ(empty.BrushArray, std::vector<float>(4, 0.0f));
