@@ -35,6 +35,8 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     RegisterCharacterServices();
     test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
     test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
+    // The boot scene's UI pictures.
+    for (const char* art : {"UIAtlas/Boot.atlas", "UIAtlas/Boot.png"}) test.WriteData(art, ReadPackaged(art));
     // The game service creates the first game from the packaged banks.
     for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
                              "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
