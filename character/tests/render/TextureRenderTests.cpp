@@ -14,14 +14,26 @@
 
 #include <gtest/gtest.h>
 
-// The software GL driver keeps allocations past its unload, out of reach of leak reports;
-// address and undefined-behaviour checks stay on.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace game {
 namespace {
 
 constexpr int k_size = 64;
+
+// One offscreen GL context for the whole binary, opened before the first test and closed after
+// the last, once every world and its textures are gone.
+class GLEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(m_window.Open({.m_title = "texture render tests", .m_width = k_size, .m_height = k_size,
+                                   .m_headless = true}))
+            << "no offscreen GL context";
+    }
+    void TearDown() override { m_window.Close(); }
+
+private:
+    engine::Window m_window;
+};
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
 
 // The screen size cameras and the pipeline read, for one test.
 class ScopedScreenSize {
@@ -40,8 +52,6 @@ private:
 TEST(TextureRenderTests, PaintedStrokeIsUploadedOnceAndDrawn) {
     const ScopedScreenSize screenSize(k_size, k_size);
     testing::TextureServiceWorld world;
-    engine::Window window;
-    ASSERT_TRUE(window.Open({.m_title = "texture render test", .m_width = k_size, .m_height = k_size, .m_headless = true}));
     engine::World& scene = world.World().GetWorld();
     engine::RenderPipeline pipeline(scene);
     CustomisableTextureService& service = world.Service();
