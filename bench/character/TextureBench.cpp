@@ -110,7 +110,7 @@ void BM_SavePng1024(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePng1024)->Unit(benchmark::kMillisecond);
 
-// The encoder alone by zlib level (the figures behind the level saves use), with the size.
+// The encoder alone by level (the figures behind the level saves use), with the size.
 void BM_EncodePng1024(benchmark::State& state) {
     engine::Texture texture(1024, 1024);
     texture.SetPixels32(PaintedPixels(1024));

@@ -30,8 +30,8 @@ public:
     // Ordered: callers compare access levels.
     enum class AccessType { DISPLAY_ONLY = 0, READ_ONLY = 1, READ_WRITE = 2 };
 
-    // zlib level of saved PNGs: a 1024 x 1024 page encodes in about 35 ms at 1 (about 200 ms at
-    // the default 6, for files half the size); saves happen at the end of an activity, mid-game.
+    // Compression level of saved PNGs: a painted 1024 x 1024 page encodes in about 23 ms at 1
+    // (about 210 ms at the default 6, for files two thirds the size); saves happen mid-game.
     static constexpr int k_persistentPngLevel = 1;
     // Smallest overlap weight of a source row or column that resampling counts.
     static constexpr double k_resampleContributionThreshold = 0.00390625;

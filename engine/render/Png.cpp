@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -79,12 +80,71 @@ bool RunEncoder(png_structp io_png, png_infop io_info, const EncodeJob& in_job) 
     png_set_IHDR(io_png, io_info, in_job.m_width, in_job.m_height, 8, in_job.m_colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(io_png, in_job.m_level);
-    // Fast levels also take one cheap row filter (up) instead of trying all five on every row.
-    if (in_job.m_level <= k_fastPngLevel) png_set_filter(io_png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(io_png, io_info);
     png_write_image(io_png, in_job.m_rows);
     png_write_end(io_png, nullptr);
     return true;
+}
+
+} // namespace
+
+namespace {
+
+void AppendBigEndian(std::vector<uint8_t>& io_bytes, uint32_t in_value) {
+    io_bytes.insert(io_bytes.end(), {uint8_t(in_value >> 24), uint8_t(in_value >> 16), uint8_t(in_value >> 8), uint8_t(in_value)});
+}
+
+// A chunk: length, type, data, CRC of type and data.
+void AppendChunk(std::vector<uint8_t>& io_bytes, const char (&in_type)[5], std::span<const uint8_t> in_data) {
+    AppendBigEndian(io_bytes, static_cast<uint32_t>(in_data.size()));
+    const std::size_t typeAt = io_bytes.size();
+    io_bytes.insert(io_bytes.end(), in_type, in_type + 4);
+    io_bytes.insert(io_bytes.end(), in_data.begin(), in_data.end());
+    AppendBigEndian(io_bytes, libdeflate_crc32(0, io_bytes.data() + typeAt, 4 + in_data.size()));
+}
+
+// Fast levels: every row filtered "up" and the stream deflated in one call by libdeflate, which
+// is several times quicker than zlib at its fastest level and compresses as well.
+std::vector<uint8_t> EncodeFast(int in_width, int in_height, int in_channels, std::span<const uint8_t> in_pixels,
+                                int in_level) {
+    const std::size_t stride = static_cast<std::size_t>(in_width) * static_cast<std::size_t>(in_channels);
+    std::vector<uint8_t> filtered((stride + 1) * static_cast<std::size_t>(in_height));
+    for (int y = 0; y < in_height; ++y) {
+        // PNG stores the top row first; our blocks start at the bottom.
+        const uint8_t* row = in_pixels.data() + static_cast<std::size_t>(in_height - 1 - y) * stride;
+        uint8_t* out = filtered.data() + static_cast<std::size_t>(y) * (stride + 1);
+        if (y == 0) {
+            out[0] = 0;  // none: nothing above
+            std::copy(row, row + stride, out + 1);
+            continue;
+        }
+        const uint8_t* above = row + stride;  // the row drawn above is the next one up in memory
+        out[0] = 2;                           // up
+        for (std::size_t i = 0; i < stride; ++i) out[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
+    }
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(std::clamp(in_level, 0, 12));
+    if (compressor == nullptr) {
+        Log::Error("EncodePng", "cannot start the compressor; nothing written");
+        return {};
+    }
+    std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+    const std::size_t streamSize =
+        libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), stream.data(), stream.size());
+    libdeflate_free_compressor(compressor);
+    if (streamSize == 0) {
+        Log::Error("EncodePng", "cannot compress the image; nothing written");
+        return {};
+    }
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    bytes.reserve(streamSize + 64);
+    std::vector<uint8_t> header;
+    AppendBigEndian(header, static_cast<uint32_t>(in_width));
+    AppendBigEndian(header, static_cast<uint32_t>(in_height));
+    header.insert(header.end(), {8, uint8_t(in_channels == 4 ? 6 : 2), 0, 0, 0});  // 8 bits, RGBA or RGB
+    AppendChunk(bytes, "IHDR", header);
+    AppendChunk(bytes, "IDAT", std::span(stream).first(streamSize));
+    AppendChunk(bytes, "IEND", {});
+    return bytes;
 }
 
 } // namespace
@@ -98,6 +158,7 @@ std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std
                    in_channels, in_pixels.size());
         return {};
     }
+    if (in_zlibLevel <= k_fastPngLevel) return EncodeFast(in_width, in_height, in_channels, in_pixels, in_zlibLevel);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FailEncode, WarnEncode);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
