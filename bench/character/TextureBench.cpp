@@ -87,7 +87,7 @@ void BM_HairComposite512(benchmark::State& state) {
     for (std::size_t i = 0; i < colour->GetWorkArray().size(); ++i) {
         colour->GetWorkArray()[i] = Colour(static_cast<float>(i % 8) / 7.0f, 0.3f, 0.6f, 1.0f);
     }
-    const TextureRegion::IndexConversion normal = [](int c, int r, int w, int) { return c + r * w; };
+    const TextureRegion::IndexConversion normal = &TextureRegion::NormalIndex;
     for (auto _ : state) {
         composite->CompositeWithColourLuminanceGradientPoint(*pattern, *colour, 8, normal, {}, 0);
         benchmark::DoNotOptimize(composite->GetWorkArray().data());

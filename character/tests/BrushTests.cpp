@@ -254,6 +254,17 @@ TEST_F(BrushTests, HairPointCompositeWalksColourBands) {
     target.CompositeWithColourLuminanceGradientPoint(luminance, hue, 4, mirrored, factors, 3);
     EXPECT_NEAR(target.GetWorkArray()[0].r, 0.0f, 1e-6f);
     EXPECT_EQ(target.GetWorkArray()[0].a, 1.0f);  // mirrored: luminance entry 7
+
+    // The named conversions (run inline) give what the same functions give when called.
+    for (const bool mirror : {false, true}) {
+        const TextureRegion::IndexConversion called = mirror ? TextureRegion::IndexConversion(mirrored)
+                                                             : TextureRegion::IndexConversion(normal);
+        target.CompositeWithColourLuminanceGradientPoint(luminance, hue, 4, called, {}, 0);
+        const std::vector<Colour> expected(target.GetWorkArray().begin(), target.GetWorkArray().end());
+        target.CompositeWithColourLuminanceGradientPoint(
+            luminance, hue, 4, mirror ? &TextureRegion::MirroredIndex : &TextureRegion::NormalIndex, {}, 0);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), target.GetWorkArray().begin())) << mirror;
+    }
 }
 
 TEST_F(BrushTests, StretchColorBandsAveragesHalves) {

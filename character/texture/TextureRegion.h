@@ -36,6 +36,10 @@ public:
     };
     // (column, row, width, height) -> index into a luminance work array.
     using IndexConversion = std::function<int(int, int, int, int)>;
+    // The two conversions of the hair atlas: column + row x width, and the same mirrored
+    // horizontally. Passed as these functions, the composites run them inline.
+    static int NormalIndex(int in_c, int in_r, int in_w, int in_h);
+    static int MirroredIndex(int in_c, int in_r, int in_w, int in_h);
 
     // Made only by CustomisableTexture::CreateRegion. in_readOnly is not kept.
     TextureRegion(std::string in_name, CustomisableTexture* in_texture, int in_x, int in_y, int in_w, int in_h,

@@ -196,7 +196,20 @@ struct BandShading {
         return LerpUnclamped(band[j], band[j + 1], in_f - static_cast<float>(j));
     }
 
+    // The two index conversions the game uses run inline; any other function is called per pixel.
     void Run(bool in_blendBands) const {
+        using Plain = int (*)(int, int, int, int);
+        const Plain* plain = m_index.target<Plain>();
+        if (plain != nullptr && *plain == &TextureRegion::NormalIndex) {
+            Shade(in_blendBands, [](int c, int r, int w, int) { return c + r * w; });
+        } else if (plain != nullptr && *plain == &TextureRegion::MirroredIndex) {
+            Shade(in_blendBands, [](int c, int r, int w, int) { return r * w + (w - 1 - c); });
+        } else {
+            Shade(in_blendBands, m_index);
+        }
+    }
+
+    template <class Index> void Shade(bool in_blendBands, const Index& in_index) const {
         const float baseK = static_cast<float>(m_gs - 1) * 0.33333221f;
         const float step = in_blendBands
             ? (static_cast<float>(m_subW / m_gs) - 1.00001f) / static_cast<float>(std::max(m_subW - 1, 1))
@@ -216,7 +229,7 @@ struct BandShading {
             std::size_t base = static_cast<std::size_t>(r) * m_subW;
             float accumulator = 0.0f;
             for (int c = 0; c < m_subW; ++c, ++out) {
-                const std::size_t li = static_cast<std::size_t>(m_index(c, r, m_subW, m_subH));
+                const std::size_t li = static_cast<std::size_t>(in_index(c, r, m_subW, m_subH));
                 const Colour& lum = m_lum[li < lumCount ? li : lumCount - 1];
                 const float f = k * (lum.r + lum.g + lum.b);
                 Colour colour = BandColour(base, f, lastJ, lastBase);
@@ -238,6 +251,9 @@ struct BandShading {
 };
 
 } // namespace
+
+int TextureRegion::NormalIndex(int in_c, int in_r, int in_w, int) { return in_c + in_r * in_w; }
+int TextureRegion::MirroredIndex(int in_c, int in_r, int in_w, int) { return in_r * in_w + (in_w - 1 - in_c); }
 
 bool TextureRegion::CompositeWithColourLuminanceGradientPoint(const TextureRegion& in_luminance,
                                                               const TextureRegion& in_hue, int in_gradientSize,
