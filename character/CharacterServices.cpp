@@ -1,6 +1,6 @@
 #include "character/CharacterServices.h"
 
-#include "character/CustomisableTextureService.h"
+#include "character/texture/CustomisableTextureService.h"
 #include "framework/core/GlobalDirector.h"
 
 namespace game {

@@ -18,8 +18,11 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
+// Clamps to [0, 1] (NaN reads 0) and rounds half up, the same as lround on this range without
+// a library call: painting converts millions of channels a second through here.
 inline uint8_t ToByte(float in_value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(in_value, 0.0f, 1.0f) * 255.0f));
+    const float clamped = in_value > 0.0f ? (in_value < 1.0f ? in_value : 1.0f) : 0.0f;
+    return static_cast<uint8_t>(clamped * 255.0f + 0.5f);
 }
 inline Color32 ToColor32(const glm::vec4& in_colour) {
     return {ToByte(in_colour.r), ToByte(in_colour.g), ToByte(in_colour.b), ToByte(in_colour.a)};

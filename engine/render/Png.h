@@ -20,7 +20,14 @@ struct PngImage {
 // Decodes a PNG into 8-bit RGB or RGBA (in_channels). None, logged, for bytes that are not a
 // readable PNG.
 std::optional<PngImage> DecodePng(std::span<const uint8_t> in_bytes, int in_channels = 4);
-// Encodes 8-bit RGB or RGBA pixels, bottom row first. Empty, logged, on failure.
-std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std::span<const uint8_t> in_pixels);
+// Compression levels: the default balances size and time (libpng, adaptive row filters);
+// levels 1 to k_fastPngLevel take one cheap row filter and a faster compressor, for saves that
+// must not stall a frame; 0 stores the rows uncompressed.
+constexpr int k_defaultPngLevel = 6;
+constexpr int k_fastPngLevel = 3;
+
+// Encodes 8-bit RGB or RGBA pixels, bottom row first, at a level 0..9. Empty, logged, on failure.
+std::vector<uint8_t> EncodePng(int in_width, int in_height, int in_channels, std::span<const uint8_t> in_pixels,
+                               int in_zlibLevel = k_defaultPngLevel);
 
 } // namespace engine

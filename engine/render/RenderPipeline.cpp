@@ -83,14 +83,19 @@ void RenderPipeline::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     CollectRenderers();
-    std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const Camera* in_a, const Camera* in_b) { return in_a->m_depth < in_b->m_depth; });
+    // By depth, keeping tree order among equals (insertion sort: few cameras, no allocation).
+    for (std::size_t i = 1; i < m_cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_cameras[j - 1]->m_depth > m_cameras[j]->m_depth; --j) {
+            std::swap(m_cameras[j - 1], m_cameras[j]);
+        }
+    }
     for (Camera* camera : m_cameras) DrawCamera(*camera);
 
     // Overlay canvases over everything, by sorting order then tree order.
     RenderTexture::BindScreen();
     glViewport(0, 0, Screen::GetWidth(), Screen::GetHeight());
     m_list.Clear();
+    m_list.SetView(glm::mat4(1.0f));
     for (Renderer* renderer : m_renderers) {
         if (renderer->IsScreenOverlay()) renderer->CollectOverlay(m_list);
     }
@@ -126,6 +131,7 @@ void RenderPipeline::DrawCamera(Camera& in_camera) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     m_list.Clear();
+    m_list.SetView(in_camera.GetViewMatrix());
     for (Renderer* renderer : m_renderers) {
         if (renderer->IsScreenOverlay()) continue;
         const int layer = renderer->GetObject().GetLayer();
@@ -174,22 +180,9 @@ void RenderPipeline::Draw(DrawList& io_list, const glm::mat4& in_viewProjection)
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     std::span<const Vertex> vertices = io_list.GetVertices();
-    if (vertices.size() > m_vertexCapacity) {
-        m_vertexCapacity = std::max(vertices.size(), m_vertexCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    }
-    if (!vertices.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-    }
-    if (m_sortedIndices.size() > m_indexCapacity) {
-        m_indexCapacity = std::max(m_sortedIndices.size(), m_indexCapacity * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexCapacity * sizeof(uint32_t)), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (!m_sortedIndices.empty()) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_sortedIndices.size() * sizeof(uint32_t)),
-                        m_sortedIndices.data());
-    }
+    FillGrowingBuffer(GL_ARRAY_BUFFER, m_vertexCapacity, vertices.data(), vertices.size() * sizeof(Vertex));
+    FillGrowingBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexCapacity, m_sortedIndices.data(),
+                      m_sortedIndices.size() * sizeof(uint32_t));
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -319,9 +319,9 @@ bool Texture::LoadImage(std::span<const uint8_t> in_png, bool in_makeNoLongerRea
     return true;
 }
 
-std::vector<uint8_t> Texture::EncodeToPNG() const {
+std::vector<uint8_t> Texture::EncodeToPNG(int in_zlibLevel) const {
     if (!CheckReadable("Texture::EncodeToPNG")) return {};
-    return EncodePng(m_width, m_height, GetChannels(), m_pixels);
+    return EncodePng(m_width, m_height, GetChannels(), m_pixels, in_zlibLevel);
 }
 
 void Texture::Destroy() {

@@ -84,8 +84,8 @@ public:
     // Decodes a PNG into this texture, taking its size and keeping this texture's format. A
     // failed decode leaves the texture as it was and answers false.
     bool LoadImage(std::span<const uint8_t> in_png, bool in_makeNoLongerReadable = false);
-    // The pixels as PNG; empty when not readable.
-    std::vector<uint8_t> EncodeToPNG() const;
+    // The pixels as PNG at a zlib level (engine/render/Png.h); empty when not readable.
+    std::vector<uint8_t> EncodeToPNG(int in_zlibLevel = 6) const;
 
     // Frees the GPU and CPU copies; the texture stays an empty shell that draws nothing.
     void Destroy();

@@ -1,0 +1,21 @@
+#include "character/texture/ColourGradient.h"
+
+#include "character/texture/CustomisableTexture.h"
+#include "character/texture/TextureRegion.h"
+
+namespace game {
+
+std::span<Colour> ColourGradient::Colors() const { return _region != nullptr ? _region->GetWorkArray() : std::span<Colour>(); }
+
+void ColourGradient::CreateTextureRegion(CustomisableTexture& in_tex) {
+    _region = in_tex.CreateRegion(0, in_tex.h() - 1 - Row, in_tex.w(), Size, Name, false);
+    _region->PrepareDefaultWorkRegion();
+}
+
+void ColourGradient::Save() {
+    if (_region == nullptr) return;
+    _region->MarkWorkArrayModified();
+    _region->PushWorkArray(false);
+}
+
+} // namespace game
