@@ -2,10 +2,13 @@
 
 #include "bench/common/AllocationCounter.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/JsonUtils.h"
+#include "framework/data/SpriteSetter.h"
 #include "framework/data/LocalisationService.h"
 #include "framework/data/RuntimeFileUtils.h"
 
@@ -108,5 +111,27 @@ void BM_LocalisedLookup(benchmark::State& state) {
     state.counters["allocs_per_1000"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LocalisedLookup)->Unit(benchmark::kMicrosecond);
+
+// 200 sprite setters whose atlas does not exist, retrying every frame: the miss is remembered,
+// so a frame costs lookups only and allocates nothing.
+void BM_RetryingSpriteSetters(benchmark::State& state) {
+    engine::testing::TestWorld test;
+    test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    game::RegisterFrameworkComponents(test->GetComponentRegistry());
+    engine::Log::SetMinimumLevel(engine::LogLevel::ERROR);
+    for (int i = 0; i < 200; ++i) {
+        engine::SceneObject& object = test->CreateObject("Picture");
+        object.AddComponent<engine::SpriteRenderer>();
+        game::SpriteSetter* setter = object.AddComponent<game::SpriteSetter>();
+        setter->m_atlas = "Missing";
+        setter->m_key = "star";
+    }
+    if (game::GlobalDirector::GetInstance() == nullptr) state.SkipWithError("no global director");
+    test.Step(3);
+    bench::AllocationScope allocations;
+    for (auto _ : state) test.Step();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RetryingSpriteSetters)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/system/Application.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -149,6 +150,9 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     World world(std::move(worldSettings));
     Log::Info("Application::Run", "data '{}', saves '{}'", world.GetRoots().m_data.string(),
               world.GetRoots().m_persistent.string());
+    // Declared after the world so it closes first: the callback never sees a dead mixer.
+    AudioDevice audioDevice;
+    if (!in_settings.m_headless) audioDevice.Open(world.GetAudio());
     Input input(world);
     AddEventHandler([&input](const SDL_Event& in_event) { input.HandleEvent(in_event); });
     if (!in_settings.m_inputScript.empty()) {

@@ -13,8 +13,12 @@ std::optional<engine::Json> JsonUtils::ParseText(std::string_view in_text, std::
         engine::Log::Warning("JsonUtils::ParseText", "'{}' is marked as enciphered but cannot be deciphered; no data", in_source);
         return std::nullopt;
     }
-    if (plain->empty()) return std::nullopt;
-    engine::Json json = engine::Json::parse(*plain, nullptr, false);
+    return ParsePlainText(*plain, in_source);
+}
+
+std::optional<engine::Json> JsonUtils::ParsePlainText(std::string_view in_text, std::string_view in_source) {
+    if (in_text.empty()) return std::nullopt;
+    engine::Json json = engine::Json::parse(in_text, nullptr, false);
     if (json.is_discarded()) {
         engine::Log::Warning("JsonUtils::ParseText", "'{}' is not valid JSON; no data", in_source);
         return std::nullopt;

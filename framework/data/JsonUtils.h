@@ -43,7 +43,7 @@ public:
         const std::string filePath = std::string(in_relativePath) + ".json";
         const std::optional<std::string> text = ReadLocationText(filePath, in_location);
         if (!text || text->empty()) return std::nullopt;
-        std::optional<T> value = Parse<T>(*text, filePath);
+        std::optional<T> value = Read<T>(ParsePlainText(*text, filePath), filePath);
         if (!value) KeepAside(filePath, in_location);
         return value;
     }
@@ -69,20 +69,24 @@ public:
 
 private:
     template <class T> static std::optional<T> Parse(std::string_view in_text, std::string_view in_source) {
-        const std::optional<engine::Json> json = ParseText(in_text, in_source);
-        if (!json) return std::nullopt;
+        return Read<T>(ParseText(in_text, in_source), in_source);
+    }
+    template <class T> static std::optional<T> Read(const std::optional<engine::Json>& in_json, std::string_view in_source) {
+        if (!in_json) return std::nullopt;
         if constexpr (JsonTypeNamed<T>) {
-            if (!HasTypeHint(*json, T::k_jsonTypeName, in_source)) return std::nullopt;
+            if (!HasTypeHint(*in_json, T::k_jsonTypeName, in_source)) return std::nullopt;
         }
         engine::ReadContext context{std::string(in_source)};
         T value{};
-        if (!engine::Codec<T>::Read(*json, value, context)) {
+        if (!engine::Codec<T>::Read(*in_json, value, context)) {
             ReportReadFailure(in_source, context.GetError());
             return std::nullopt;
         }
         return value;
     }
 
+    // The JSON of text that is already plain; nothing for empty text or a parse error (logged).
+    static std::optional<engine::Json> ParsePlainText(std::string_view in_text, std::string_view in_source);
     static std::optional<std::string> LoadAssetText(std::string_view in_path);
     static std::optional<std::string> ReadLocationText(std::string_view in_filePath, FileLocation in_location);
     static void KeepAside(std::string_view in_filePath, FileLocation in_location);

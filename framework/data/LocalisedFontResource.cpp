@@ -1,9 +1,18 @@
 #include "framework/data/LocalisedFontResource.h"
 
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "framework/data/AssetBundleService.h"
+
 namespace game {
 
 void LocalisedFont::Load() {
-    // Font assets arrive with the engine's text rendering; until then labels keep their font.
+    if (m_asset != nullptr || m_assetName.empty()) return;
+    m_asset = AssetBundleService::LoadResource<engine::Font>("Fonts/" + m_assetName, ".asset");
+    if (m_asset == nullptr) {
+        engine::Log::Warning("LocalisedFont::Load", "no font 'Fonts/{}'; labels of this type keep their font", m_assetName);
+    }
+    // The engine draws every label with its text shader: a font set names no material of its own.
 }
 
 void LocalisedFontResource::CacheFonts() {

@@ -17,14 +17,14 @@ class Material;
 
 namespace game {
 
-// One font entry: the font asset "Fonts/" + AssetName and its material "Fonts/" + MaterialName.
+// One font entry: the font asset "Fonts/" + AssetName (a TTF) and the name of its material.
 struct LocalisedFont {
     std::string m_assetName;
     std::string m_materialName;
     std::shared_ptr<engine::Font> m_asset;         // runtime; null until loaded or when missing
-    std::shared_ptr<engine::Material> m_material;  // runtime; null when the engine has none
+    std::shared_ptr<engine::Material> m_material;  // runtime; null: the engine's text material
 
-    // Loads the asset (a missing one is logged and stays null).
+    // Loads the font (a missing one is logged and stays null).
     void Load();
     const std::shared_ptr<engine::Font>& GetTMPFontAsset() const { return m_asset; }
     const std::shared_ptr<engine::Material>& GetMaterial() const { return m_material; }

@@ -1,34 +1,50 @@
 #include "character/CharacterServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShriekGlobalDirector.h"
+#include "progress/GameService.h"
 #include "publisher/PublisherServices.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <filesystem>
 
 namespace game {
 namespace {
 
-std::string ReadPackaged(const char* in_relativePath) {
-    std::ifstream file(std::string(std::getenv("MAKEOVER_DATA_DIR")) + "/" + in_relativePath);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+// The whole packaged data tree (templates, scenes, banks, atlases, fonts, clips), so the boot
+// scene starts exactly as it does in the game.
+void CopyPackagedData(engine::testing::TestWorld& io_test) {
+    const char* packaged = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(packaged, nullptr) << "run through ctest, which sets MAKEOVER_DATA_DIR";
+    std::filesystem::copy(packaged, io_test.GetBase() / "data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    io_test->GetResources().Rescan();
+}
+
+// Registers what the executable registers and loads the packaged boot scene.
+void LoadBoot(engine::testing::TestWorld& io_test) {
+    RegisterFrameworkComponents(io_test->GetComponentRegistry());
+    RegisterLobbyComponents(io_test->GetComponentRegistry());
+    RegisterPublisherServices();
+    RegisterCharacterServices();
+    ASSERT_TRUE(io_test->LoadSceneNow("Boot"));
 }
 
 // The packaged template and boot scene, as the game starts them.
 TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld test(0.0);
+<<<<<<< HEAD
     RegisterFrameworkComponents(test->GetComponentRegistry());
     RegisterLobbyComponents(test->GetComponentRegistry());
     RegisterPublisherServices();
@@ -43,6 +59,10 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
         test.WriteData(bank, ReadPackaged(bank));
     }
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
+=======
+    CopyPackagedData(test);
+    LoadBoot(test);
+>>>>>>> main
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
     // services all ready at once, goes ON in it.
@@ -56,11 +76,45 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
                              "GameService, PlayerInventory, VantixService, StatService, AdService, MusicService"));
     EXPECT_EQ(log.Count(engine::LogLevel::WARNING), 0) << log.GetText();
 
+    // Going ON loaded the four banks, with the sounds the framework names, and applied the
+    // saved mute flag (unset in a new game).
     const AudioService* audio = GlobalDirector::Service<AudioService>();
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->GetLoadedBanks(), (std::vector<std::string>(ShriekGlobalDirector::k_audioBanks.begin(),
-                                                                 ShriekGlobalDirector::k_audioBanks.end())));
+    for (std::string_view bank : ShriekGlobalDirector::k_audioBanks) {
+        EXPECT_TRUE(log.Contains(fmt::format("bank '{}'", bank))) << bank;
+    }
+    for (const char* sound : {"Music_MainTheme", "Music_SalonTheme", "Music_EventTheme", "UI_Transition",
+                              "UI_TransitionOut", "UI_Sparkle", "SFX_Tool_Use_STICKERS"}) {
+        const AudioClipData* data = audio->GetAudioClipData(sound);
+        ASSERT_NE(data, nullptr) << sound;
+        EXPECT_FALSE(data->m_audioClip.empty()) << sound;
+    }
     EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::UNMUTED);
+    EXPECT_TRUE(log.Contains("sound UNMUTED"));
+}
+
+// The mute choice saved in the game is applied when the next run's global director goes ON.
+TEST(ShriekGlobalDirectorTests, TheSavedMuteFlagMutesEveryChannelAtStart) {
+    engine::ScopedLogCapture log;
+    engine::testing::TestWorld test(0.0);
+    CopyPackagedData(test);
+    LoadBoot(test);
+    test.Step();
+    GameService* gameService = GlobalDirector::Service<GameService>();
+    ASSERT_NE(gameService, nullptr);
+    gameService->GetGame()->SetPersistentFlag(AudioUtils::k_persistentFlagMuteID, true);
+    ASSERT_TRUE(gameService->SaveGame());
+
+    test.Restart();
+    LoadBoot(test);
+    test.Step();
+    const AudioService* audio = GlobalDirector::Service<AudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::MUTED);
+    for (AudioChannels channel : {AudioChannels::UI, AudioChannels::MUSIC, AudioChannels::SFX, AudioChannels::AMBIENT}) {
+        EXPECT_FLOAT_EQ(audio->GetChannelVolume(channel), 0.0f);
+    }
+    EXPECT_TRUE(log.Contains("saved mute flag 'preference_audio_mute' is set: sound MUTED"));
 }
 
 } // namespace

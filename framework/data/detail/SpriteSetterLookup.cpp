@@ -15,7 +15,7 @@ std::shared_ptr<UIAtlasResource> LoadSetterAtlas(std::string_view in_atlas, bool
     if (service == nullptr || world == nullptr) return nullptr;
     std::shared_ptr<UIAtlasResource> atlas = service->LoadUIAtlas(in_atlas, world->GetActiveSceneName());
     if (in_makeGlobal) service->MoveUIAtlasToGlobal(in_atlas);
-    if (atlas == nullptr && !io_reported) {
+    if (atlas == nullptr && !io_reported && !in_atlas.empty()) {
         io_reported = true;
         engine::Log::Warning(in_where, "no atlas 'UIAtlas/{}' in any variant; the picture stays as it is and is asked again",
                              in_atlas);
