@@ -44,25 +44,8 @@ void LoadBoot(engine::testing::TestWorld& io_test) {
 TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld test(0.0);
-<<<<<<< HEAD
-    RegisterFrameworkComponents(test->GetComponentRegistry());
-    RegisterLobbyComponents(test->GetComponentRegistry());
-    RegisterPublisherServices();
-    RegisterCharacterServices();
-    test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
-    test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
-    // The boot scene's UI pictures.
-    for (const char* art : {"UIAtlas/Boot.atlas", "UIAtlas/Boot.png"}) test.WriteData(art, ReadPackaged(art));
-    // The game service creates the first game from the packaged banks.
-    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
-                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
-        test.WriteData(bank, ReadPackaged(bank));
-    }
-    ASSERT_TRUE(test->LoadSceneNow("Boot"));
-=======
     CopyPackagedData(test);
     LoadBoot(test);
->>>>>>> main
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
     // services all ready at once, goes ON in it.
