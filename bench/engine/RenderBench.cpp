@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -38,25 +39,50 @@ bool OpenGL() {
     return s_window != nullptr;
 }
 
-// 2,000 sprites from two atlas pages, in two runs of 1,000 (so they batch by page); one
-// frame built and submitted per iteration (CPU time; the GPU finishes outside the timing).
-void BM_SpriteFrame(benchmark::State& state) {
-    if (!OpenGL()) return state.SkipWithError("no GL context");
-    engine::testing::TestWorld test(0.016);
-    engine::RenderPipeline pipeline(test.GetWorld());
-    test->CreateObject("Camera").AddComponent<engine::Camera>();
+// 2,000 sprites from two atlas pages, in two runs of 1,000 (so they batch by page).
+std::vector<engine::SpriteRenderer*> MakeSprites(engine::testing::TestWorld& io_test) {
+    io_test->CreateObject("Camera").AddComponent<engine::Camera>();
     std::shared_ptr<engine::Texture> pages[2];
     for (auto& page : pages) {
         page = std::make_shared<engine::Texture>(512, 512);
         page->Fill({255, 200, 220, 255});
     }
+    std::vector<engine::SpriteRenderer*> sprites;
     for (int i = 0; i < 2000; ++i) {
-        engine::SceneObject& object = test->CreateObject("Sprite");
+        engine::SceneObject& object = io_test->CreateObject("Sprite");
         object.GetTransform().SetLocalPosition({(i % 50) * 0.2f - 5.0f, (i / 50) * 0.25f - 5.0f, 0.0f});
         auto* renderer = object.AddComponent<engine::SpriteRenderer>();
         const glm::ivec4 region((i % 8) * 64, ((i / 8) % 8) * 64, 64, 64);
         renderer->SetSprite(engine::Sprite::Create(pages[i < 1000 ? 0 : 1], region));
+        sprites.push_back(renderer);
     }
+    return sprites;
+}
+
+// Building the camera's draw list alone: every sprite's quad, then the sort.
+void BM_SpriteFrameBuild(benchmark::State& state) {
+    engine::testing::TestWorld test(0.016);
+    std::vector<engine::SpriteRenderer*> sprites = MakeSprites(test);
+    test.Step();
+    engine::Camera* camera = test->FindComponent<engine::Camera>();
+    engine::DrawList list;
+    for (auto _ : state) {
+        list.Clear();
+        list.SetView(camera->GetViewMatrix());
+        for (engine::SpriteRenderer* sprite : sprites) sprite->Collect(list, *camera);
+        list.Sort();
+        benchmark::DoNotOptimize(list.GetSorted().data());
+    }
+}
+BENCHMARK(BM_SpriteFrameBuild)->Unit(benchmark::kMillisecond);
+
+// One whole frame built and submitted per iteration (CPU time of the main thread; the
+// software GPU's rasterising finishes outside the timing, its vertex work counts).
+void BM_SpriteFrame(benchmark::State& state) {
+    if (!OpenGL()) return state.SkipWithError("no GL context");
+    engine::testing::TestWorld test(0.016);
+    engine::RenderPipeline pipeline(test.GetWorld());
+    MakeSprites(test);
     pipeline.RenderFrame();
     glFinish();
     bench::AllocationScope allocations;

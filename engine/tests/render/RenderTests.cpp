@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -129,6 +130,22 @@ TEST_F(RenderTests, RenderTextureReadsBack) {
     EXPECT_TRUE(Near(readBack.GetPixel32(4, 60), k_blue));
     // The screen itself shows no camera (the only one draws into its texture).
     EXPECT_TRUE(Near(ReadPixel(160, 120), k_clear));
+}
+
+TEST_F(RenderTests, PropertyBlocksAndCopiesChangeOneRendererOnly) {
+    AddCamera();
+    auto shared = Material::Create("Sprite");
+    SpriteRenderer& left = AddSprite({255, 255, 255, 255}, {-2.0f, 0.0f, 0.0f});
+    SpriteRenderer& middle = AddSprite({255, 255, 255, 255}, {0.0f, 0.0f, 0.0f});
+    SpriteRenderer& right = AddSprite({255, 255, 255, 255}, {2.0f, 0.0f, 0.0f});
+    for (SpriteRenderer* renderer : {&left, &middle, &right}) renderer->SetSharedMaterial(shared);
+    shared->SetColor({0, 0, 1, 1});
+    middle.GetPropertyBlock().SetColor(Material::k_color, {1, 0, 0, 1});
+    right.GetMaterial().SetColor({0, 1, 0, 1});  // its own copy from now on
+    EXPECT_TRUE(Near(FramePixel(160 - 48, 120), k_blue));
+    EXPECT_TRUE(Near(ReadPixel(160, 120), k_red));
+    EXPECT_TRUE(Near(ReadPixel(160 + 48, 120), k_green));
+    EXPECT_EQ(shared->GetColor(), glm::vec4(0, 0, 1, 1));
 }
 
 TEST_F(RenderTests, TextureUploadsOnlyTheChangedRows) {
