@@ -106,15 +106,7 @@ void Mesh::Upload() {
     }
     if (dropped) Log::Warning("Mesh::Upload", "mesh '{}' has indices past its {} vertices; they draw nothing", m_name, count);
 
-    if (m_vao == 0) {
-        glGenVertexArrays(1, &m_vao);
-        glGenBuffers(1, &m_vertexBuffer);
-        glGenBuffers(1, &m_indexBuffer);
-        glBindVertexArray(m_vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-        BindVertexLayout();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    }
+    if (m_vao == 0) CreateVertexArray(m_vao, m_vertexBuffer, m_indexBuffer);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     FillGrowingBuffer(GL_ARRAY_BUFFER, m_vertexCapacity, m_interleaved.data(), count * sizeof(Vertex));

@@ -144,13 +144,7 @@ void RenderPipeline::DrawCamera(Camera& in_camera) {
 
 void RenderPipeline::EnsureBuffers() {
     if (m_vao != 0) return;
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vertexBuffer);
-    glGenBuffers(1, &m_indexBuffer);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    BindVertexLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    CreateVertexArray(m_vao, m_vertexBuffer, m_indexBuffer);
     glBindVertexArray(0);
 }
 

@@ -86,7 +86,13 @@ unsigned CompileStage(GLenum in_stage, const std::string& in_source, const std::
 
 } // namespace
 
-void BindVertexLayout() {
+void CreateVertexArray(unsigned& out_vao, unsigned& out_vertexBuffer, unsigned& out_indexBuffer) {
+    glGenVertexArrays(1, &out_vao);
+    glGenBuffers(1, &out_vertexBuffer);
+    glGenBuffers(1, &out_indexBuffer);
+    glBindVertexArray(out_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, out_vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, out_indexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, m_position)));

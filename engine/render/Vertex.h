@@ -15,8 +15,9 @@ struct Vertex {
     glm::vec4 m_colour{1.0f};
 };
 
-// Binds the layout to the array buffer currently bound.
-void BindVertexLayout();
+// Creates a vertex array with its vertex and index buffers and the layout above, and leaves
+// the vertex array bound.
+void CreateVertexArray(unsigned& out_vao, unsigned& out_vertexBuffer, unsigned& out_indexBuffer);
 
 // Fills the buffer bound to in_target (GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER) with
 // in_bytes bytes, growing its storage (tracked in io_capacity, bytes) only when they do not fit.
