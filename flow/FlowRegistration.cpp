@@ -1,0 +1,19 @@
+#include "flow/FlowRegistration.h"
+
+#include "engine/serial/ComponentRegistry.h"
+#include "flow/UIBMonoAnimated.h"
+#include "flow/UIBase.h"
+#include "flow/UIInteractionController.h"
+
+namespace game {
+
+void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
+    io_registry.Register<UIBase>("UIBase");
+    io_registry.Register<UIBMonoAnimated>("UIBMonoAnimated");
+    io_registry.Register<UIBackground>("UIBackground");
+    io_registry.Register<UIGlobalBase>("UIGlobalBase");
+    io_registry.Register<UICanvasController>("UICanvasController");
+    io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
+}
+
+} // namespace game
