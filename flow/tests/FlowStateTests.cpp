@@ -135,6 +135,24 @@ TEST(FlowStateTests, InteractabilityFollowsTheLifeCycle) {
     EXPECT_TRUE(late.AddComponent<CountingController>()->IsGlobalInteractable()) << "registered while ACTIVE";
 }
 
+// A UI still initialising holds its state in PRESENTING; the state follows the UI step by step.
+TEST(FlowStateTests, StatePresentsInLockStepWithItsUI) {
+    FlowFixture f;
+    auto state = f.MakeState("screen", FlowStateLayer::MAIN, FlowState::UIAcquisitionMethod::IN_SCENE);
+    JournalUI& ui = f.MakeUI("screenUI", state.get());
+    ui.m_UIContainer->SetActive(false);  // on for one frame, then off: DISMISSED a frame later
+    state->m_sceneUI = &ui;
+    f.m_service.PushState(state);
+    ASSERT_GT(f.SettleFrames(), 0);
+    const Timeline& t = f.m_timeline;
+    EXPECT_LT(t.IndexOf("screenUI:DISMISSED"), t.IndexOf("screenUI:PRESENTING"));
+    EXPECT_LT(t.IndexOf("screenUI:PRESENTED"), t.IndexOf("screen:PRESENTED"));
+    EXPECT_LT(t.IndexOf("screen:ACTIVE"), t.IndexOf("screenUI:ACTIVE")) << "the state activates its UI on entry";
+    EXPECT_EQ(t.FrameOf("screen:ACTIVE"), t.FrameOf("screenUI:ACTIVE"));
+    EXPECT_GE(t.FrameOf("screen:PRESENTED") - t.FrameOf("screen:PRESENTING"), 3);
+    EXPECT_TRUE(ui.m_UIContainer->IsActiveSelf());
+}
+
 TEST(FlowStateTests, TransactionsAnswerTheOpener) {
     FlowFixture f;
     auto opener = f.MakeState("opener");
