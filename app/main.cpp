@@ -1,7 +1,12 @@
 // The game's executable: parses the command line and runs the engine on the boot scene.
 
+#include "character/CharacterServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/system/Application.h"
+#include "framework/FrameworkComponents.h"
+#include "lobby/LobbyComponents.h"
+#include "publisher/PublisherServices.h"
 
 #include <cstdio>
 #include <string_view>
@@ -21,5 +26,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application application;
-    return application.Run(settings, [](engine::World&) {});
+    return application.Run(settings, [](engine::World& io_world) {
+        game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
+        game::RegisterLobbyComponents(io_world.GetComponentRegistry());
+        game::RegisterPublisherServices();
+        game::RegisterCharacterServices();
+    });
 }

@@ -1,51 +1,43 @@
 #include "flow/FlowFSM.h"
 
-#include <string>
 
 namespace game {
 
 namespace {
 
-// Declares every state and action of the enumerations by their member names.
-template <class S> void AddStates(FSMDescriptor& io_descriptor) {
-    for (const engine::EnumEntry<S>& entry : engine::EnumEntries<S>()) {
-        if (entry.m_value != S::NONE && entry.m_value != S::COUNT) {
-            io_descriptor.AddStateInfo(static_cast<int>(entry.m_value), std::string(entry.m_name));
-        }
-    }
-}
-
-template <class A, class S> void AddTransition(FSMDescriptor& io_descriptor, A in_action, S in_from, S in_to) {
-    io_descriptor.AddTransitionInfo(static_cast<int>(in_action), std::string(engine::EnumToName(in_action)),
-                                    static_cast<int>(in_from), static_cast<int>(in_to));
-}
+// Every member of a state enumeration but the sentinels.
+template <class S> bool IsState(S in_state) { return in_state != S::NONE && in_state != S::COUNT; }
 
 } // namespace
 
 FlowFSM::FlowFSM() {
-    AddStates<State>(*this);
-    AddTransition(*this, Action::TRANSITION, State::READY, State::TRANSITIONING);
-    AddTransition(*this, Action::COMPLETE_TRANSITION, State::TRANSITIONING, State::READY);
-    AddTransition(*this, Action::EXIT_SCENE, State::READY, State::EXITING_SCENE);
+    for (const engine::EnumEntry<State>& entry : engine::EnumEntries<State>()) {
+        if (IsState(entry.m_value)) AddState(entry.m_value);
+    }
+    AddTransition(Action::TRANSITION, State::READY, State::TRANSITIONING);
+    AddTransition(Action::COMPLETE_TRANSITION, State::TRANSITIONING, State::READY);
+    AddTransition(Action::EXIT_SCENE, State::READY, State::EXITING_SCENE);
 }
 
 FlowStateFSM::FlowStateFSM() {
     using A = Action;
     using S = State;
-    AddStates<S>(*this);
-    AddTransition(*this, A::INITIALIZATION_COMPLETE, S::INITIALIZATION, S::DISMISSED);
-    AddTransition(*this, A::PRESENT, S::DISMISSED, S::PRESENTING);
-    AddTransition(*this, A::PRESENT_COMPLETE, S::PRESENTING, S::PRESENTED);
-    AddTransition(*this, A::ACTIVATE, S::PRESENTED, S::ACTIVE);
-    AddTransition(*this, A::DEACTIVATE, S::ACTIVE, S::DEACTIVATED);
-    AddTransition(*this, A::DISMISS, S::DEACTIVATED, S::DISMISSING);
-    AddTransition(*this, A::DISMISS_COMPLETE, S::DISMISSING, S::DISMISSED);
-    AddTransition(*this, A::BACKGROUND, S::DEACTIVATED, S::BACKGROUNDING);
-    AddTransition(*this, A::BACKGROUND_COMPLETE, S::BACKGROUNDING, S::BACKGROUNDED);
-    AddTransition(*this, A::FOREGROUND, S::BACKGROUNDED, S::FOREGROUNDING);
-    AddTransition(*this, A::FOREGROUND_COMPLETE, S::FOREGROUNDING, S::PRESENTED);
-    AddTransition(*this, A::BUSY, S::ACTIVE, S::BUSY);
-    AddTransition(*this, A::READY, S::BUSY, S::ACTIVE);
+    for (const engine::EnumEntry<S>& entry : engine::EnumEntries<S>()) {
+        if (IsState(entry.m_value)) AddState(entry.m_value);
+    }
+    AddTransition(A::INITIALIZATION_COMPLETE, S::INITIALIZATION, S::DISMISSED);
+    AddTransition(A::PRESENT, S::DISMISSED, S::PRESENTING);
+    AddTransition(A::PRESENT_COMPLETE, S::PRESENTING, S::PRESENTED);
+    AddTransition(A::ACTIVATE, S::PRESENTED, S::ACTIVE);
+    AddTransition(A::DEACTIVATE, S::ACTIVE, S::DEACTIVATED);
+    AddTransition(A::DISMISS, S::DEACTIVATED, S::DISMISSING);
+    AddTransition(A::DISMISS_COMPLETE, S::DISMISSING, S::DISMISSED);
+    AddTransition(A::BACKGROUND, S::DEACTIVATED, S::BACKGROUNDING);
+    AddTransition(A::BACKGROUND_COMPLETE, S::BACKGROUNDING, S::BACKGROUNDED);
+    AddTransition(A::FOREGROUND, S::BACKGROUNDED, S::FOREGROUNDING);
+    AddTransition(A::FOREGROUND_COMPLETE, S::FOREGROUNDING, S::PRESENTED);
+    AddTransition(A::BUSY, S::ACTIVE, S::BUSY);
+    AddTransition(A::READY, S::BUSY, S::ACTIVE);
 }
 
 FlowStateProgress FlowStateFSM::ChangeState(Machine& io_fsm, Action in_action, State in_start, State in_intermediate,

@@ -6,6 +6,7 @@
 
 #include "flow/FlowTypes.h"
 #include "framework/core/FSM.h"
+#include "framework/core/FSMDescriptor.h"
 
 namespace game {
 

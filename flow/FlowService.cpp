@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "flow/FlowStateSet.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/core/SceneService.h"
 
 #include <algorithm>
 
@@ -400,19 +402,23 @@ void FlowService::CompleteTransition() {
 void FlowService::StartExitingSceneState() {
     if (FlowState* top = GetActiveStackState()) top->Deactivate();
     for (IFlowServiceListener* listener : m_listeners) listener->OnSceneTransition(m_nextScene);
+    if (GlobalDirector::Service<SceneService>() == nullptr) {
+        engine::Log::Error("FlowService::StartExitingSceneState", "no scene service; the flow stays in '{}'",
+                           engine::World::Current() != nullptr ? engine::World::Current()->GetActiveSceneName() : "");
+    }
 }
 
 void FlowService::UpdateExitingSceneState() {
     IFlowUI* curtain = m_curtainUI.Get();
     if (curtain != nullptr && m_closeCurtainOnSceneExit && curtain->Present() == Progress::IN_PROGRESS) return;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return;
-    // Repeated each frame until the scene goes; the first request is the one kept.
+    SceneService* scenes = GlobalDirector::Service<SceneService>();
+    if (scenes == nullptr) return;  // logged on entry
+    // Repeated each frame until the scene goes; the scene service keeps the first request.
     if (m_nextScene.empty()) {
-        world->RequestQuit();
+        scenes->QuitApplication();
     } else {
         FlowStateSet::ClearStaticStates();
-        if (!world->IsSceneLoadPending()) world->LoadScene(m_nextScene);
+        scenes->LoadScene(m_nextScene);
     }
 }
 

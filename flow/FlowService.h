@@ -30,12 +30,6 @@ public:
     FlowService();
     ~FlowService() override;
 
-    // --- Service hooks
-    void OnCompleteInitialisation() override;
-    void OnUnregister() override;
-    void ServiceUpdate() override;
-    bool IsServiceReady() override { return true; }
-
     // --- Transitions
     // Replaces the top (the stack must not be empty).
     void ChangeState(std::shared_ptr<FlowState> in_state);
@@ -84,6 +78,12 @@ public:
     // Clears the holder first, then tells it.
     void ForceExternalDisengage();
     bool ShouldStatesProcessInteractions() const { return m_externalEngage == nullptr; }
+
+protected:
+    void OnCompleteInitialisation() override;
+    void OnUnregister() override;
+    void ServiceUpdate() override;
+    bool IsServiceReady() override { return true; }
 
 private:
     void StartReadyState();

@@ -7,6 +7,7 @@
 #include "flow/FlowTransaction.h"
 #include "flow/IFlowAction.h"
 #include "flow/UIInteractionController.h"
+#include "framework/core/SceneObjectUtils.h"
 
 #include <algorithm>
 
@@ -126,21 +127,15 @@ bool FlowState::AcquireUI() {
 
 bool FlowState::InstantiateUI() {
     if (m_ui.Get() != nullptr) return true;
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return false;
     const std::string path = GetUITemplatePath();
-    engine::SceneObject* object = world->Instantiate(path);
+    engine::SceneObject* object = SceneObjectUtils::InstantiateFromTemplatePath(path, false);
     if (object == nullptr) return false;
-    engine::Transform& transform = object->GetTransform();
-    transform.SetLocalPosition(glm::vec3(0.0f));
-    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    transform.SetLocalScale(glm::vec3(1.0f));
     IFlowUI* ui = object->GetComponentInChildren<IFlowUI>(true);
     if (ui == nullptr) {
         // Without its UI the copy would stay in the scene for ever.
         engine::Log::Error("FlowState::InstantiateUI", "template '{}' of state '{}' holds no UI; copy destroyed, state goes on without a UI",
                            path, m_name);
-        world->Destroy(*object);
+        object->GetWorld().Destroy(*object);
         return false;
     }
     m_ui = ui;

@@ -5,6 +5,9 @@
 #include "engine/testing/TestWorld.h"
 #include "flow/FlowService.h"
 #include "flow/UIBase.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/LocalDirector.h"
+#include "engine/serial/ComponentRegistry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,18 +33,24 @@ private:
     game::UIBase* m_sceneUI;
 };
 
-class Driver final : public engine::Component {
+class BenchDirector final : public game::LocalDirector {
 public:
-    game::FlowService* m_service = nullptr;
+    std::string GetDirectorName() const override { return "BenchDirector"; }
 
 protected:
-    void OnFrame() override { m_service->ServiceUpdate(); }
+    void OnRegisteringLocalServices() override { m_serviceProvider->RegisterService<game::FlowService>(); }
 };
 
+// The framework's global director and a scene director holding the flow, both ON.
 struct Flow {
     Flow() {
-        service.CompleteInitialisation(nullptr);
-        test->CreateObject("Director").AddComponent<Driver>()->m_service = &service;
+        game::RegisterFrameworkComponents(test->GetComponentRegistry());
+        test->GetComponentRegistry().Register<BenchDirector>("BenchDirector");
+        test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        test.WriteData("Scenes/Bench.json", R"({"objects": [{"name": "Director", "components": [{"type": "BenchDirector"}]}]})");
+        test->LoadSceneNow("Bench");
+        while (game::LocalDirector::GetInstance() == nullptr || !game::LocalDirector::GetInstance()->IsReady()) test.Step();
+        service = game::LocalDirector::GetInstance()->GetService<game::FlowService>();
     }
     game::UIBase* MakeUI(const char* in_name) {
         engine::SceneObject& canvas = test->CreateObject("Canvas");
@@ -53,21 +62,21 @@ struct Flow {
         return ui;
     }
     void Settle() {
-        do test.Step(); while (!service.IsReadyForStateChange());
+        do test.Step(); while (!service->IsReadyForStateChange());
     }
 
     engine::testing::TestWorld test{0.016};
-    game::FlowService service;
+    game::FlowService* service = nullptr;
 };
 
 // A base screen, a modal over it and two global states, all settled.
 void BM_SettledFlowFrame(benchmark::State& state) {
     Flow flow;
-    flow.service.PushState(std::make_shared<BenchState>("base", game::FlowStateLayer::MAIN, flow.MakeUI("Base")));
+    flow.service->PushState(std::make_shared<BenchState>("base", game::FlowStateLayer::MAIN, flow.MakeUI("Base")));
     flow.Settle();
-    flow.service.PushState(std::make_shared<BenchState>("modal", game::FlowStateLayer::MODAL, flow.MakeUI("Modal")));
+    flow.service->PushState(std::make_shared<BenchState>("modal", game::FlowStateLayer::MODAL, flow.MakeUI("Modal")));
     flow.Settle();
-    for (int i = 0; i < 2; ++i) flow.service.AddGlobalState(std::make_shared<BenchState>("global", game::FlowStateLayer::GLOBAL, nullptr));
+    for (int i = 0; i < 2; ++i) flow.service->AddGlobalState(std::make_shared<BenchState>("global", game::FlowStateLayer::GLOBAL, nullptr));
     flow.test.Step(3);
     bench::AllocationScope allocations;
     for (auto _ : state) flow.test.Step();
@@ -78,16 +87,16 @@ BENCHMARK(BM_SettledFlowFrame)->Unit(benchmark::kMicrosecond);
 // One modal pushed over the base and popped again, frame by frame until READY.
 void BM_PushPopModal(benchmark::State& state) {
     Flow flow;
-    flow.service.PushState(std::make_shared<BenchState>("base", game::FlowStateLayer::MAIN, flow.MakeUI("Base")));
+    flow.service->PushState(std::make_shared<BenchState>("base", game::FlowStateLayer::MAIN, flow.MakeUI("Base")));
     flow.Settle();
     auto modal = std::make_shared<BenchState>("modal", game::FlowStateLayer::MODAL, flow.MakeUI("Modal"));
     int64_t frames = 0;
     bench::AllocationScope allocations;
     for (auto _ : state) {
-        flow.service.PushState(modal);
-        do { flow.test.Step(); ++frames; } while (!flow.service.IsReadyForStateChange());
-        flow.service.PopState();
-        do { flow.test.Step(); ++frames; } while (!flow.service.IsReadyForStateChange());
+        flow.service->PushState(modal);
+        do { flow.test.Step(); ++frames; } while (!flow.service->IsReadyForStateChange());
+        flow.service->PopState();
+        do { flow.test.Step(); ++frames; } while (!flow.service->IsReadyForStateChange());
     }
     state.counters["frames_per_cycle"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["allocs_per_cycle"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 World* s_current = nullptr;
+uint64_t s_worldCount = 0;
 
 constexpr int k_maximumDestroyRounds = 16;
 
@@ -31,7 +32,7 @@ struct ComponentCalls {
 };
 
 World::World(WorldSettings in_settings)
-    : m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
+    : m_serial(++s_worldCount), m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
       m_registry(std::make_unique<ComponentRegistry>()) {

@@ -49,6 +49,8 @@ public:
     Preferences& GetPreferences() { return *m_preferences; }
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     const Roots& GetRoots() const { return m_roots; }
+    // Unique among the Worlds of this process (code that keeps per-run statics compares it).
+    uint64_t GetSerial() const { return m_serial; }
 
     // --- Objects
     // A new empty object under in_parent (null: a root of the loaded scene).
@@ -120,6 +122,7 @@ private:
         StageHandler m_handler;
     };
 
+    uint64_t m_serial;
     Roots m_roots;
     Clock m_clock;
     std::unique_ptr<Resources> m_resources;

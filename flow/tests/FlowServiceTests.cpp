@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "flow/FlowStateSet.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/core/SceneService.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +29,19 @@ public:
 TEST(FlowServiceTests, PushOntoEmptyStackPresentsThenActivates) {
     FlowFixture f;
     RecordingListener listener;
-    f.m_service.AddListener(&listener);
+    f.Service().AddListener(&listener);
     auto a = f.MakeState("a");
 
-    f.m_service.PushState(a);
-    EXPECT_EQ(f.m_service.GetFSMState(), FlowFSM::State::TRANSITIONING);
-    EXPECT_EQ(a->GetFlowService(), &f.m_service);
+    f.Service().PushState(a);
+    EXPECT_EQ(f.Service().GetFSMState(), FlowFSM::State::TRANSITIONING);
+    EXPECT_EQ(a->GetFlowService(), &f.Service());
     f.Step();
     EXPECT_EQ(a->GetCurrentState(), S::PRESENTED);  // presented in the first update, no UI
-    EXPECT_EQ(f.m_service.GetActiveStackState(), nullptr);
+    EXPECT_EQ(f.Service().GetActiveStackState(), nullptr);
     f.Step();
     EXPECT_EQ(a->GetCurrentState(), S::ACTIVE);
-    EXPECT_EQ(f.m_service.GetActiveStackState(), a.get());
-    EXPECT_TRUE(f.m_service.IsReadyForStateChange());
+    EXPECT_EQ(f.Service().GetActiveStackState(), a.get());
+    EXPECT_TRUE(f.Service().IsReadyForStateChange());
     EXPECT_EQ(listener.m_calls, (std::vector<std::string>{"transition null>a", "ready a"}));
 }
 
@@ -56,17 +58,17 @@ TEST(FlowServiceTests, ChangeOrdersBothSidesAgainstTheCurtain) {
         JournalUI& curtain = f.MakeUI("curtain");
         f.Step(2);
         ASSERT_EQ(curtain.GetFSMState(), S::DISMISSED);
-        f.m_service.SetCurtainUI(&curtain);
+        f.Service().SetCurtainUI(&curtain);
         auto a = f.MakeState("a");
         auto b = f.MakeState("b");
         a->m_requireDismiss = true;
         a->m_dismissBehaviour = c.m_dismiss;
         b->m_presentBehaviour = c.m_present;
-        f.m_service.PushState(a);
+        f.Service().PushState(a);
         ASSERT_GT(f.SettleFrames(), 0);
         f.m_timeline.m_events.clear();
 
-        f.m_service.ChangeState(b);
+        f.Service().ChangeState(b);
         ASSERT_GT(f.SettleFrames(), 0);
         const Timeline& t = f.m_timeline;
         const int closed = t.IndexOf("curtain:PRESENTED");
@@ -93,8 +95,8 @@ TEST(FlowServiceTests, ChangeOrdersBothSidesAgainstTheCurtain) {
         EXPECT_EQ(a->GetCurrentState(), S::DISMISSED);
         EXPECT_EQ(a->GetFlowService(), nullptr);
         EXPECT_EQ(b->GetCurrentState(), S::ACTIVE);
-        ASSERT_EQ(f.m_service.GetStateStack().size(), 1u);
-        EXPECT_EQ(f.m_service.GetActiveStackState(), b.get());
+        ASSERT_EQ(f.Service().GetStateStack().size(), 1u);
+        EXPECT_EQ(f.Service().GetActiveStackState(), b.get());
     }
 }
 
@@ -106,9 +108,9 @@ TEST(FlowServiceTests, AllowOtherStatesToPresentDuringDismissal) {
         auto b = f.MakeState("b");
         a->m_dismissFrames = 3;
         a->m_allowOthers = allow;
-        f.m_service.PushState(a);
+        f.Service().PushState(a);
         ASSERT_GT(f.SettleFrames(), 0);
-        f.m_service.ChangeState(b);
+        f.Service().ChangeState(b);
         ASSERT_GT(f.SettleFrames(), 0);
         const bool presentedEarly = f.m_timeline.IndexOf("b:PRESENTING") < f.m_timeline.IndexOf("a:DISMISSED");
         EXPECT_EQ(presentedEarly, allow);
@@ -121,18 +123,18 @@ TEST(FlowServiceTests, PopForegroundsTheStateBelow) {
     RecordingListener listener;
     auto base = f.MakeState("base");
     auto modal = f.MakeState("modal", FlowStateLayer::MODAL);
-    f.m_service.PushState(base);
+    f.Service().PushState(base);
     ASSERT_GT(f.SettleFrames(), 0);
-    f.m_service.PushState(modal);
+    f.Service().PushState(modal);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(base->GetCurrentState(), S::BACKGROUNDED);
-    EXPECT_EQ(f.m_service.GetStateInStack(FlowStateLayer::MAIN), base.get());
-    EXPECT_EQ(f.m_service.GetLayerIndexInStack(FlowStateLayer::MODAL), 1);
+    EXPECT_EQ(f.Service().GetStateInStack(FlowStateLayer::MAIN), base.get());
+    EXPECT_EQ(f.Service().GetLayerIndexInStack(FlowStateLayer::MODAL), 1);
 
-    f.m_service.AddListener(&listener);
+    f.Service().AddListener(&listener);
     f.m_timeline.m_events.clear();
-    f.m_service.PopState();
-    EXPECT_EQ(f.m_service.GetStateStack().size(), 1u) << "the top leaves the stack at once";
+    f.Service().PopState();
+    EXPECT_EQ(f.Service().GetStateStack().size(), 1u) << "the top leaves the stack at once";
     EXPECT_EQ(modal->GetFlowService(), nullptr);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(modal->GetCurrentState(), S::DISMISSED);
@@ -140,27 +142,27 @@ TEST(FlowServiceTests, PopForegroundsTheStateBelow) {
     EXPECT_GE(f.m_timeline.IndexOf("base:FOREGROUNDING"), 0);
     EXPECT_EQ(f.m_timeline.IndexOf("base:PRESENTING"), -1) << "foregrounded, not presented";
     EXPECT_EQ(listener.m_calls, (std::vector<std::string>{"transition modal>base", "ready base"}));
-    EXPECT_EQ(f.m_service.GetStateInStack(FlowStateLayer::MODAL), nullptr);
+    EXPECT_EQ(f.Service().GetStateInStack(FlowStateLayer::MODAL), nullptr);
 }
 
 TEST(FlowServiceTests, GlobalStatesActivateAndLeaveOnceDismissed) {
     FlowFixture f;
     auto global = f.MakeState("global", FlowStateLayer::GLOBAL);
-    f.m_service.AddGlobalState(global);
+    f.Service().AddGlobalState(global);
     EXPECT_EQ(global->GetCurrentState(), S::PRESENTING);
-    EXPECT_TRUE(f.m_service.CanStateExecute(global.get()));
+    EXPECT_TRUE(f.Service().CanStateExecute(global.get()));
     f.Step();
     EXPECT_EQ(global->GetCurrentState(), S::ACTIVE) << "activated by the update that finds it PRESENTED";
 
-    f.m_service.RemoveGlobalState(*global);  // ACTIVE: no effect yet
+    f.Service().RemoveGlobalState(*global);  // ACTIVE: no effect yet
     f.Step(3);
-    EXPECT_EQ(f.m_service.GetGlobalStates().size(), 1u);
+    EXPECT_EQ(f.Service().GetGlobalStates().size(), 1u);
     global->Deactivate();
-    f.m_service.RemoveGlobalState(*global);
+    f.Service().RemoveGlobalState(*global);
     f.Step();
-    EXPECT_TRUE(f.m_service.GetGlobalStates().empty());
+    EXPECT_TRUE(f.Service().GetGlobalStates().empty());
     EXPECT_EQ(global->GetFlowService(), nullptr);
-    EXPECT_FALSE(f.m_service.CanStateExecute(global.get()));
+    EXPECT_FALSE(f.Service().CanStateExecute(global.get()));
 }
 
 // Requests while not READY are refused before they touch the running transition.
@@ -169,40 +171,40 @@ TEST(FlowServiceTests, RequestsWhileTransitioningChangeNothing) {
     auto base = f.MakeState("base");
     auto modal = f.MakeState("modal");
     auto other = f.MakeState("other");
-    f.m_service.PushState(base);
+    f.Service().PushState(base);
     ASSERT_GT(f.SettleFrames(), 0);
-    f.m_service.PushState(modal);
-    ASSERT_EQ(f.m_service.GetFSMState(), FlowFSM::State::TRANSITIONING);
+    f.Service().PushState(modal);
+    ASSERT_EQ(f.Service().GetFSMState(), FlowFSM::State::TRANSITIONING);
 
     engine::ScopedLogCapture log;
-    f.m_service.ChangeState(other);
-    f.m_service.PushState(other);
-    f.m_service.PopState();
-    f.m_service.ChangeScene("Elsewhere");
+    f.Service().ChangeState(other);
+    f.Service().PushState(other);
+    f.Service().PopState();
+    f.Service().ChangeScene("Elsewhere");
     EXPECT_EQ(log.Count(engine::LogLevel::WARNING), 4);
     EXPECT_TRUE(log.Contains("FlowService::PopState"));
-    EXPECT_EQ(f.m_service.GetTransitionType(), FlowService::TransitionType::PUSH);
-    EXPECT_EQ(f.m_service.GetStateStack().size(), 1u);
+    EXPECT_EQ(f.Service().GetTransitionType(), FlowService::TransitionType::PUSH);
+    EXPECT_EQ(f.Service().GetStateStack().size(), 1u);
     EXPECT_EQ(other->GetFlowService(), nullptr);
     ASSERT_GT(f.SettleFrames(), 0);
-    EXPECT_EQ(f.m_service.GetActiveStackState(), modal.get());
-    EXPECT_EQ(f.m_service.GetStateStack().size(), 2u);
-    EXPECT_FALSE(f.m_world->IsSceneLoadPending());
+    EXPECT_EQ(f.Service().GetActiveStackState(), modal.get());
+    EXPECT_EQ(f.Service().GetStateStack().size(), 2u);
+    EXPECT_TRUE(GlobalDirector::Service<SceneService>()->GetPendingScene().empty());
 }
 
 TEST(FlowServiceTests, RefusedRequestsLeaveTheFlowReady) {
     FlowFixture f;
     auto base = f.MakeState("base");
     engine::ScopedLogCapture log;
-    f.m_service.PopState();             // empty stack
-    f.m_service.ChangeState(base);      // nothing to replace
-    f.m_service.PushState(nullptr);
-    EXPECT_TRUE(f.m_service.IsReadyForStateChange());
-    f.m_service.PushState(base);
+    f.Service().PopState();             // empty stack
+    f.Service().ChangeState(base);      // nothing to replace
+    f.Service().PushState(nullptr);
+    EXPECT_TRUE(f.Service().IsReadyForStateChange());
+    f.Service().PushState(base);
     ASSERT_GT(f.SettleFrames(), 0);
-    f.m_service.PopState();             // the only state
-    f.m_service.PushState(base);        // already on the stack
-    EXPECT_TRUE(f.m_service.IsReadyForStateChange());
+    f.Service().PopState();             // the only state
+    f.Service().PushState(base);        // already on the stack
+    EXPECT_TRUE(f.Service().IsReadyForStateChange());
     EXPECT_EQ(base->GetCurrentState(), S::ACTIVE);
     EXPECT_EQ(log.Count(engine::LogLevel::WARNING) + log.Count(engine::LogLevel::ERROR), 5);
 }
@@ -215,24 +217,32 @@ TEST(FlowServiceTests, SceneExitClosesTheCurtainThenLeaves) {
         RecordingListener listener;
         JournalUI& curtain = f.MakeUI("curtain");
         f.Step(2);
-        f.m_service.SetCurtainUI(&curtain);
+        f.Service().SetCurtainUI(&curtain);
         auto base = f.MakeState("base");
-        f.m_service.PushState(base);
+        f.Service().PushState(base);
         ASSERT_GT(f.SettleFrames(), 0);
         FlowStateSet::ClearStaticStates();
         FlowStateSet::AddStaticState(FlowStateType::LOBBY_MAIN, base);
-        f.m_service.AddListener(&listener);
+        f.Service().AddListener(&listener);
 
-        f.m_service.ChangeScene(c.m_scene);
+        f.Service().ChangeScene(c.m_scene);
         EXPECT_EQ(base->GetCurrentState(), S::DEACTIVATED);
         EXPECT_EQ(curtain.GetFSMState(), S::DISMISSED);
         f.Step();  // the curtain starts closing; the scene waits for it
         EXPECT_EQ(curtain.GetFSMState(), S::PRESENTED);
-        EXPECT_FALSE(f.m_world->IsQuitRequested() || f.m_world->IsSceneLoadPending());
+        SceneService& scenes = *GlobalDirector::Service<SceneService>();
+        EXPECT_FALSE(scenes.IsQuitRequested() || !scenes.GetPendingScene().empty());
         f.Step();
-        EXPECT_EQ(f.m_world->IsQuitRequested(), c.m_quits);
+        EXPECT_EQ(scenes.IsQuitRequested(), c.m_quits);
+        EXPECT_EQ(scenes.GetPendingScene(), c.m_scene);
         EXPECT_EQ(FlowStateSet::HasStaticState(FlowStateType::LOBBY_MAIN), c.m_quits) << "the registry is cleared before a load";
         EXPECT_EQ(listener.m_calls, (std::vector<std::string>{"scene " + c.m_scene}));
+        f.Step(2);  // the scene service disposes the scene's director, then quits or loads
+        EXPECT_EQ(base->GetFlowService(), nullptr);
+        EXPECT_EQ(f.m_world->IsQuitRequested(), c.m_quits);
+        if (!c.m_quits) {
+            EXPECT_EQ(f.m_world->GetActiveSceneName(), "Elsewhere");
+        }
         FlowStateSet::ClearStaticStates();
     }
 }
@@ -245,10 +255,10 @@ TEST(FlowServiceTests, FirstTransitionOpensACurtainLeftClosed) {
     curtain.Present();
     f.Step(2);
     ASSERT_EQ(curtain.GetFSMState(), S::PRESENTED);
-    f.m_service.SetCurtainUI(&curtain);
+    f.Service().SetCurtainUI(&curtain);
     f.m_timeline.m_events.clear();
     auto first = f.MakeState("first");
-    f.m_service.PushState(first);
+    f.Service().PushState(first);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(f.m_timeline.Count("curtain:ACTIVE"), 1);
     EXPECT_EQ(curtain.GetFSMState(), S::DISMISSED);
@@ -268,16 +278,16 @@ TEST(FlowServiceTests, ExternalEngagementIsForcedOffByTransitions) {
     };
     FlowFixture f;
     Engager engager, other;
-    engager.m_service = &f.m_service;
-    EXPECT_TRUE(f.m_service.TryExternalEngage(&engager));
-    EXPECT_FALSE(f.m_service.TryExternalEngage(&other));
-    EXPECT_FALSE(f.m_service.ShouldStatesProcessInteractions());
-    f.m_service.ExternalDisengage(&other);  // not the holder: nothing
-    EXPECT_FALSE(f.m_service.ShouldStatesProcessInteractions());
-    f.m_service.PushState(f.MakeState("a"));
+    engager.m_service = &f.Service();
+    EXPECT_TRUE(f.Service().TryExternalEngage(&engager));
+    EXPECT_FALSE(f.Service().TryExternalEngage(&other));
+    EXPECT_FALSE(f.Service().ShouldStatesProcessInteractions());
+    f.Service().ExternalDisengage(&other);  // not the holder: nothing
+    EXPECT_FALSE(f.Service().ShouldStatesProcessInteractions());
+    f.Service().PushState(f.MakeState("a"));
     EXPECT_EQ(engager.m_forced, 1);
     EXPECT_FALSE(engager.m_stillHeldWhenTold) << "the holder is cleared before it is told";
-    EXPECT_TRUE(f.m_service.ShouldStatesProcessInteractions());
+    EXPECT_TRUE(f.Service().ShouldStatesProcessInteractions());
 }
 
 } // namespace

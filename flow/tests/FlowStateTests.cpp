@@ -67,7 +67,7 @@ struct PressFixture : FlowFixture {
 TEST(FlowStateTests, PressesRunOnlyWhileActive) {
     PressFixture f;
     f.Step(2);
-    f.m_service.PushState(f.state);
+    f.Service().PushState(f.state);
     f.Press(0);  // queued before the state presents
     f.Step();
     EXPECT_EQ(f.state->GetCurrentState(), S::PRESENTING);
@@ -91,10 +91,10 @@ TEST(FlowStateTests, PressesRunOnlyWhileActive) {
         std::string GetName() const override { return "e"; }
         void OnForcedDisengage() override {}
     } engager;
-    ASSERT_TRUE(f.m_service.TryExternalEngage(&engager));
+    ASSERT_TRUE(f.Service().TryExternalEngage(&engager));
     f.Press(1);
     f.Step();
-    f.m_service.ExternalDisengage(&engager);
+    f.Service().ExternalDisengage(&engager);
     f.Step();
     EXPECT_EQ(f.second->m_runs, 1) << "presses made while engaged are not processed";
 }
@@ -104,7 +104,7 @@ TEST(FlowStateTests, InteractabilityFollowsTheLifeCycle) {
     CountingController& c = *f.controllers[0];
     f.Step(2);
     EXPECT_FALSE(c.IsGlobalInteractable());
-    f.m_service.PushState(f.state);
+    f.Service().PushState(f.state);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_TRUE(c.ShouldInteract());
     c.SetLocalInteractable(false);
@@ -112,12 +112,12 @@ TEST(FlowStateTests, InteractabilityFollowsTheLifeCycle) {
     c.SetLocalInteractable(true);
 
     auto modal = f.MakeState("modal", FlowStateLayer::MODAL);
-    f.m_service.PushState(modal);
+    f.Service().PushState(modal);
     EXPECT_FALSE(c.IsGlobalInteractable()) << "off from DEACTIVATED";
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(f.ui->GetFSMState(), S::BACKGROUNDED);
     EXPECT_FALSE(c.IsGlobalInteractable());
-    f.m_service.PopState();
+    f.Service().PopState();
     for (int i = 0; i < 20 && f.ui->GetFSMState() != S::PRESENTED; ++i) f.Step();
     EXPECT_TRUE(c.IsGlobalInteractable()) << "on again at the end of foregrounding";
     ASSERT_GT(f.SettleFrames(), 0);
@@ -142,7 +142,7 @@ TEST(FlowStateTests, StatePresentsInLockStepWithItsUI) {
     JournalUI& ui = f.MakeUI("screenUI", state.get());
     ui.m_UIContainer->SetActive(false);  // on for one frame, then off: DISMISSED a frame later
     state->m_sceneUI = &ui;
-    f.m_service.PushState(state);
+    f.Service().PushState(state);
     ASSERT_GT(f.SettleFrames(), 0);
     const Timeline& t = f.m_timeline;
     EXPECT_LT(t.IndexOf("screenUI:DISMISSED"), t.IndexOf("screenUI:PRESENTING"));
@@ -156,7 +156,7 @@ TEST(FlowStateTests, StatePresentsInLockStepWithItsUI) {
 TEST(FlowStateTests, TransactionsAnswerTheOpener) {
     FlowFixture f;
     auto opener = f.MakeState("opener");
-    f.m_service.PushState(opener);
+    f.Service().PushState(opener);
     ASSERT_GT(f.SettleFrames(), 0);
 
     int approved = 0, denied = 0, cancelled = 0, completed = 0;
@@ -207,14 +207,14 @@ TEST(FlowStateTests, AnswersWaitForTheOpenerToBeActive) {
     FlowFixture f;
     auto opener = f.MakeState("opener");
     auto modal = f.MakeState("modal", FlowStateLayer::MODAL);
-    f.m_service.PushState(opener);
+    f.Service().PushState(opener);
     ASSERT_GT(f.SettleFrames(), 0);
     int runs = 0;
     auto transaction = std::make_shared<FlowTransaction>();
     transaction->AddStateCommand(T::APPROVED, std::make_unique<ScriptedAction>(R::EXECUTED, &runs));
     opener->AddTransaction(transaction);
     modal->SetInvocationTransaction(transaction);
-    f.m_service.PushState(modal);
+    f.Service().PushState(modal);
     ASSERT_GT(f.SettleFrames(), 0);
 
     transaction->Sideline();
@@ -223,7 +223,7 @@ TEST(FlowStateTests, AnswersWaitForTheOpenerToBeActive) {
     modal->GetInvocationTransaction()->Approve();
     f.Step(2);
     EXPECT_EQ(runs, 0) << "the opener is backgrounded";
-    f.m_service.PopState();
+    f.Service().PopState();
     ASSERT_GT(f.SettleFrames(), 0);
     f.Step();
     EXPECT_EQ(runs, 1);
@@ -234,14 +234,14 @@ TEST(FlowStateTests, BackCommandPopsOnlyAboveTheBase) {
     FlowFixture f;
     auto base = f.MakeState("base");
     auto modal = f.MakeState("modal", FlowStateLayer::MODAL);
-    f.m_service.PushState(base);
+    f.Service().PushState(base);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(base->HandleBackCommand(), R::NO_ACTION);
-    f.m_service.PushState(modal);
+    f.Service().PushState(modal);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(modal->HandleBackCommand(), R::EXECUTED);
     ASSERT_GT(f.SettleFrames(), 0);
-    EXPECT_EQ(f.m_service.GetActiveStackState(), base.get());
+    EXPECT_EQ(f.Service().GetActiveStackState(), base.get());
 }
 
 TEST(FlowStateTests, RegistryRefusesDuplicatesAndAnswersNoneForMissingKeys) {
@@ -276,12 +276,12 @@ TEST(FlowStateTests, InstantiatedUIIsNewForEachPresentation) {
     auto base = f.MakeState("base");
     auto state = std::make_shared<TemplateState>(&f.m_timeline);
     state->m_templatePath = "Prefabs/UI/TestScreen";
-    f.m_service.PushState(base);
+    f.Service().PushState(base);
     ASSERT_GT(f.SettleFrames(), 0);
 
     uint64_t previous = 0;
     for (int round = 0; round < 2; ++round) {
-        f.m_service.PushState(state);
+        f.Service().PushState(state);
         ASSERT_GT(f.SettleFrames(), 0);
         ASSERT_NE(state->GetUI(), nullptr);
         EXPECT_EQ(state->GetUI()->GetFSMState(), S::ACTIVE);
@@ -289,7 +289,7 @@ TEST(FlowStateTests, InstantiatedUIIsNewForEachPresentation) {
         const uint64_t id = state->GetUI()->GetSceneObject().GetInstanceId();
         EXPECT_NE(id, previous);
         previous = id;
-        f.m_service.PopState();
+        f.Service().PopState();
         ASSERT_GT(f.SettleFrames(), 0);
         EXPECT_EQ(state->GetUI(), nullptr);
         f.Step();
@@ -298,7 +298,7 @@ TEST(FlowStateTests, InstantiatedUIIsNewForEachPresentation) {
 
     engine::ScopedLogCapture log;
     state->m_templatePath = "Prefabs/UI/NoUI";
-    f.m_service.PushState(state);
+    f.Service().PushState(state);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(state->GetCurrentState(), S::ACTIVE) << "a state without its UI goes on without one";
     EXPECT_TRUE(log.Contains("holds no UI", engine::LogLevel::ERROR));

@@ -5,11 +5,18 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "flow/FlowRegistration.h"
 #include "flow/FlowService.h"
+#include "flow/FlowStateSet.h"
 #include "flow/FlowState.h"
 #include "flow/IFlowAction.h"
 #include "flow/UIBase.h"
 #include "flow/UIInteractionController.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/LocalDirector.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -164,25 +171,39 @@ public:
     }
 };
 
-class ServiceDriver final : public engine::Component {
+// The scene director of the flow tests: its only scene service is the flow.
+class FlowTestSceneDirector final : public LocalDirector {
 public:
-    FlowService* m_service = nullptr;
+    std::string GetDirectorName() const override { return "FlowTestSceneDirector"; }
 
 protected:
-    void OnFrame() override {
-        if (m_service != nullptr) m_service->ServiceUpdate();
-    }
+    void OnRegisteringLocalServices() override { m_serviceProvider->RegisterService<FlowService>(); }
 };
 
-// A world whose first object updates the service each frame (before any UI of the scene).
+// A world with the framework's global director and a scene director holding a FlowService,
+// both ON. The director's object comes first, so the service updates before any UI.
 class FlowFixture {
 public:
     FlowFixture() {
         m_timeline.m_world = &m_world.GetWorld();
-        m_service.CompleteInitialisation(nullptr);
-        engine::SceneObject& driver = m_world->CreateObject("Director");
-        driver.AddComponent<ServiceDriver>()->m_service = &m_service;
+        engine::ComponentRegistry& registry = m_world->GetComponentRegistry();
+        RegisterFrameworkComponents(registry);
+        RegisterFlowComponents(registry);
+        registry.Register<FlowTestSceneDirector>("FlowTestSceneDirector");
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        m_world.WriteData("Scenes/FlowTest.json",
+                          R"({"objects": [{"name": "Director", "components": [{"type": "FlowTestSceneDirector"}]}]})");
+        m_world.WriteData("Scenes/Elsewhere.json", R"({"objects": [{"name": "Elsewhere"}]})");
+        EXPECT_TRUE(m_world->LoadSceneNow("FlowTest"));
+        for (int i = 0; i < 10 && m_service == nullptr; ++i) {
+            m_world.Step();
+            LocalDirector* director = LocalDirector::GetInstance();
+            if (director != nullptr && director->IsReady()) m_service = director->GetService<FlowService>();
+        }
+        EXPECT_NE(m_service, nullptr);
+        m_timeline.m_events.clear();
     }
+    ~FlowFixture() { FlowStateSet::ClearStaticStates(); }
 
     // A journaling UI with a container child, initialised with in_state (null: a curtain).
     template <class UI = JournalUI> UI& MakeUI(const std::string& in_label, FlowState* in_state = nullptr) {
@@ -209,14 +230,15 @@ public:
     int SettleFrames(int in_limit = 200) {
         for (int i = 1; i <= in_limit; ++i) {
             Step();
-            if (m_service.IsReadyForStateChange()) return i;
+            if (Service().IsReadyForStateChange()) return i;
         }
         return -1;
     }
+    FlowService& Service() { return *m_service; }
 
     engine::testing::TestWorld m_world;
     Timeline m_timeline;
-    FlowService m_service;
+    FlowService* m_service = nullptr;
 };
 
 } // namespace game::testing

@@ -1,0 +1,9 @@
+#pragma once
+// Fills the global director's registration slots that the publisher services own (called once
+// at start-up, before the first scene loads).
+
+namespace game {
+
+void RegisterPublisherServices();
+
+} // namespace game
