@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/system/Application.h"
+#include "flow/FlowRegistration.h"
 #include "framework/FrameworkComponents.h"
 #include "lobby/LobbyComponents.h"
 #include "publisher/PublisherServices.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
+        game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();
