@@ -1,3 +1,4 @@
+#include "framework/core/CommonFSMDescriptors.h"
 #include "framework/core/FSM.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +23,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// On/off: no self transitions.
-class OnOff final : public FSMDescriptor {
+// Declarations a descriptor must ignore.
+class Sloppy final : public FSMDescriptor {
 public:
-    OnOff() {
+    Sloppy() {
         AddState(Light::ON);
         AddState(Light::OFF);
-        AddState(Light::ON);  // a second declaration is ignored
+        AddState(Light::ON);
         AddTransition(Switch::TURN_ON, Light::OFF, Light::ON);
         AddTransition(Switch::TURN_OFF, Light::ON, Light::OFF);
-        AddTransition(Switch::TURN_OFF, Light::ON, Light::ON);  // duplicate (action, from): ignored
-        AddTransitionInfo(7, "UNDECLARED", 0, 42);              // undeclared target: ignored
+        AddTransition(Switch::TURN_OFF, Light::ON, Light::ON);  // duplicate (action, from)
+        AddTransitionInfo(7, "UNDECLARED", 0, 42);              // undeclared target
     }
 };
 
-// Event-tracker style: each action also re-enters its own state.
-class Tracker final : public FSMDescriptor {
-public:
-    Tracker() {
-        AddState(Light::ON);
-        AddState(Light::OFF);
-        AddTransition(Switch::TURN_ON, Light::OFF, Light::ON);
-        AddTransition(Switch::TURN_ON, Light::ON, Light::ON);
-        AddTransition(Switch::TURN_OFF, Light::ON, Light::OFF);
-        AddTransition(Switch::TURN_OFF, Light::OFF, Light::OFF);
-    }
-};
+using OnOff = OnOffFSM;
+using Tracker = EventTrackerFSM;
 
 template <class D> struct Owner {
     FSM<D> m_fsm{"owner", false};
@@ -61,8 +52,8 @@ template <class D> struct Owner {
 };
 
 TEST(FSMTests, DescriptorKeepsTheFirstDeclarationOfEachStateAndTransition) {
-    const OnOff& descriptor = FSMDescriptor::GetInstance<OnOff>();
-    EXPECT_EQ(&descriptor, &FSMDescriptor::GetInstance<OnOff>());
+    const Sloppy& descriptor = FSMDescriptor::GetInstance<Sloppy>();
+    EXPECT_EQ(&descriptor, &FSMDescriptor::GetInstance<Sloppy>());
     EXPECT_EQ(descriptor.GetStatesCount(), 2);
     EXPECT_EQ(descriptor.GetState(0)->m_stateName, "ON");
     const FSMDescriptor::TransitionInfo* off = descriptor.GetTransition(1, 0);
