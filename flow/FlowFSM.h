@@ -8,6 +8,8 @@
 #include "framework/core/FSM.h"
 #include "framework/core/FSMDescriptor.h"
 
+#include <utility>
+
 namespace game {
 
 class FlowFSM final : public FSMDescriptor {
@@ -49,6 +51,18 @@ public:
     static FlowStateProgress Ready(Machine& io_fsm);
     static FlowStateProgress Activate(Machine& io_fsm);
     static FlowStateProgress Deactivate(Machine& io_fsm);
+
+    // Binds the eleven states, in state order, to their owner's start and update operations.
+    template <class Owner>
+    static void BindLifeCycle(Machine& io_fsm, Owner& io_owner,
+                              const std::pair<void (Owner::*)(), void (Owner::*)()> (&in_bindings)[static_cast<int>(State::COUNT)],
+                              State in_starting) {
+        for (int state = 0; state < static_cast<int>(State::COUNT); ++state) {
+            auto [start, update] = in_bindings[state];
+            io_fsm.AddStateBinding(state, [&io_owner, start] { (io_owner.*start)(); },
+                                   [&io_owner, update] { (io_owner.*update)(); }, state == static_cast<int>(in_starting));
+        }
+    }
 };
 
 } // namespace game

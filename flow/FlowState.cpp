@@ -32,11 +32,7 @@ FlowState::FlowState(std::string in_name, UIAcquisitionMethod in_method)
         {&FlowState::StartForegroundingState, &FlowState::UpdateForegroundingState},
         {&FlowState::StartBusyState, &FlowState::UpdateBusyState},
     };
-    for (int state = 0; state < static_cast<int>(S::COUNT); ++state) {
-        auto [start, update] = bindings[state];
-        m_fsm.AddStateBinding(state, [this, start] { (this->*start)(); }, [this, update] { (this->*update)(); },
-                              state == static_cast<int>(S::DISMISSED));
-    }
+    FlowStateFSM::BindLifeCycle(m_fsm, *this, bindings, S::DISMISSED);
     m_interactions.reserve(4);
     m_fsm.Start();
 }
@@ -70,10 +66,15 @@ void FlowState::StartPresentingState() {
     if (m_ui.Get() == nullptr && m_uiAcquisitionMethod != UIAcquisitionMethod::NONE) AcquireUI();
 }
 
-void FlowState::UpdatePresentingState() {
+bool FlowState::IsUIDone(FlowStateProgress (IFlowUI::*in_request)()) {
     IFlowUI* ui = m_ui.Get();
-    const FlowStateProgress progress = ui != nullptr ? ui->Present() : FlowStateProgress::COMPLETE;
-    if (progress == FlowStateProgress::NONE || progress == FlowStateProgress::COMPLETE) Fire(A::PRESENT_COMPLETE);
+    if (ui == nullptr) return true;
+    const FlowStateProgress progress = (ui->*in_request)();
+    return progress == FlowStateProgress::NONE || progress == FlowStateProgress::COMPLETE;
+}
+
+void FlowState::UpdatePresentingState() {
+    if (IsUIDone(&IFlowUI::Present)) Fire(A::PRESENT_COMPLETE);
 }
 
 void FlowState::StartActiveState() {
@@ -90,23 +91,17 @@ void FlowState::StartDeactivatedState() {
 }
 
 void FlowState::UpdateDismissingState() {
-    IFlowUI* ui = m_ui.Get();
-    const FlowStateProgress progress = ui != nullptr ? ui->Dismiss() : FlowStateProgress::COMPLETE;
-    if (progress != FlowStateProgress::NONE && progress != FlowStateProgress::COMPLETE) return;
+    if (!IsUIDone(&IFlowUI::Dismiss)) return;
     ManageUIOnDismiss();
     Fire(A::DISMISS_COMPLETE);
 }
 
 void FlowState::UpdateBackgroundingState() {
-    IFlowUI* ui = m_ui.Get();
-    const FlowStateProgress progress = ui != nullptr ? ui->Background() : FlowStateProgress::COMPLETE;
-    if (progress == FlowStateProgress::NONE || progress == FlowStateProgress::COMPLETE) Fire(A::BACKGROUND_COMPLETE);
+    if (IsUIDone(&IFlowUI::Background)) Fire(A::BACKGROUND_COMPLETE);
 }
 
 void FlowState::UpdateForegroundingState() {
-    IFlowUI* ui = m_ui.Get();
-    const FlowStateProgress progress = ui != nullptr ? ui->Foreground() : FlowStateProgress::COMPLETE;
-    if (progress == FlowStateProgress::NONE || progress == FlowStateProgress::COMPLETE) Fire(A::FOREGROUND_COMPLETE);
+    if (IsUIDone(&IFlowUI::Foreground)) Fire(A::FOREGROUND_COMPLETE);
 }
 
 void FlowState::StartBusyState() {

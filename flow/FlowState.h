@@ -136,6 +136,8 @@ protected:
     virtual void UpdateBusyState() {}
 
     void Fire(FlowStateFSM::Action in_action) { FlowStateFSM::Fire(m_fsm, in_action); }
+    // Whether the UI, when there is one, answers NONE or COMPLETE to the request.
+    bool IsUIDone(FlowStateProgress (IFlowUI::*in_request)());
 
 private:
     FlowStateFSM::Machine m_fsm;

@@ -38,11 +38,7 @@ void UIBase::Initialize(FlowState* in_state) {
         {&UIBase::StartForegroundingState, &UIBase::UpdateForegroundingState},
         {&UIBase::StartBusyState, &UIBase::UpdateBusyState},
     };
-    for (int state = 0; state < static_cast<int>(S::COUNT); ++state) {
-        auto [start, update] = bindings[state];
-        m_fsm->AddStateBinding(state, [this, start] { (this->*start)(); }, [this, update] { (this->*update)(); },
-                               state == static_cast<int>(S::INITIALIZATION));
-    }
+    FlowStateFSM::BindLifeCycle(*m_fsm, *this, bindings, S::INITIALIZATION);
     m_fsm->Start();
 }
 
