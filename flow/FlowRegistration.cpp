@@ -5,6 +5,7 @@
 #include "flow/UIBase.h"
 #include "flow/UICurtain.h"
 #include "flow/UIInteractionController.h"
+#include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UICanvasController>("UICanvasController");
     io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
     io_registry.Register<UICurtain>("UICurtain");
+    io_registry.Register<FlowTestDirector>("FlowTestDirector");
 }
 
 } // namespace game
