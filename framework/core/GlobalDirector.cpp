@@ -59,6 +59,13 @@ GlobalDirector* GlobalDirector::GetInstance() {
     return s_instance.Get();
 }
 
+GlobalDirector* GlobalDirector::GetRecordedInstance() {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return nullptr;
+    SyncWithWorld(*world);
+    return s_instance.Get();
+}
+
 GlobalDirector* GlobalDirector::CreateFromTemplate(engine::World& io_world) {
     // Creation runs the director's OnCreate at once: it records itself and registers and
     // initialises every global service before this returns.

@@ -40,6 +40,8 @@ public:
     // The recorded global director; finds or creates it on first request. None once it has
     // been disposed (it is never created again in the same world) and when no world runs.
     static GlobalDirector* GetInstance();
+    // The recorded director only, never found or created (for teardown paths).
+    static GlobalDirector* GetRecordedInstance();
     // The global service registered under exactly T, or null.
     template <class T> static T* Service() {
         GlobalDirector* director = GetInstance();

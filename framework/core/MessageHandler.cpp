@@ -8,9 +8,13 @@ namespace game {
 MessageHandler::MessageHandler(std::string in_name, bool in_debugPrint)
     : m_name(std::move(in_name)), m_debugPrint(in_debugPrint) {}
 
-// The service keeps a pointer to each subscribed inbox; none may outlive it there.
+// The service keeps a pointer to each subscribed inbox; none may outlive it there. An inbox
+// that goes during teardown must not bring a global director into being.
 MessageHandler::~MessageHandler() {
-    if (MessageService* service = GlobalDirector::Service<MessageService>()) service->UnsubscribeFromAllMessages(this);
+    GlobalDirector* global = GlobalDirector::GetRecordedInstance();
+    if (MessageService* service = global != nullptr ? global->GetService<MessageService>() : nullptr) {
+        service->UnsubscribeFromAllMessages(this);
+    }
 }
 
 void MessageHandler::SubscribeToMessage(MessageId in_id) {

@@ -1,25 +1,11 @@
 #include "framework/core/ServiceProvider.h"
 
 #include "engine/core/Log.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "framework/core/detail/TypeName.h"
 
 namespace game {
-namespace {
 
-// "game::SceneService" -> "SceneService".
-std::string ShortTypeName(std::type_index in_type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(in_type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : in_type.name();
-    std::free(demangled);
-    const std::size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-} // namespace
+using detail::ShortTypeName;
 
 ServiceProvider::ServiceProvider(std::string in_name, bool in_debugPrint)
     : m_name(std::move(in_name)), m_debugPrint(in_debugPrint) {}
@@ -29,9 +15,9 @@ ServiceProvider::~ServiceProvider() {
     while (!m_servicesList.empty()) m_servicesList.pop_back();
 }
 
-void ServiceProvider::Add(std::type_index in_type, std::unique_ptr<Service> in_service) {
+void ServiceProvider::Add(const void* in_key, std::type_index in_type, std::unique_ptr<Service> in_service) {
     if (m_debugPrint) engine::Log::Info("ServiceProvider::RegisterService", "{}: {}", m_name, ShortTypeName(in_type));
-    m_servicesDict.emplace(in_type, in_service.get());
+    m_servicesDict.emplace(in_key, in_service.get());
     m_servicesList.push_back(std::move(in_service));
     m_types.push_back(in_type);
 }

@@ -13,6 +13,12 @@
 
 namespace game {
 
+namespace detail {
+// One address per type (an inline variable has a single definition in the program): the
+// registry's key, cheaper to hash than a type_info.
+template <class T> inline constexpr char k_serviceKey = 0;
+} // namespace detail
+
 class ServiceProvider {
 public:
     ServiceProvider(std::string in_name, bool in_debugPrint);
@@ -31,13 +37,13 @@ public:
         std::unique_ptr<T> created = in_creator();
         if (created == nullptr) return nullptr;
         T* service = created.get();
-        Add(typeid(T), std::move(created));
+        Add(&detail::k_serviceKey<T>, typeid(T), std::move(created));
         return service;
     }
 
     // The service registered under exactly T (no base or interface lookup), or null.
     template <class T> T* GetService() const {
-        auto found = m_servicesDict.find(std::type_index(typeid(T)));
+        auto found = m_servicesDict.find(&detail::k_serviceKey<T>);
         return found != m_servicesDict.end() ? static_cast<T*>(found->second) : nullptr;
     }
 
@@ -59,14 +65,14 @@ public:
     std::string DescribeServices() const;
 
 private:
-    void Add(std::type_index in_type, std::unique_ptr<Service> in_service);
+    void Add(const void* in_key, std::type_index in_type, std::unique_ptr<Service> in_service);
     // Calls in_hook on each service in order; services disposed meanwhile are freed after.
     template <class Hook> void FanOut(Hook in_hook);
     void FreeRetired();
 
     std::string m_name;
     bool m_debugPrint;
-    std::unordered_map<std::type_index, Service*> m_servicesDict;
+    std::unordered_map<const void*, Service*> m_servicesDict;  // keyed by exact type
     std::vector<std::unique_ptr<Service>> m_servicesList;
     std::vector<std::type_index> m_types;  // beside m_servicesList, for DescribeServices
     // A hook may dispose the registry that is calling it (a quit from a service's update): the

@@ -38,7 +38,7 @@ inline void Note(const std::string& in_line) {
 template <int N> class Probe final : public Service {
 public:
     static inline int s_asksBeforeReady = 1;
-    static std::string Name() { return "S" + std::to_string(N); }
+    static std::string Name() { return fmt::format("S{}", N); }  // (string + to_string trips a GCC 12 -O3 warning)
     int m_asked = 0;
 
 protected:
