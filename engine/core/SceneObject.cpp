@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace engine {
 
 SceneObject::SceneObject(World& in_world, std::string in_name, bool in_rectTransform)
     : m_world(&in_world), m_name(std::move(in_name)), m_rectTransform(in_rectTransform),
-      m_transform(std::make_unique<Transform>(*this)) {}
+      m_transform(in_rectTransform ? std::make_unique<RectTransform>(*this) : std::make_unique<Transform>(*this)) {}
 
 // Children and components go with their object; the world has sent their callbacks already.
 SceneObject::~SceneObject() {

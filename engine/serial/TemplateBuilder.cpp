@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,9 @@ bool ReadVector3(const Json& in_json, glm::vec3& io_value, bool in_numberIsUnifo
 
 bool TemplateBuilder::ApplyPlacement(const Json& in_node, SceneObject& io_object, ReadContext& io_ctx) {
     Transform& transform = io_object.GetTransform();
+    if (auto* rect = dynamic_cast<RectTransform*>(&transform)) {
+        if (!ReadRecord(in_node, *rect, io_ctx)) return false;
+    }
     if (auto member = in_node.find("position"); member != in_node.end()) {
         glm::vec3 position = transform.GetLocalPosition();
         if (!ReadVector3(*member, position, false, io_ctx)) return false;

@@ -1,0 +1,86 @@
+#include "engine/tests/render/GLFixture.h"
+
+#include "engine/render/Screen.h"
+#include "engine/system/Window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace engine::testing {
+namespace {
+
+Window* s_window = nullptr;
+
+// The GL driver keeps a few allocations for the life of the process; they are not ours.
+bool OpenIgnoringDriverLeaks(Window& io_window, const WindowSettings& in_settings) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    const bool open = io_window.Open(in_settings);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return open;
+}
+
+class GLEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static Window window;
+        WindowSettings settings;
+        settings.m_headless = true;
+        settings.m_width = 1024;  // the largest screen a test asks for; tests draw into its lower left
+        settings.m_height = 1024;
+        ASSERT_TRUE(OpenIgnoringDriverLeaks(window, settings)) << "no offscreen GL context";
+        s_window = &window;
+    }
+};
+
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+
+} // namespace
+
+RenderTest::RenderTest() {
+    SetScreen(320, 240);
+    m_pipeline = std::make_unique<RenderPipeline>(m_test.GetWorld());
+}
+
+RenderTest::~RenderTest() { m_pipeline.reset(); }
+
+void RenderTest::SetScreen(int in_width, int in_height) {
+    Screen::SetSize(in_width, in_height);
+}
+
+Color32 RenderTest::FramePixel(int in_x, int in_y) {
+    m_test.Step();
+    return ReadPixel(in_x, in_y);
+}
+
+Color32 RenderTest::ReadPixel(int in_x, int in_y) const {
+    uint8_t rgba[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(in_x, in_y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+::testing::AssertionResult Near(Color32 in_actual, Color32 in_expected, int in_tolerance) {
+    const int channels[4][2] = {{in_actual.r, in_expected.r}, {in_actual.g, in_expected.g},
+                                {in_actual.b, in_expected.b}, {in_actual.a, in_expected.a}};
+    for (const auto& c : channels) {
+        if (std::abs(c[0] - c[1]) > in_tolerance) {
+            return ::testing::AssertionFailure() << "got (" << int(in_actual.r) << ", " << int(in_actual.g) << ", "
+                                                 << int(in_actual.b) << ", " << int(in_actual.a) << ") expected ("
+                                                 << int(in_expected.r) << ", " << int(in_expected.g) << ", "
+                                                 << int(in_expected.b) << ", " << int(in_expected.a) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace engine::testing

@@ -1,0 +1,88 @@
+#pragma once
+// A UI label: UTF-8 text in a font, size, style and colour, laid out in the rect (wrapped at
+// word boundaries or overflowing, cut at the bottom or overflowing) and aligned by a text
+// anchor. The layout is redone only when the text, font, size, style, spacing, overflow or
+// the rect change. Without a font the label uses "Fonts/DejaVuSans" from the resources.
+// A scene component on a RectTransform object. Main thread.
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Font;
+enum class FontStyle;
+
+enum class HorizontalWrapMode { WRAP, OVERFLOW };
+enum class VerticalWrapMode { TRUNCATE, OVERFLOW };
+
+class Text : public Graphic, public ILayoutSource {
+public:
+    static constexpr const char* k_defaultFont = "Fonts/DejaVuSans";
+
+    std::string m_text;
+    std::shared_ptr<Font> m_font;
+    int m_fontSize = 14;
+    FontStyle m_fontStyle{};
+    TextAnchor m_alignment = TextAnchor::UPPER_LEFT;
+    float m_lineSpacing = 1.0f;
+    HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::WRAP;
+    VerticalWrapMode m_verticalOverflow = VerticalWrapMode::TRUNCATE;
+
+    static void DescribeFields(FieldList<Text>& out_fields);
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string in_text) { m_text = std::move(in_text); }
+
+    // Where the glyphs are, in local space (empty rect for no text).
+    Rect GetRenderedBounds();
+    // Width of the text on one line and height of its lines (wrapped to the rect when wrapping).
+    glm::vec2 GetPreferredSize() override;
+    // Lays the text out now if anything changed (the canvas does so before it draws).
+    void Rebuild();
+
+    void PopulateMesh(UIMesh& out_mesh) override;
+    Texture* GetMainTexture() const override;
+    const char* GetDefaultShader() const override { return "Text"; }
+
+private:
+    struct Quad {
+        glm::vec2 m_min, m_max, m_uvMin, m_uvMax;
+    };
+    struct Settings {
+        const Font* m_font = nullptr;
+        int m_size = 0;
+        int m_style = 0;
+        int m_alignment = 0;
+        float m_lineSpacing = 0.0f;
+        int m_horizontal = 0;
+        int m_vertical = 0;
+        glm::vec2 m_rectSize{0.0f};
+        glm::vec2 m_pivot{0.0f};
+        bool operator==(const Settings&) const = default;
+    };
+    Font* ResolveFont();
+    // Lays out into m_quads; in_width < 0 lays out on unbounded lines.
+    void Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate);
+
+    std::vector<Quad> m_quads;
+    std::vector<char32_t> m_characters;
+    std::vector<std::size_t> m_lineStarts;   // index into m_characters of each line's first character
+    std::vector<float> m_lineWidths;
+    Settings m_laidOut;
+    std::string m_laidOutText;
+    bool m_hasLayout = false;
+    bool m_fontLookedUp = false;
+    Rect m_bounds;
+    glm::vec2 m_textSize{0.0f};
+};
+
+} // namespace engine
+
+ENGINE_ENUM_NAMES(engine::HorizontalWrapMode, WRAP, OVERFLOW);
+ENGINE_ENUM_NAMES(engine::VerticalWrapMode, TRUNCATE, OVERFLOW);
