@@ -5,6 +5,7 @@
 #include "flow/UIBase.h"
 #include "flow/UICurtain.h"
 #include "flow/UIInteractionController.h"
+#include "flow/UIWaitingController.h"
 #include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UICanvasController>("UICanvasController");
     io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
     io_registry.Register<UICurtain>("UICurtain");
+    io_registry.Register<UIWaitingController>("UIWaitingController");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
 #include "framework/core/Time.h"
@@ -11,10 +12,12 @@ namespace game {
 
 namespace {
 
+// A panel spans its anchors horizontally and the full height.
 void PlaceAnchors(engine::SceneObject* in_panel, float in_minX, float in_maxX) {
     if (in_panel == nullptr || !in_panel->HasRectTransform()) return;
-    (void)in_minX;
-    (void)in_maxX;
+    auto& rect = static_cast<engine::RectTransform&>(in_panel->GetTransform());
+    rect.SetAnchorMin({in_minX, 0.0f});
+    rect.SetAnchorMax({in_maxX, 1.0f});
 }
 
 } // namespace

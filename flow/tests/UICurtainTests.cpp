@@ -3,6 +3,7 @@
 
 #include "FlowTestSupport.h"
 
+#include "engine/ui/RectTransform.h"
 #include "flow/UICurtain.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
@@ -16,7 +17,14 @@ using S = FlowStateFSM::State;
 
 constexpr const char* k_curtainTemplate = R"({"name": "CurtainCanvas", "children": [
     {"name": "UICurtain", "components": [{"type": "UICurtain"}], "children": [
-        {"name": "UI", "active": false, "children": [{"name": "ContainerLeft"}, {"name": "ContainerRight"}]}]}]})";
+        {"name": "UI", "active": false, "children": [{"name": "ContainerLeft", "rect": true}, {"name": "ContainerRight", "rect": true}]}]}]})";
+
+// Closed (0.8) the left panel spans -0.2 to 0.8 and the right 0.2 to 1.2, overlapping between
+// 0.2 and 0.8; open (-0.2) they lie outside, at -1.2 to -0.2 and 1.2 to 2.2. Full height.
+glm::vec4 PanelAnchors(float in_position, bool in_left) {
+    return in_left ? glm::vec4(in_position - 1.0f, 0.0f, in_position, 1.0f)
+                   : glm::vec4(1.0f - in_position, 0.0f, 2.0f - in_position, 1.0f);
+}
 
 struct CurtainFixture : FlowFixture {
     CurtainFixture() {
@@ -34,6 +42,12 @@ struct CurtainFixture : FlowFixture {
             ++frames;
         }
         return frames;
+    }
+    // A panel's anchors as (min x, min y, max x, max y).
+    glm::vec4 Anchors(const char* in_panel) {
+        engine::Transform* panel = curtain->GetTransform().Find(std::string("UI/") + in_panel);
+        const auto& rect = static_cast<const engine::RectTransform&>(*panel);
+        return {rect.GetAnchorMin(), rect.GetAnchorMax()};
     }
     int Plays(const char* in_sound) const {
         return static_cast<int>(GlobalDirector::Service<AudioService>()->GetAudioInstanceIds(in_sound).size());
@@ -59,6 +73,8 @@ TEST(UICurtainTests, ClosesAndOpensOverAppTime) {
         EXPECT_EQ(curtain.GetFSMState(), S::PRESENTING);
         EXPECT_NEAR(f.StepsUntil(curtain, S::PRESENTED), 15, 1) << "0.6 s in all, give or take a frame of rounding";
         EXPECT_FLOAT_EQ(curtain.GetCurtainPosition(), UICurtain::k_maxPos);
+        EXPECT_EQ(f.Anchors("ContainerLeft"), PanelAnchors(UICurtain::k_maxPos, true));
+        EXPECT_EQ(f.Anchors("ContainerRight"), PanelAnchors(UICurtain::k_maxPos, false));
 
         curtain.Activate();
         curtain.Deactivate();
@@ -70,6 +86,8 @@ TEST(UICurtainTests, ClosesAndOpensOverAppTime) {
         EXPECT_NEAR(f.StepsUntil(curtain, S::DISMISSED), 15, 1);
         EXPECT_FLOAT_EQ(curtain.GetCurtainPosition(), UICurtain::k_openPos);
         EXPECT_FALSE(curtain.m_UIContainer->IsActiveSelf());
+        EXPECT_EQ(f.Anchors("ContainerLeft"), PanelAnchors(UICurtain::k_openPos, true));
+        EXPECT_EQ(f.Anchors("ContainerRight"), PanelAnchors(UICurtain::k_openPos, false));
         EXPECT_EQ(f.Plays("UI_Transition"), 1);
         EXPECT_EQ(f.Plays("UI_TransitionOut"), 1);
     }
