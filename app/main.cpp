@@ -1,8 +1,10 @@
 // The game's executable: parses the command line and runs the engine on the boot scene.
 
 #include "character/CharacterServices.h"
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
 #include "flow/FlowRegistration.h"
 #include "framework/FrameworkComponents.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
+        engine::RegisterEngineComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());

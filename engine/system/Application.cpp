@@ -2,10 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/io/Resources.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
-#include <GLES3/gl3.h>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cstring>
@@ -39,12 +44,16 @@ template <class T> bool ParseNumber(std::string_view in_text, T& out_value) {
 
 const char* GetUsage() {
     return "usage: makeover [--headless] [--frames N] [--fixed-dt S] [--data DIR] [--scene NAME] [--size WxH]\n"
+           "                [--input FILE] [--capture DIR] [--capture-frames N,N,...]\n"
            "  --headless     run without a display (offscreen GL, no audio device)\n"
            "  --frames N     quit after N frames\n"
            "  --fixed-dt S   step the clock by S seconds per frame instead of real time\n"
            "  --data DIR     read packaged resources from DIR instead of the data tree beside the program\n"
            "  --scene NAME   start in scene NAME instead of the boot scene\n"
-           "  --size WxH     window size in pixels (default 1280x720)\n";
+           "  --size WxH     window size in pixels (default 1280x720)\n"
+           "  --input FILE   replay the timed pointer and key events of FILE (frame action x y, per line)\n"
+           "  --capture DIR  write each frame as DIR/frame_NNNNN.png\n"
+           "  --capture-frames N,N,...  only these frames (counted from 0)\n";
 }
 
 bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_settings, std::string& out_error) {
@@ -93,6 +102,28 @@ bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_se
             out_settings.m_window.m_width = width;
             out_settings.m_window.m_height = height;
             ++i;
+        } else if (flag == "--input") {
+            if (!needValue()) return false;
+            out_settings.m_inputScript = std::string(value);
+            ++i;
+        } else if (flag == "--capture") {
+            if (!needValue()) return false;
+            out_settings.m_captureDir = std::string(value);
+            ++i;
+        } else if (flag == "--capture-frames") {
+            if (!needValue()) return false;
+            out_settings.m_captureFrames.clear();
+            for (std::size_t start = 0; start <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                int64_t frame = 0;
+                if (!ParseNumber(value.substr(start, comma - start), frame) || frame < 0) {
+                    out_error = fmt::format("--capture-frames wants frame numbers >= 0 separated by commas, not '{}'", value);
+                    return false;
+                }
+                out_settings.m_captureFrames.push_back(frame);
+                start = comma + 1;
+            }
+            ++i;
         } else {
             out_error = fmt::format("unknown flag '{}'", flag);
             return false;
@@ -118,6 +149,18 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     World world(std::move(worldSettings));
     Log::Info("Application::Run", "data '{}', saves '{}'", world.GetRoots().m_data.string(),
               world.GetRoots().m_persistent.string());
+    Input input(world);
+    AddEventHandler([&input](const SDL_Event& in_event) { input.HandleEvent(in_event); });
+    if (!in_settings.m_inputScript.empty()) {
+        std::unique_ptr<InputScript> script = InputScript::Load(in_settings.m_inputScript);
+        if (script == nullptr) {
+            m_eventHandlers.pop_back();
+            return 1;
+        }
+        input.SetScript(std::move(script));
+    }
+    RenderPipeline pipeline(world);
+    pipeline.SetScreenClearColor({0.98f, 0.86f, 0.92f, 1.0f});
     if (in_setup) in_setup(world);
 
     std::string bootScene = in_settings.m_bootScene;
@@ -127,6 +170,7 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     }
     if (bootScene.empty() || !world.LoadSceneNow(bootScene)) {
         Log::Error("Application::Run", "no boot scene could load (named '{}'); check the data tree", bootScene);
+        m_eventHandlers.pop_back();
         return 1;
     }
 
@@ -135,13 +179,17 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
         if (world.IsQuitRequested()) break;
         if (manualClock != nullptr && frame > 0) manualClock->Step();
         m_window.RefreshSize();
-        glViewport(0, 0, m_window.GetWidth(), m_window.GetHeight());
-        glClearColor(0.98f, 0.86f, 0.92f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        Screen::SetSize(m_window.GetWidth(), m_window.GetHeight());
         world.Frame();
+        const std::vector<int64_t>& frames = in_settings.m_captureFrames;
+        if (!in_settings.m_captureDir.empty() &&
+            (frames.empty() || std::find(frames.begin(), frames.end(), frame) != frames.end())) {
+            pipeline.CaptureScreenshot(in_settings.m_captureDir / fmt::format("frame_{:05d}.png", frame));
+        }
         m_window.Present();
     }
     world.SendAppQuit();
+    m_eventHandlers.pop_back();  // the input handler; input goes with this run
     Log::Info("Application::Run", "quit after {} frames", world.GetClock().GetFrameCount());
     return 0;
 }

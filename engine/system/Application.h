@@ -23,6 +23,9 @@ struct AppSettings {
     double m_fixedDelta = 0.0;     // > 0: the clock steps by this much per frame
     std::filesystem::path m_dataDir;  // empty: "data" beside the executable
     std::string m_bootScene;       // empty: the one named in "EngineSettings"
+    std::filesystem::path m_inputScript;   // replayed input (engine/input/InputScript.h); empty: none
+    std::filesystem::path m_captureDir;    // frames written as PNG here; empty: none
+    std::vector<int64_t> m_captureFrames;  // frames to capture (from 0); empty: every frame
     WindowSettings m_window;
 };
 

@@ -5,7 +5,35 @@
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#endif
+
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is loaded with dlopen and unloaded when the context goes; memory it still
+// points to from its own data then looks leaked to the leak checker. Sanitizer builds keep
+// every loaded driver library mapped to the end of the process.
+void PinDriverLibraries() {
+    dl_iterate_phdr([](dl_phdr_info* in_info, size_t, void*) {
+        const std::string_view name = in_info->dlpi_name != nullptr ? in_info->dlpi_name : "";
+        const bool driver = name.find("dri") != std::string_view::npos || name.find("gallium") != std::string_view::npos ||
+                            name.find("EGL") != std::string_view::npos || name.find("GLES") != std::string_view::npos ||
+                            name.find("LLVM") != std::string_view::npos || name.find("glapi") != std::string_view::npos;
+        if (driver) dlopen(in_info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+    }, nullptr);
+}
+#else
+void PinDriverLibraries() {}
+#endif
+
+} // namespace
 
 Window::~Window() { Close(); }
 
@@ -42,6 +70,7 @@ bool Window::Open(const WindowSettings& in_settings) {
         Close();
         return false;
     }
+    PinDriverLibraries();
     SDL_GL_SetSwapInterval(m_headless ? 0 : 1);
     RefreshSize();
     Log::Info("Window::Open", "{}x{} on '{}', GL '{}' by '{}'", m_width, m_height, SDL_GetCurrentVideoDriver(),

@@ -1,5 +1,6 @@
 #include "engine/testing/TestWorld.h"
 
+#include "engine/EngineComponents.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 
@@ -28,6 +29,7 @@ void TestWorld::Restart() {
     auto clock = std::make_unique<ManualClockSource>(m_frameStep);
     m_clock = clock.get();
     m_world = std::make_unique<World>(WorldSettings{Roots::Under(m_base, m_base / "data"), std::move(clock)});
+    RegisterEngineComponents(m_world->GetComponentRegistry());
 }
 
 void TestWorld::WriteData(std::string_view in_relativePath, std::string_view in_text) {

@@ -31,7 +31,6 @@ struct PointerEventData {
     RaycastResult m_pointerPressRaycast;
     Ref<SceneObject> m_pointerPress;  // the object that took the press
     Ref<SceneObject> m_pointerDrag;   // the object that takes the drag
-    Ref<SceneObject> m_pointerEnter;
     bool m_used = false;
     void Use() { m_used = true; }
 };
@@ -50,16 +49,6 @@ class IPointerClickHandler {
 public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& io_event) = 0;
-};
-class IPointerEnterHandler {
-public:
-    virtual ~IPointerEnterHandler() = default;
-    virtual void OnPointerEnter(PointerEventData& io_event) = 0;
-};
-class IPointerExitHandler {
-public:
-    virtual ~IPointerExitHandler() = default;
-    virtual void OnPointerExit(PointerEventData& io_event) = 0;
 };
 class IBeginDragHandler {
 public:

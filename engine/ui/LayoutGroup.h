@@ -90,11 +90,13 @@ private:
 class HorizontalLayoutGroup : public LinearLayoutGroup {
 public:
     HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
+    static void DescribeFields(FieldList<HorizontalLayoutGroup>& out_fields) { out_fields.Inherit<LinearLayoutGroup>(); }
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
 public:
     VerticalLayoutGroup() : LinearLayoutGroup(1) {}
+    static void DescribeFields(FieldList<VerticalLayoutGroup>& out_fields) { out_fields.Inherit<LinearLayoutGroup>(); }
 };
 
 enum class GridConstraint { FLEXIBLE, FIXED_COLUMN_COUNT, FIXED_ROW_COUNT };

@@ -8,26 +8,10 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace engine::testing {
 namespace {
 
 Window* s_window = nullptr;
-
-// The GL driver keeps a few allocations for the life of the process; they are not ours.
-bool OpenIgnoringDriverLeaks(Window& io_window, const WindowSettings& in_settings) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    const bool open = io_window.Open(in_settings);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    return open;
-}
 
 class GLEnvironment : public ::testing::Environment {
 public:
@@ -37,8 +21,11 @@ public:
         settings.m_headless = true;
         settings.m_width = 1024;  // the largest screen a test asks for; tests draw into its lower left
         settings.m_height = 1024;
-        ASSERT_TRUE(OpenIgnoringDriverLeaks(window, settings)) << "no offscreen GL context";
+        ASSERT_TRUE(window.Open(settings)) << "no offscreen GL context";
         s_window = &window;
+    }
+    void TearDown() override {
+        if (s_window != nullptr) s_window->Close();
     }
 };
 

@@ -1,0 +1,41 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void RegisterEngineComponents(ComponentRegistry& io_registry) {
+    io_registry.Register<Camera>("Camera");
+    io_registry.Register<SpriteRenderer>("SpriteRenderer");
+    io_registry.Register<MeshFilter>("MeshFilter");
+    io_registry.Register<MeshRenderer>("MeshRenderer");
+    io_registry.Register<Canvas>("Canvas");
+    io_registry.Register<CanvasGroup>("CanvasGroup");
+    io_registry.Register<RectMask>("RectMask");
+    io_registry.Register<Image>("Image");
+    io_registry.Register<RawImage>("RawImage");
+    io_registry.Register<Text>("Text");
+    io_registry.Register<Button>("Button");
+    io_registry.Register<Toggle>("Toggle");
+    io_registry.Register<Slider>("Slider");
+    io_registry.Register<ScrollRect>("ScrollRect");
+    io_registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    io_registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    io_registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    io_registry.Register<LayoutElement>("LayoutElement");
+    io_registry.Register<EventSystem>("EventSystem");
+}
+
+} // namespace engine
