@@ -19,7 +19,7 @@ namespace game {
 namespace {
 
 std::string ReadPackaged(const char* in_relativePath) {
-    std::ifstream file(std::string(std::getenv("MAKEOVER_DATA_DIR")) + "/" + in_relativePath);
+    std::ifstream file(std::string(std::getenv("MAKEOVER_DATA_DIR")) + "/" + in_relativePath, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -35,6 +35,7 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     RegisterCharacterServices();
     test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
     test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
+    for (const char* art : {"UIAtlas/Boot.atlas", "UIAtlas/Boot.png"}) test.WriteData(art, ReadPackaged(art));
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
