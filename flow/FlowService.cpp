@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "flow/FlowStateSet.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneService.h"
@@ -422,6 +423,9 @@ void FlowService::UpdateExitingSceneState() {
     }
 }
 
-bool FlowService::BackKeyWentDown() const { return false; }
+bool FlowService::BackKeyWentDown() const {
+    const engine::Input* input = engine::Input::Current();
+    return input != nullptr && input->IsBackPressed();
+}
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "FlowTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "flow/FlowStateSet.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneService.h"
@@ -288,6 +289,84 @@ TEST(FlowServiceTests, ExternalEngagementIsForcedOffByTransitions) {
     EXPECT_EQ(engager.m_forced, 1);
     EXPECT_FALSE(engager.m_stillHeldWhenTold) << "the holder is cleared before it is told";
     EXPECT_TRUE(f.Service().ShouldStatesProcessInteractions());
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class ConsumingIntercept final : public IFlowServiceBackCommandIntercept {
+public:
+    bool m_consume = false;
+    int m_calls = 0;
+    bool HandleBackCommand() override {
+        ++m_calls;
+        return m_consume;
+    }
+};
+
+// The back key: the intercept first, then the top, then every global state when the top
+// answers NO_ACTION.
+TEST(FlowServiceTests, BackKeyRouting) {
+    struct Case { bool m_intercept; std::optional<FlowActionResult> m_top; int m_topCalls; int m_globalCalls; };
+    const Case k_cases[] = {
+        {true, FlowActionResult::NO_ACTION, 0, 0},
+        {false, FlowActionResult::NOT_EXECUTED, 1, 0},
+        {false, FlowActionResult::EXECUTED, 1, 0},
+        {false, FlowActionResult::NO_ACTION, 1, 1},
+        {false, std::nullopt, 1, 1},  // the default on the lone base state passes the key on
+    };
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_top ? std::string(engine::EnumToName(*c.m_top)) : "default");
+        FlowFixture f;
+        engine::Input input(f.m_world.GetWorld());
+        ConsumingIntercept intercept;
+        intercept.m_consume = c.m_intercept;
+        f.Service().SetBackCommandIntercept(&intercept);
+        auto base = f.MakeState("base");
+        base->m_backResult = c.m_top;
+        auto first = f.MakeState("first", FlowStateLayer::GLOBAL);
+        auto second = f.MakeState("second", FlowStateLayer::GLOBAL);
+        first->m_backResult = second->m_backResult = FlowActionResult::EXECUTED;
+        f.Service().AddGlobalState(first);
+        f.Service().AddGlobalState(second);
+        f.Service().PushState(base);
+        ASSERT_GT(f.SettleFrames(), 0);
+
+        input.Key(engine::KeyCode::ESCAPE, true);
+        f.Step();
+        input.Key(engine::KeyCode::ESCAPE, false);
+        f.Step();
+        EXPECT_EQ(intercept.m_calls, 1);
+        EXPECT_EQ(base->m_backCalls, c.m_topCalls);
+        EXPECT_EQ(first->m_backCalls, c.m_globalCalls);
+        EXPECT_EQ(second->m_backCalls, c.m_globalCalls) << "every global state gets the key";
+    }
+}
+
+TEST(FlowServiceTests, BackKeyPopsTheModalAndIsIgnoredDuringTransitions) {
+    FlowFixture f;
+    engine::Input input(f.m_world.GetWorld());
+    auto base = f.MakeState("base");
+    auto modal = f.MakeState("modal", FlowStateLayer::MODAL);
+    f.Service().PushState(base);
+    ASSERT_GT(f.SettleFrames(), 0);
+    f.Service().PushState(modal);
+    input.Key(engine::KeyCode::ESCAPE, true);  // arrives while the push runs
+    f.Step();
+    input.Key(engine::KeyCode::ESCAPE, false);
+    EXPECT_EQ(modal->m_backCalls, 0);
+    ASSERT_GT(f.SettleFrames(), 0);
+    EXPECT_EQ(f.Service().GetActiveStackState(), modal.get());
+
+    input.Key(engine::KeyCode::ESCAPE, true);
+    f.Step();
+    input.Key(engine::KeyCode::ESCAPE, false);
+    EXPECT_EQ(modal->m_backCalls, 1);
+    ASSERT_GT(f.SettleFrames(), 0);
+    EXPECT_EQ(f.Service().GetActiveStackState(), base.get()) << "the default back handling pops the modal";
 }
 
 } // namespace
