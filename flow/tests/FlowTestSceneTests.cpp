@@ -3,6 +3,8 @@
 
 #include "FlowTestSupport.h"
 
+#include "engine/EngineComponents.h"
+#include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ using S = FlowStateFSM::State;
 
 std::string ReadPackaged(const std::string& in_relativePath) {
     const char* root = std::getenv("MAKEOVER_DATA_DIR");
-    std::ifstream file(std::string(root != nullptr ? root : "data") + "/" + in_relativePath);
+    std::ifstream file(std::string(root != nullptr ? root : "data") + "/" + in_relativePath, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
@@ -28,10 +30,12 @@ class FlowTestSceneTest : public ::testing::Test {
 protected:
     FlowTestSceneTest() {
         engine::ComponentRegistry& registry = m_world->GetComponentRegistry();
+        engine::RegisterEngineComponents(registry);
         RegisterFrameworkComponents(registry);
         RegisterFlowComponents(registry);
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
-        for (const char* path : {"Scenes/FlowTest.json", "Prefabs/UI/UICurtain.json", "Prefabs/UI/UIFlowTestModal.json"}) {
+        for (const char* path : {"Scenes/FlowTest.json", "Prefabs/UI/UICurtain.json", "Prefabs/UI/UIFlowTestModal.json",
+                                 "UIAtlas/Flow.atlas", "UIAtlas/Flow.png", "Fonts/DejaVuSans.ttf"}) {
             const std::string text = ReadPackaged(path);
             EXPECT_FALSE(text.empty()) << path;
             m_world.WriteData(path, text);
@@ -59,7 +63,7 @@ protected:
     void Press(const char* in_button) {
         engine::SceneObject* button = m_world->FindObject(in_button);
         ASSERT_NE(button, nullptr) << in_button;
-        button->GetComponent<UIExternalInteractionController>()->Trigger();
+        button->GetComponent<UIButtonInteractionController>()->OnPress();
     }
 
     engine::testing::TestWorld m_world;
