@@ -1,5 +1,6 @@
 #include "lobby/ShriekGlobalDirector.h"
 
+#include "framework/data/InventoryService.h"
 #include "framework/media/AudioService.h"
 #include "lobby/MusicService.h"
 #include "progress/GameService.h"
@@ -13,6 +14,8 @@ void ShriekGlobalDirector::OnStartAddServicesState() {
     GlobalDirector::OnStartAddServicesState();
     // GameService before StatService, which finds the game when it initialises.
     m_serviceProvider->RegisterService<GameService>();
+    // The coins: the coin service and the transaction service find it among the global services.
+    m_serviceProvider->RegisterService<PlayerInventory>();
     m_serviceProvider->RegisterService<VantixService>();
     m_serviceProvider->RegisterService<StatService>();
     m_serviceProvider->RegisterService<AdService>();
@@ -24,7 +27,8 @@ void ShriekGlobalDirector::StartOnState() {
     if (audio == nullptr) return;
     for (std::string_view bank : k_audioBanks) audio->LoadAudioBank(bank);
     const GameService* gameService = GetService<GameService>();
-    const bool muted = gameService != nullptr && gameService->GetPersistentFlag(k_muteFlag);
+    const Game* game = gameService != nullptr ? gameService->GetGame() : nullptr;
+    const bool muted = game != nullptr && game->GetPersistentFlag(k_muteFlag);
     audio->SetMuteMode(muted ? AudioMuteMode::MUTED : AudioMuteMode::UNMUTED);
 }
 

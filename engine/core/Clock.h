@@ -63,7 +63,9 @@ public:
     double GetTimeAsDouble() const { return m_inFixedStep ? m_fixedTime : m_time; }
     float GetUnscaledTime() const { return static_cast<float>(m_unscaledTime); }
     float GetTimeSinceLevelLoad() const { return static_cast<float>(m_time - m_levelLoadTime); }
-    float GetRealtimeSinceStartup() const { return static_cast<float>(m_source->GetSeconds() - m_startSeconds); }
+    float GetRealtimeSinceStartup() const { return static_cast<float>(GetRealtimeSinceStartupAsDouble()); }
+    // The same in double precision, for differences of long spans (play time counters).
+    double GetRealtimeSinceStartupAsDouble() const { return m_source->GetSeconds() - m_startSeconds; }
     int64_t GetFrameCount() const { return m_frameCount; }
     std::chrono::system_clock::time_point GetUtcNow() const { return m_source->GetUtcNow(); }
     bool IsInFixedStep() const { return m_inFixedStep; }

@@ -36,6 +36,11 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
     test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
     for (const char* art : {"UIAtlas/Boot.atlas", "UIAtlas/Boot.png"}) test.WriteData(art, ReadPackaged(art));
+    // The game service creates the first game from the packaged banks.
+    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
+                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
+        test.WriteData(bank, ReadPackaged(bank));
+    }
     ASSERT_TRUE(test->LoadSceneNow("Boot"));
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
@@ -44,10 +49,10 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     GlobalDirector* global = GlobalDirector::GetInstance();
     ASSERT_NE(dynamic_cast<ShriekGlobalDirector*>(global), nullptr);
     EXPECT_TRUE(global->IsReady());
-    EXPECT_TRUE(log.Contains("'GlobalDirector' is ON with 15 services: AnalyticsService, SceneService, "
+    EXPECT_TRUE(log.Contains("'GlobalDirector' is ON with 16 services: AnalyticsService, SceneService, "
                              "TimeScaleService, TaggedResourceLoadService, InputService, AudioService, "
                              "AssetBundleService, MessageService, LocalisationService, CustomisableTextureService, "
-                             "GameService, VantixService, StatService, AdService, MusicService"));
+                             "GameService, PlayerInventory, VantixService, StatService, AdService, MusicService"));
     EXPECT_EQ(log.Count(engine::LogLevel::WARNING), 0) << log.GetText();
 
     const AudioService* audio = GlobalDirector::Service<AudioService>();

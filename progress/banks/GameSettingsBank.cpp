@@ -1,0 +1,39 @@
+#include "progress/banks/GameSettingsBank.h"
+
+#include "progress/detail/BankInstance.h"
+#include "progress/detail/SaveFile.h"
+
+#include "engine/core/Log.h"
+
+#include <vector>
+
+namespace game {
+
+namespace {
+detail::BankInstance<GameSettingsBank> s_instance;
+}
+
+void GameSettingsBank::GameSettingsInfo::DescribeFields(engine::FieldList<GameSettingsInfo>& out_fields) {
+    out_fields.Add("Name", &GameSettingsInfo::Name).Add("Value", &GameSettingsInfo::Value);
+}
+
+GameSettingsBank& GameSettingsBank::GetInstance() {
+    if (GameSettingsBank* existing = s_instance.Find()) return *existing;
+    GameSettingsBank& bank = s_instance.Create();
+    bank.LoadGameSettings();
+    return bank;
+}
+
+void GameSettingsBank::ResetInstance() { s_instance.Reset(); }
+
+bool GameSettingsBank::LoadGameSettings() {
+    if (auto packaged = detail::LoadPackaged<std::vector<GameSettingsInfo>>(k_initialFilePath)) {
+        for (GameSettingsInfo& setting : *packaged) {
+            if (!setting.Name.empty()) m_gameSettings.insert_or_assign(std::move(setting.Name), std::move(setting.Value));
+        }
+    }
+    ++m_generation;
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,96 @@
+// The packaged banks as the game ships them: they load cleanly and hold the names the
+
+#include "progress/banks/GlobalConstants.h"
+#include "progress/game/Game.h"
+#include "progress/tests/ProgressFixture.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace game::testing {
+namespace {
+
+class ContentTest : public ProgressTest {
+protected:
+    ContentTest() {
+        const char* data = std::getenv("MAKEOVER_DATA_DIR");
+        EXPECT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+        for (const char* bank : {"Metadata/Locks", "Metadata/Rewards", "Metadata/Customers", "Metadata/GameSettings",
+                                 "Metadata/EventRewards", "Tutorial/Tutorials"}) {
+            std::ifstream file(std::string(data != nullptr ? data : ".") + "/" + bank + ".json");
+            WritePackaged(bank, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        }
+    }
+    engine::ScopedLogCapture m_log;
+};
+
+TEST_F(ContentTest, BanksLoadWithoutComplaint) {
+    LockBank::GetInstance();
+    RewardBank::GetInstance();
+    TutorialBank::GetInstance();
+    GameSettingsBank::GetInstance();
+    EXPECT_NE(CustomerRequestMetaData::GetInstance().GetCustomer(0), Characters::NONE);
+    EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
+    for (const char* setting : {"SharesPerAd", "SelfiesPerAd", "SceneChangesPerAd"}) {
+        EXPECT_GT(GameSettingsBank::GetInstance().GetValue<int>(setting), 0) << setting;
+    }
+}
+
+TEST_F(ContentTest, ScriptBringsEveryCharacterAndEveryActivity) {
+    const CustomerRequestMetaData& script = CustomerRequestMetaData::GetInstance();
+    std::set<Characters> characters;
+    std::set<ActivityType> activities;
+    for (int visit = 0; visit < 16; ++visit) {
+        characters.insert(script.GetCustomer(visit));
+        for (ActivityType type : script.GetRequestInfo(visit).Activities) activities.insert(type);
+    }
+    EXPECT_EQ(characters.size(), 8u);
+    EXPECT_EQ(activities.size(), 5u);  // every activity but the closing event, which always follows
+    Game game;
+    game.OnLoaded();
+    ASSERT_TRUE(game.ActivateNextCustomer());
+    ASSERT_FALSE(script.GetRequestInfo(0).Activities.empty());
+    EXPECT_EQ(game.GetActiveCustomer()->GetRequestedActivity(), script.GetRequestInfo(0).Activities.front());
+}
+
+TEST_F(ContentTest, NamesTheScenesLookUp) {
+    const LockBank& locks = LockBank::GetInstance();
+    for (int type = 0; type < static_cast<int>(ActivityType::COUNT); ++type) {
+        const std::string lock = Game::Activity::GetActivityLockName(static_cast<ActivityType>(type));
+        EXPECT_TRUE(locks.DoesLockExist(lock) && !locks.IsLocked(lock)) << lock;
+    }
+    const RewardBank& rewards = RewardBank::GetInstance();
+    std::vector<std::string> keys{"ValidateActivity_Salon", "ValidateActivity_MakeUp", "ValidateActivity_Nails",
+                                  "ValidateActivity_DressUp", "Selfie_PHOTO", "HairTool_Cut", "HairTool_Camera",
+                                  "MakeUp_LIPS", "MakeUp_STICKERS", "MakeUp_CONTACTS", "DressUp_TOP", "DressUp_EARRINGS",
+                                  "Nails_Rings"};
+    for (const char* nail : {"_thumb", "_index_finger", "_middle_finger", "_ring_finger", "_little_finger"}) {
+        for (const char* task : {"Nails_Colour", "Nails_Tips", "Nails_Shape", "Nails_Stickers"}) keys.push_back(std::string(task) + nail);
+    }
+    for (const std::string& key : keys) EXPECT_TRUE(rewards.DoesRewardExist(key)) << key;
+    // The new-item badges mark event rewards.
+    for (std::string_view item : GlobalConstants::NewImtes) {
+        EXPECT_EQ(locks.GetLockType(item), LockBank::LockType::GENERIC) << item;
+    }
+}
+
+TEST_F(ContentTest, TutorialsDependOnTutorialsThatExist) {
+    TutorialBank& tutorials = TutorialBank::GetInstance();
+    EXPECT_NE(tutorials.GetTutorialState("SeamoraSelect"), Tutorial::TutorialState::COUNT);
+    const engine::Json saved = ReadSave("Tutorials");
+    for (const engine::Json& tutorial : saved) {
+        for (const engine::Json& dependency : tutorial["Dependencies"]) {
+            EXPECT_NE(tutorials.GetTutorialState(dependency.get<std::string>()), Tutorial::TutorialState::COUNT) << tutorial["Name"];
+        }
+    }
+    tutorials.ProcessMessage("FSLobbyStart");
+    ASSERT_NE(tutorials.GetVisibleTutorial(), nullptr);
+    EXPECT_EQ(tutorials.GetVisibleTutorial()->Name, "LobbyWelcome");
+}
+
+} // namespace
+} // namespace game::testing

@@ -1,0 +1,135 @@
+#include "progress/GameService.h"
+
+#include "progress/tests/ProgressFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/data/EncryptionUtils.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace game::testing {
+namespace {
+
+// The framework's global services followed by GameService.
+class ProgressGlobalDirector final : public GlobalDirector {
+protected:
+    void OnStartAddServicesState() override {
+        GlobalDirector::OnStartAddServicesState();
+        m_serviceProvider->RegisterService<GameService>();
+    }
+};
+
+class GameServiceTest : public ProgressTest {
+protected:
+    GameServiceTest() {
+        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
+            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
+        }
+        WritePackaged("Metadata/Customers", R"({"Customers": ["LUPETTA"], "Requests": [{"Activities": ["NAILS"]}]})");
+        WritePackaged("Metadata/Locks", R"([{"Name": "Activity_nails", "Locked": false}])");
+        WritePackaged("Metadata/Rewards", R"({"Rewards": [{"Name": "ValidateActivity_Nails", "Category": "Nails", "LevelTarget": [10]}]})");
+        WritePackaged("Tutorial/Tutorials", R"([{"Name": "LobbyWelcome", "StartTriggers": {"Full": ["FSLobbyStart"]}}])");
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "ProgressGlobalDirector"}]})");
+    }
+
+    // Starts the game as the application does (a fresh run over the same folders when asked)
+    // and answers the service once the global director is ON.
+    GameService* Start(bool in_restart = false) {
+        if (in_restart) {
+            ResetProgressSingletons();
+            m_world.Restart();
+        }
+        RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        m_world->GetComponentRegistry().Register<ProgressGlobalDirector>("ProgressGlobalDirector");
+        GlobalDirector* director = GlobalDirector::GetInstance();
+        m_world.Step();
+        EXPECT_TRUE(director != nullptr && director->IsReady());
+        return GlobalDirector::Service<GameService>();
+    }
+
+    std::string ReadBytes(const char* in_name) {
+        std::ifstream file(SaveFolder() / in_name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    engine::ScopedLogCapture m_log;
+};
+
+TEST_F(GameServiceTest, FirstRunCreatesAndSavesEveryFileThenTheNextRunLoads) {
+    GameService* service = Start();
+    ASSERT_NE(service, nullptr);
+    ASSERT_NE(service->GetGame(), nullptr);
+    EXPECT_TRUE(m_log.Contains("created a new game"));
+    for (const char* file : {"Game.json", "Locks.json", "Rewards.json", "Tutorials.json"}) {
+        EXPECT_TRUE(ReadBytes(file).starts_with(EncryptionUtils::k_encryptionHeader)) << file;
+    }
+    EXPECT_EQ(ReadSave("Game")["State"], "VACANT");
+
+    Game& game = *service->GetGame();
+    game.ActivateNextCustomer();
+    game.SetPersistentFlag("preference_audio_mute", true);
+    EXPECT_TRUE(service->SaveGame());
+
+    GameService* reloaded = Start(true);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_TRUE(m_log.Contains("loaded the saved game"));
+    Game* again = reloaded->GetGame();
+    ASSERT_NE(again->GetActiveCustomer(), nullptr);
+    EXPECT_EQ(again->GetActiveCustomerType(), Characters::LUPETTA);
+    EXPECT_EQ(again->GetActiveCustomer()->GetRequestedActivity(), ActivityType::NAILS);
+    EXPECT_EQ(again->GetActiveCustomer()->GetTotalNumRequests(), 1);
+    EXPECT_TRUE(again->GetPersistentFlag("preference_audio_mute"));
+}
+
+TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {
+    struct Case { const char* m_label; std::string m_bytes; };
+    const Case k_cases[] = {
+        {"unknown enum name", R"({"State": "OPEN", "CustomersServed": 4})"},
+        {"bad cipher body", std::string(EncryptionUtils::k_encryptionHeader) + "\x10" + std::string(16, 'v') + "not a cipher text"},
+        {"not JSON", "{\"State\": "},
+    };
+    for (const Case& c : k_cases) {
+        GlobalDirector::SetServiceRegistration(GlobalDirector::ServiceSlot::ANALYTICS, nullptr);
+        ResetProgressSingletons();
+        m_world.Restart();
+        std::filesystem::remove_all(SaveFolder());
+        ASSERT_TRUE(RuntimeFileUtils::SaveToFile(c.m_bytes, "Game.json", FileLocation::PERSISTENT)) << c.m_label;
+        GameService* service = Start();
+        ASSERT_NE(service, nullptr) << c.m_label;
+        EXPECT_EQ(service->GetGame()->GetCustomersServed(), 0) << c.m_label;
+        EXPECT_EQ(ReadBytes("Game.json.bad"), c.m_bytes) << c.m_label;
+        EXPECT_EQ(ReadSave("Game")["State"], "VACANT") << c.m_label;
+    }
+}
+
+TEST_F(GameServiceTest, SaveAnswersWhetherEveryFileWasWritten) {
+    GameService* service = Start();
+    engine::Files::FailNextWriteForTesting();
+    EXPECT_FALSE(service->SaveGame());
+    EXPECT_TRUE(m_log.Contains("GameService::SaveGame", engine::LogLevel::ERROR));
+    EXPECT_TRUE(service->SaveGame());
+}
+
+TEST_F(GameServiceTest, PlayTimeCountsWholeMinutesBetweenPauses) {
+    GameService* service = Start();
+    engine::Preferences& preferences = m_world->GetPreferences();
+    m_world.GetClock().Advance(59.0);
+    EXPECT_EQ(service->GetTotalPlayTimeMins(), 0);
+    m_world.GetClock().Advance(91.0);  // 150 s after start
+    m_world->SendAppPause(true);
+    EXPECT_EQ(preferences.GetInt(GameService::k_totalPlayTimeKey), 2);
+    m_world.GetClock().Advance(150.0);  // in the background: still counted
+    m_world->SendAppPause(false);
+    m_world.GetClock().Advance(30.0);
+    m_world->SendAppPause(true);
+    EXPECT_EQ(preferences.GetInt(GameService::k_totalPlayTimeKey), 5);
+}
+
+} // namespace
+} // namespace game::testing
