@@ -1,5 +1,6 @@
 #include "lobby/ShriekGlobalDirector.h"
 
+#include "engine/core/Log.h"
 #include "framework/data/InventoryService.h"
 #include "framework/media/AudioService.h"
 #include "lobby/MusicService.h"
@@ -30,6 +31,8 @@ void ShriekGlobalDirector::StartOnState() {
     const Game* game = gameService != nullptr ? gameService->GetGame() : nullptr;
     const bool muted = game != nullptr && game->GetPersistentFlag(k_muteFlag);
     audio->SetMuteMode(muted ? AudioMuteMode::MUTED : AudioMuteMode::UNMUTED);
+    engine::Log::Info("ShriekGlobalDirector::StartOnState", "{} audio banks loaded; saved mute flag '{}' is {}: sound {}",
+                      k_audioBanks.size(), k_muteFlag, muted ? "set" : "unset", muted ? "MUTED" : "UNMUTED");
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
@@ -35,7 +36,7 @@ World::World(WorldSettings in_settings)
     : m_serial(++s_worldCount), m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
-      m_registry(std::make_unique<ComponentRegistry>()) {
+      m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
     m_previousCurrent = s_current;
     s_current = this;
 }
@@ -271,6 +272,8 @@ void World::RunStage(Stage in_stage) {
 void World::Frame() {
     RunStage(Stage::INPUT);
     const int fixedSteps = m_clock.BeginFrame();
+    // Without a sound device, sources still advance by the real time this frame took.
+    m_audio->AdvanceWithoutDevice(m_clock.GetUnscaledDeltaTime());
     for (int step = 0; step < fixedSteps; ++step) {
         m_clock.BeginFixedStep();
         Dispatch(&ComponentCalls::FixedStep);

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class AudioMixer;
 class Component;
 class ComponentRegistry;
 class Preferences;
@@ -48,6 +49,7 @@ public:
     Resources& GetResources() { return *m_resources; }
     Preferences& GetPreferences() { return *m_preferences; }
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
+    AudioMixer& GetAudio() { return *m_audio; }
     const Roots& GetRoots() const { return m_roots; }
     // Unique among the Worlds of this process (code that keeps per-run statics compares it).
     uint64_t GetSerial() const { return m_serial; }
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<ComponentRegistry> m_registry;
+    std::unique_ptr<AudioMixer> m_audio;
     std::vector<std::unique_ptr<SceneObject>> m_persistentRoots;
     std::vector<std::unique_ptr<SceneObject>> m_sceneRoots;
     std::vector<Handle> m_firstFrameQueue;

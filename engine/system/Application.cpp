@@ -1,5 +1,6 @@
 #include "engine/system/Application.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -161,6 +162,9 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     }
     RenderPipeline pipeline(world);
     pipeline.SetScreenClearColor({0.98f, 0.86f, 0.92f, 1.0f});
+    // Declared after the world so it closes first: the callback never sees a dead mixer.
+    AudioDevice audioDevice;
+    if (!in_settings.m_headless) audioDevice.Open(world.GetAudio());
     if (in_setup) in_setup(world);
 
     std::string bootScene = in_settings.m_bootScene;

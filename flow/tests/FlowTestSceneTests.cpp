@@ -9,22 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace game::testing {
 namespace {
 
 using S = FlowStateFSM::State;
-
-std::string ReadPackaged(const std::string& in_relativePath) {
-    const char* root = std::getenv("MAKEOVER_DATA_DIR");
-    std::ifstream file(std::string(root != nullptr ? root : "data") + "/" + in_relativePath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class FlowTestSceneTest : public ::testing::Test {
 protected:

@@ -14,9 +14,15 @@
 #include "flow/UIBase.h"
 #include "flow/UIInteractionController.h"
 #include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/media/AudioService.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <memory>
 #include <optional>
@@ -171,6 +177,15 @@ public:
     }
 };
 
+// A file of the packaged data tree (the build's, for tests), or empty.
+inline std::string ReadPackaged(const std::string& in_relativePath) {
+    const char* root = std::getenv("MAKEOVER_DATA_DIR");
+    std::ifstream file(std::string(root != nullptr ? root : "data") + "/" + in_relativePath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 // The scene director of the flow tests: its only scene service is the flow.
 class FlowTestSceneDirector final : public LocalDirector {
 public:
@@ -194,6 +209,11 @@ public:
         m_world.WriteData("Scenes/FlowTest.json",
                           R"({"objects": [{"name": "Director", "components": [{"type": "FlowTestSceneDirector"}]}]})");
         m_world.WriteData("Scenes/Elsewhere.json", R"({"objects": [{"name": "Elsewhere"}]})");
+        // The UI sounds (the curtain's among them), as the packaged game has them.
+        for (const char* path : {"AudioSourcePrefab.json", "Audio/Banks/AudioBank_UI.json", "Audio/Clips/UI/UI_Transition.wav",
+                                 "Audio/Clips/UI/UI_TransitionOut.wav"}) {
+            m_world.WriteData(path, ReadPackaged(path));
+        }
         EXPECT_TRUE(m_world->LoadSceneNow("FlowTest"));
         for (int i = 0; i < 10 && m_service == nullptr; ++i) {
             m_world.Step();
@@ -201,6 +221,7 @@ public:
             if (director != nullptr && director->IsReady()) m_service = director->GetService<FlowService>();
         }
         EXPECT_NE(m_service, nullptr);
+        if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->LoadAudioBank("Audio/Banks/AudioBank_UI");
         m_timeline.m_events.clear();
     }
     ~FlowFixture() { FlowStateSet::ClearStaticStates(); }

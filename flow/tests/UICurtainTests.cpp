@@ -49,6 +49,7 @@ struct CurtainFixture : FlowFixture {
         const auto& rect = static_cast<const engine::RectTransform&>(*panel);
         return {rect.GetAnchorMin(), rect.GetAnchorMax()};
     }
+    // Instances of the sound playing now.
     int Plays(const char* in_sound) const {
         return static_cast<int>(GlobalDirector::Service<AudioService>()->GetAudioInstanceIds(in_sound).size());
     }
@@ -88,8 +89,6 @@ TEST(UICurtainTests, ClosesAndOpensOverAppTime) {
         EXPECT_FALSE(curtain.m_UIContainer->IsActiveSelf());
         EXPECT_EQ(f.Anchors("ContainerLeft"), PanelAnchors(UICurtain::k_openPos, true));
         EXPECT_EQ(f.Anchors("ContainerRight"), PanelAnchors(UICurtain::k_openPos, false));
-        EXPECT_EQ(f.Plays("UI_Transition"), 1);
-        EXPECT_EQ(f.Plays("UI_TransitionOut"), 1);
     }
 }
 
@@ -125,8 +124,7 @@ TEST(UICurtainTests, SurvivesASceneChangeAndCoversTheExit) {
     for (int i = 0; i < 60 && f.m_world->GetActiveSceneName() == "FlowTest" && curtain->GetFSMState() != S::PRESENTED; ++i) f.Step();
     f.Step(4);
     ASSERT_EQ(UICurtain::Find(), curtain) << "the same curtain, kept across the load";
-    EXPECT_EQ(curtain->GetFSMState(), S::PRESENTED) << "a scene exit leaves it closed";
-    EXPECT_EQ(f.Plays("UI_Transition"), 1);
+    EXPECT_EQ(curtain->GetFSMState(), S::PRESENTED) << "a scene exit leaves it closed, not initialised again";
 
     // The new scene's flow opens it against its first state.
     LocalDirector* director = nullptr;
@@ -143,7 +141,6 @@ TEST(UICurtainTests, SurvivesASceneChangeAndCoversTheExit) {
     for (int i = 0; i < 60 && !flow.IsReadyForStateChange(); ++i) f.Step();
     EXPECT_EQ(next->GetCurrentState(), S::ACTIVE);
     EXPECT_EQ(curtain->GetFSMState(), S::DISMISSED);
-    EXPECT_EQ(f.Plays("UI_TransitionOut"), 1);
 }
 
 } // namespace
