@@ -39,6 +39,12 @@ struct DrawItem {
 class DrawList {
 public:
     void Clear();
+    // The view of the pass (world to view), for depths; identity for the screen overlay.
+    void SetView(const glm::mat4& in_view) { m_view = in_view; }
+    // Distance of a world point in front of the pass's camera.
+    float DepthOf(const glm::vec3& in_world) const {
+        return -(m_view[0][2] * in_world.x + m_view[1][2] * in_world.y + m_view[2][2] * in_world.z + m_view[3][2]);
+    }
 
     // Appends vertices; indices are relative to the first of them. Answers the item to fill
     // in (material, texture, order, depth); valid until the next Add.
@@ -60,6 +66,7 @@ private:
     std::vector<const DrawItem*> m_sorted;
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
+    glm::mat4 m_view{1.0f};
 };
 
 } // namespace engine

@@ -14,12 +14,12 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> in_
     SetSharedMaterial(m_materials.empty() ? nullptr : m_materials.front());
 }
 
-void MeshRenderer::Collect(DrawList& io_list, const Camera& in_camera) {
+void MeshRenderer::Collect(DrawList& io_list, const Camera& /*in_camera*/) {
     MeshFilter* filter = GetComponent<MeshFilter>();
     Mesh* mesh = filter != nullptr ? filter->GetMesh().get() : nullptr;
     if (mesh == nullptr || mesh->GetVertexCount() == 0) return;
     const glm::mat4& model = GetTransform().GetLocalToWorldMatrix();
-    const float depth = in_camera.GetDepthOf(GetTransform().GetPosition());
+    const float depth = io_list.DepthOf(GetTransform().GetPosition());
     for (int subMesh = 0; subMesh < mesh->GetSubMeshCount(); ++subMesh) {
         const Material* material = &GetDrawMaterial();
         // The first material is the shared one (GetMaterial may have made a private copy of it).

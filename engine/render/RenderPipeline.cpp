@@ -83,14 +83,19 @@ void RenderPipeline::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     CollectRenderers();
-    std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const Camera* in_a, const Camera* in_b) { return in_a->m_depth < in_b->m_depth; });
+    // By depth, keeping tree order among equals (insertion sort: few cameras, no allocation).
+    for (std::size_t i = 1; i < m_cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && m_cameras[j - 1]->m_depth > m_cameras[j]->m_depth; --j) {
+            std::swap(m_cameras[j - 1], m_cameras[j]);
+        }
+    }
     for (Camera* camera : m_cameras) DrawCamera(*camera);
 
     // Overlay canvases over everything, by sorting order then tree order.
     RenderTexture::BindScreen();
     glViewport(0, 0, Screen::GetWidth(), Screen::GetHeight());
     m_list.Clear();
+    m_list.SetView(glm::mat4(1.0f));
     for (Renderer* renderer : m_renderers) {
         if (renderer->IsScreenOverlay()) renderer->CollectOverlay(m_list);
     }
@@ -126,6 +131,7 @@ void RenderPipeline::DrawCamera(Camera& in_camera) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     m_list.Clear();
+    m_list.SetView(in_camera.GetViewMatrix());
     for (Renderer* renderer : m_renderers) {
         if (renderer->IsScreenOverlay()) continue;
         const int layer = renderer->GetObject().GetLayer();

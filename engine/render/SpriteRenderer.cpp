@@ -28,7 +28,7 @@ void SpriteRenderer::GetWorldCorners(glm::vec3 (&out_corners)[4]) const {
     for (int i = 0; i < 4; ++i) out_corners[i] = glm::vec3(matrix * glm::vec4(local[i] * mirror, 0.0f, 1.0f));
 }
 
-void SpriteRenderer::Collect(DrawList& io_list, const Camera& in_camera) {
+void SpriteRenderer::Collect(DrawList& io_list, const Camera& /*in_camera*/) {
     if (m_sprite == nullptr || m_sprite->m_texture == nullptr) return;
     glm::vec3 corners[4];
     GetWorldCorners(corners);
@@ -44,7 +44,7 @@ void SpriteRenderer::Collect(DrawList& io_list, const Camera& in_camera) {
     item.m_texture = m_sprite->m_texture.get();
     item.m_block = GetPropertyBlockOrNull();
     item.m_sortingOrder = m_sortingOrder;
-    item.m_depth = in_camera.GetDepthOf(GetTransform().GetPosition());
+    item.m_depth = io_list.DepthOf(GetTransform().GetPosition());
 }
 
 } // namespace engine

@@ -180,8 +180,8 @@ void Canvas::Build(DrawList& io_list, int in_sortingOrder, float in_depth) {
 
 void Canvas::CollectOverlay(DrawList& io_list) { Build(io_list, GetRootCanvas().m_sortingOrder, 0.0f); }
 
-void Canvas::Collect(DrawList& io_list, const Camera& in_camera) {
-    Build(io_list, GetRootCanvas().m_sortingOrder, in_camera.GetDepthOf(GetTransform().GetPosition()));
+void Canvas::Collect(DrawList& io_list, const Camera& /*in_camera*/) {
+    Build(io_list, GetRootCanvas().m_sortingOrder, io_list.DepthOf(GetTransform().GetPosition()));
 }
 
 bool Canvas::ScreenToCanvasPoint(glm::vec2 in_screen, glm::vec3& out_world) {

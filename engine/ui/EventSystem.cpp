@@ -19,8 +19,6 @@ void VisitCanvases(const SceneObject& in_object, std::vector<Canvas*>& out_canva
     for (std::size_t i = 0; i < in_object.GetChildCount(); ++i) VisitCanvases(in_object.GetChild(i), out_canvases);
 }
 
-SceneObject* ObjectOf(Component* in_component) { return in_component != nullptr ? &in_component->GetObject() : nullptr; }
-
 } // namespace
 
 void EventSystem::DescribeFields(FieldList<EventSystem>& out_fields) {
@@ -98,15 +96,15 @@ void EventSystem::Press(glm::vec2 in_position) {
     m_pointer.m_pointerCurrentRaycast = m_results.front();
     m_pointer.m_pointerPressRaycast = m_results.front();
     SceneObject* hit = m_results.front().m_object;
-    // The press goes to the down handler, or failing one to the click handler, above the hit.
-    if (auto* down = FindEventHandler<IPointerDownHandler>(hit)) {
-        m_pointer.m_pointerPress = ObjectOf(dynamic_cast<Component*>(down));
-        down->OnPointerDown(m_pointer);
+    // The press goes to the down handlers, or failing them to the click handlers, above the hit.
+    if (SceneObject* down = FindEventHandler<IPointerDownHandler>(hit)) {
+        m_pointer.m_pointerPress = down;
+        ExecuteEvent<IPointerDownHandler>(down, [this](IPointerDownHandler& io_h) { io_h.OnPointerDown(m_pointer); });
     } else {
-        m_pointer.m_pointerPress = ObjectOf(dynamic_cast<Component*>(FindEventHandler<IPointerClickHandler>(hit)));
+        m_pointer.m_pointerPress = FindEventHandler<IPointerClickHandler>(hit);
     }
-    m_pointer.m_pointerDrag = ObjectOf(dynamic_cast<Component*>(FindEventHandler<IDragHandler>(hit)));
-    if (!m_pointer.m_pointerDrag) m_pointer.m_pointerDrag = ObjectOf(dynamic_cast<Component*>(FindEventHandler<IBeginDragHandler>(hit)));
+    SceneObject* drag = FindEventHandler<IDragHandler>(hit);
+    m_pointer.m_pointerDrag = drag != nullptr ? drag : FindEventHandler<IBeginDragHandler>(hit);
 }
 
 void EventSystem::Drag(glm::vec2 in_position) {
@@ -122,15 +120,13 @@ void EventSystem::Drag(glm::vec2 in_position) {
         // A press taken by another object than the dragged one ends here.
         SceneObject* press = m_pointer.m_pointerPress.Get();
         if (press != nullptr && press != target) {
-            if (auto* up = FindEventHandler<IPointerUpHandler>(press)) up->OnPointerUp(m_pointer);
+            ExecuteEvent<IPointerUpHandler>(press, [this](IPointerUpHandler& io_h) { io_h.OnPointerUp(m_pointer); });
             m_pointer.m_pointerPress = nullptr;
         }
-        if (auto* begin = FindEventHandler<IBeginDragHandler>(target)) begin->OnBeginDrag(m_pointer);
+        ExecuteEvent<IBeginDragHandler>(target, [this](IBeginDragHandler& io_h) { io_h.OnBeginDrag(m_pointer); });
     }
     if (m_pointer.m_delta != glm::vec2(0.0f)) {
-        if (SceneObject* still = m_pointer.m_pointerDrag.Get()) {
-            if (auto* drag = FindEventHandler<IDragHandler>(still)) drag->OnDrag(m_pointer);
-        }
+        ExecuteEvent<IDragHandler>(m_pointer.m_pointerDrag.Get(), [this](IDragHandler& io_h) { io_h.OnDrag(m_pointer); });
     }
 }
 
@@ -140,18 +136,15 @@ void EventSystem::Release(glm::vec2 in_position) {
     m_pointer.m_pointerCurrentRaycast = m_results.empty() ? RaycastResult{} : m_results.front();
     SceneObject* press = m_pointer.m_pointerPress.Get();
     if (press != nullptr) {
-        if (auto* up = FindEventHandler<IPointerUpHandler>(press)) up->OnPointerUp(m_pointer);
+        ExecuteEvent<IPointerUpHandler>(press, [this](IPointerUpHandler& io_h) { io_h.OnPointerUp(m_pointer); });
         SceneObject* hit = m_results.empty() ? nullptr : m_results.front().m_object;
-        auto* click = FindEventHandler<IPointerClickHandler>(hit);
-        if (click != nullptr && m_pointer.m_eligibleForClick && ObjectOf(dynamic_cast<Component*>(click)) == press) {
+        if (m_pointer.m_eligibleForClick && FindEventHandler<IPointerClickHandler>(hit) == press) {
             m_pointer.m_clickCount = 1;
-            click->OnPointerClick(m_pointer);
+            ExecuteEvent<IPointerClickHandler>(press, [this](IPointerClickHandler& io_h) { io_h.OnPointerClick(m_pointer); });
         }
     }
     if (m_pointer.m_dragging) {
-        if (SceneObject* target = m_pointer.m_pointerDrag.Get()) {
-            if (auto* end = FindEventHandler<IEndDragHandler>(target)) end->OnEndDrag(m_pointer);
-        }
+        ExecuteEvent<IEndDragHandler>(m_pointer.m_pointerDrag.Get(), [this](IEndDragHandler& io_h) { io_h.OnEndDrag(m_pointer); });
     }
     m_pressed = false;
     m_pointer.m_dragging = false;

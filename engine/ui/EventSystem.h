@@ -60,21 +60,38 @@ private:
     bool m_overUI = false;
 };
 
-// The first live component implementing T on the object or its nearest ancestor that has one.
-template <class T> T* FindEventHandler(SceneObject* in_object);
+// The object itself or its nearest ancestor with a live component implementing T; null if none.
+template <class T> SceneObject* FindEventHandler(SceneObject* in_object);
+// Calls in_call on every live component of in_object implementing T, in component order.
+// Answers whether there was one.
+template <class T, class Call> bool ExecuteEvent(SceneObject* in_object, Call in_call);
 
 } // namespace engine
 
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-template <class T> T* FindEventHandler(SceneObject* in_object) {
+template <class T> SceneObject* FindEventHandler(SceneObject* in_object) {
     for (SceneObject* object = in_object; object != nullptr; object = object->GetParent()) {
         for (const std::unique_ptr<Component>& component : object->GetComponents()) {
-            if (!component->IsActiveAndEnabled()) continue;
-            if (T* handler = dynamic_cast<T*>(component.get())) return handler;
+            if (component->IsActiveAndEnabled() && dynamic_cast<T*>(component.get()) != nullptr) return object;
         }
     }
     return nullptr;
+}
+
+template <class T, class Call> bool ExecuteEvent(SceneObject* in_object, Call in_call) {
+    if (in_object == nullptr) return false;
+    bool any = false;
+    // Indices: a handler may add components.
+    for (std::size_t i = 0; i < in_object->GetComponents().size(); ++i) {
+        Component* component = in_object->GetComponents()[i].get();
+        if (!component->IsActiveAndEnabled()) continue;
+        if (T* handler = dynamic_cast<T*>(component)) {
+            in_call(*handler);
+            any = true;
+        }
+    }
+    return any;
 }
 } // namespace engine

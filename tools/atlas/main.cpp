@@ -1,16 +1,18 @@
 // atlaspack: packs PNG images into atlas pages and writes the atlas text beside them.
 //
-//   atlaspack OUT_BASE [--max-size N] [--padding N] IMAGE.png...
+//   atlaspack OUT_BASE [--max-size N] [--padding N] [--split NAME=L,R,T,B]... IMAGE.png...
 //
 // writes OUT_BASE.atlas and OUT_BASE.png (OUT_BASE_2.png, ... when one page is not enough).
 // Regions are named after the image files without extension; rows are packed tallest first
-// onto shelves. Runs at build time.
+// onto shelves. --split gives an image nine-slice borders (left, right, top, bottom pixels).
+// Runs at build time.
 
 #include "engine/io/Files.h"
 #include "engine/render/AtlasFormat.h"
 #include "engine/render/Png.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,8 +63,20 @@ int main(int argc, char** argv) {
     const std::filesystem::path base = argv[1];
     int maxSize = 2048, padding = 2;
     std::vector<Item> items;
+    std::vector<std::pair<std::string, std::array<int, 4>>> splits;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--split" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const std::size_t equals = value.find('=');
+            std::array<int, 4> split{};
+            if (equals == std::string::npos ||
+                std::sscanf(value.c_str() + equals + 1, "%d,%d,%d,%d", &split[0], &split[1], &split[2], &split[3]) != 4) {
+                return Fail("--split wants NAME=L,R,T,B, not " + value);
+            }
+            splits.emplace_back(value.substr(0, equals), split);
+            continue;
+        }
         if ((arg == "--max-size" || arg == "--padding") && i + 1 < argc) {
             (arg == "--max-size" ? maxSize : padding) = std::atoi(argv[++i]);
             continue;
@@ -118,6 +132,9 @@ int main(int argc, char** argv) {
             region.m_y = item.m_y;
             region.m_width = region.m_origWidth = w;
             region.m_height = region.m_origHeight = h;
+            for (const auto& [name, split] : splits) {
+                if (name == item.m_name) region.m_split = split;
+            }
         }
         const std::vector<uint8_t> png = engine::EncodePng(size, size, 4, pixels);
         if (png.empty() || !engine::Files::WriteAtomic(base.parent_path() / file, png)) return Fail("cannot write " + file);

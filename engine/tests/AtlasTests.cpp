@@ -1,0 +1,116 @@
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/AtlasFormat.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr const char* k_atlas = R"(icons.png
+size: 64, 32
+format: RGBA8888
+filter: Nearest, Nearest
+repeat: none
+star
+  rotate: false
+  xy: 2, 4
+  size: 10, 6
+  orig: 10, 6
+  offset: 0, 0
+  index: -1
+panel
+  rotate: true
+  xy: 20, 0
+  size: 8, 4
+  split: 1, 2, 3, 4
+  pad: 0, 0, 0, 0
+  orig: 8, 4
+  offset: 0, 0
+  index: -1
+
+more.png
+format: RGBA8888
+filter: Linear, Linear
+repeat: xy
+dot
+  rotate: false
+  xy: 0, 0
+  size: 1, 1
+  orig: 1, 1
+  offset: 0, 0
+  index: 3
+)";
+
+TEST(AtlasTests, ParsesPagesRegionsAndOptionalLines) {
+    std::string error;
+    std::optional<AtlasData> atlas = ParseAtlas(k_atlas, error);
+    ASSERT_TRUE(atlas) << error;
+    ASSERT_EQ(atlas->m_pages.size(), 2u);
+    const AtlasPage& first = atlas->m_pages[0];
+    EXPECT_EQ(first.m_file, "icons.png");
+    EXPECT_EQ(first.m_width, 64);
+    EXPECT_EQ(first.m_magFilter, "Nearest");
+    ASSERT_EQ(first.m_regions.size(), 2u);
+    EXPECT_EQ(first.m_regions[1].m_name, "panel");
+    EXPECT_TRUE(first.m_regions[1].m_rotate);
+    ASSERT_TRUE(first.m_regions[1].m_split);
+    EXPECT_EQ((*first.m_regions[1].m_split)[3], 4);
+    // A page without a size line.
+    EXPECT_EQ(atlas->m_pages[1].m_width, 0);
+    EXPECT_EQ(atlas->m_pages[1].m_regions[0].m_index, 3);
+    // Written and read back, the same data.
+    std::optional<AtlasData> again = ParseAtlas(WriteAtlas(*atlas), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(WriteAtlas(*again), WriteAtlas(*atlas));
+}
+
+TEST(AtlasTests, MalformedLinesAreNamed) {
+    struct Case { const char* m_text; const char* m_error; };
+    const Case k_cases[] = {
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate maybe\n", "line 6: invalid line"},
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: maybe\n", "line 6: rotate must be"},
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: false\n  xy: 1, x\n", "line 7:"},
+        {"a.png\nformat: RGBA8888\n", "ends where 'filter:'"},
+    };
+    for (const Case& c : k_cases) {
+        std::string error;
+        EXPECT_FALSE(ParseAtlas(c.m_text, error));
+        EXPECT_NE(error.find(c.m_error), std::string::npos) << error;
+    }
+}
+
+TEST(AtlasTests, SpritesMeasureFromTheBottomAndKeepRotation) {
+    testing::TestWorld test;
+    Texture page(64, 32);
+    const std::vector<uint8_t> png = page.EncodeToPNG();
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    test.WriteData("UIAtlas/icons.png", bytes);
+    test.WriteData("UIAtlas/more.png", bytes);
+    test.WriteData("UIAtlas/Icons.atlas", k_atlas);
+    std::shared_ptr<SpriteAtlas> atlas = test->GetResources().Load<SpriteAtlas>("UIAtlas/Icons");
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->GetSprites().size(), 3u);
+    std::shared_ptr<Sprite> star = atlas->GetSprite("star");
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->m_rect, glm::ivec4(2, 32 - 4 - 6, 10, 6));
+    EXPECT_EQ(star->m_texture->GetFilterMode(), FilterMode::POINT);
+    // Rotated: covers 4 columns and 8 rows; the upright image is 8 x 4, its bottom-left at the
+    // block's bottom-right.
+    std::shared_ptr<Sprite> panel = atlas->GetSprite("panel");
+    EXPECT_EQ(panel->m_rect, glm::ivec4(20, 32 - 0 - 8, 4, 8));
+    EXPECT_EQ(panel->GetSize(), glm::vec2(8, 4));
+    EXPECT_EQ(panel->GetUVs()[0], glm::vec2(24.0f / 64.0f, 24.0f / 32.0f));
+    EXPECT_EQ(atlas->GetSprite("missing"), nullptr);
+    EXPECT_EQ(LoadSpriteReference("UIAtlas/Icons:dot"), atlas->GetSprite("dot"));
+    ScopedLogCapture log;
+    EXPECT_EQ(LoadSpriteReference("UIAtlas/Icons:nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("no sprite", LogLevel::WARNING));
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/SceneObject.h"
+#include "engine/io/Files.h"
+#include "engine/render/Screen.h"
+#include "engine/tests/render/GLFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <cstdlib>
+
+namespace engine::testing {
+namespace {
+
+constexpr Color32 k_red{255, 0, 0, 255};
+constexpr Color32 k_black{0, 0, 0, 255};
+
+// The font the build copies into the data tree.
+std::shared_ptr<Font> LoadTestFont() {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    std::optional<std::vector<uint8_t>> bytes =
+        Files::ReadBytes(std::filesystem::path(data != nullptr ? data : "data") / "Fonts" / "DejaVuSans.ttf");
+    return bytes ? std::make_shared<Font>(std::move(*bytes)) : nullptr;
+}
+
+class UIRenderTests : public RenderTest {
+protected:
+    UIRenderTests() {
+        m_canvas = &m_test->CreateObject("Canvas", nullptr, true);
+        m_canvas->AddComponent<Canvas>();
+    }
+    SceneObject& AddRect(glm::vec2 in_anchor, glm::vec2 in_size, SceneObject* in_parent = nullptr) {
+        SceneObject& object = m_test->CreateObject("Rect", in_parent != nullptr ? in_parent : m_canvas, true);
+        auto& rect = static_cast<RectTransform&>(object.GetTransform());
+        rect.SetAnchorMin(in_anchor);
+        rect.SetAnchorMax(in_anchor);
+        rect.SetPivot(in_anchor);
+        rect.SetSizeDelta(in_size);
+        return object;
+    }
+    SceneObject* m_canvas = nullptr;
+};
+
+TEST_F(UIRenderTests, ImagesAnchoredToEachCornerFollowTheScreen) {
+    const glm::vec2 k_corners[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const glm::vec2& corner : k_corners) AddRect(corner, {20, 20}).AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    const glm::ivec2 k_screens[] = {{320, 240}, {200, 300}};
+    for (const glm::ivec2& screen : k_screens) {
+        SetScreen(screen.x, screen.y);
+        m_test.Step();
+        for (const glm::vec2& corner : k_corners) {
+            // 5 pixels in from the corner is inside the image; 25 is outside.
+            const glm::ivec2 inside(corner.x > 0 ? screen.x - 6 : 5, corner.y > 0 ? screen.y - 6 : 5);
+            const glm::ivec2 outside(corner.x > 0 ? screen.x - 26 : 25, corner.y > 0 ? screen.y - 26 : 25);
+            EXPECT_TRUE(Near(ReadPixel(inside.x, inside.y), k_red)) << screen.x << " " << corner.x << "," << corner.y;
+            EXPECT_TRUE(Near(ReadPixel(outside.x, outside.y), k_black)) << screen.x << " " << corner.x << "," << corner.y;
+        }
+    }
+}
+
+TEST_F(UIRenderTests, ScalerMatchesTheReferenceResolution) {
+    Canvas* canvas = m_canvas->GetComponent<Canvas>();
+    canvas->m_scaleMode = CanvasScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas->m_referenceResolution = {160, 120};
+    SetScreen(320, 240);
+    EXPECT_FLOAT_EQ(canvas->GetScaleFactor(), 2.0f);
+    // A 20-unit image at the bottom left covers 40 pixels.
+    AddRect({0, 0}, {20, 20}).AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    EXPECT_TRUE(Near(FramePixel(35, 35), k_red));
+    EXPECT_TRUE(Near(ReadPixel(45, 45), k_black));
+}
+
+TEST_F(UIRenderTests, GroupAlphaAndMasksApply) {
+    SceneObject& mask = AddRect({0, 0}, {50, 50});
+    mask.AddComponent<RectMask>();
+    mask.AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    SceneObject& inner = AddRect({0, 0}, {100, 100}, &mask);
+    inner.AddComponent<Image>()->SetColor({1, 0, 0, 1});
+    EXPECT_TRUE(Near(FramePixel(25, 25), {128, 0, 0, 255}, 4));
+    EXPECT_TRUE(Near(ReadPixel(75, 25), k_black));  // inside the image, outside the mask
+}
+
+TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr) << "the build copies DejaVuSans.ttf into the data tree";
+    SceneObject& object = AddRect({0.5f, 0.5f}, {300, 100});
+    Text* text = object.AddComponent<Text>();
+    text->m_font = font;
+    text->m_fontSize = 20;
+    text->SetText("Hello salon");
+    text->SetColor({1, 1, 1, 1});
+    // The rect spans x -150..150 and y -50..50 around its pivot. Glyphs start a pixel or two
+    // right of the pen, and the top of a line sits a few pixels below the rect's top.
+    struct Case { TextAnchor m_alignment; glm::vec2 m_anchor; glm::vec2 m_expected; };
+    const Case k_cases[] = {{TextAnchor::MIDDLE_CENTER, {0.5f, 0.5f}, {0.0f, 0.0f}},
+                            {TextAnchor::UPPER_LEFT, {0.0f, 1.0f}, {-150.0f, 50.0f}},
+                            {TextAnchor::LOWER_RIGHT, {1.0f, 0.0f}, {150.0f, -50.0f}}};
+    for (const Case& c : k_cases) {
+        text->m_alignment = c.m_alignment;
+        const Rect bounds = text->GetRenderedBounds();
+        EXPECT_GT(bounds.m_size.x, 80.0f);
+        EXPECT_LT(bounds.m_size.x, 160.0f);
+        EXPECT_GT(bounds.m_size.y, 10.0f);
+        EXPECT_LT(bounds.m_size.y, 26.0f);
+        const glm::vec2 point = bounds.m_min + bounds.m_size * c.m_anchor;
+        EXPECT_NEAR(point.x, c.m_expected.x, 3.0f) << static_cast<int>(c.m_alignment);
+        EXPECT_NEAR(point.y, c.m_expected.y, 8.0f) << static_cast<int>(c.m_alignment);
+    }
+    // Drawn where the bounds say (screen 320 x 240: the rect's pivot at the centre).
+    text->m_alignment = TextAnchor::MIDDLE_CENTER;
+    m_test.Step();
+    int lit = 0;
+    for (int x = 100; x < 220; ++x) lit += ReadPixel(x, 120).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 10);
+    // A narrow rect wraps the two words onto two lines.
+    static_cast<RectTransform&>(object.GetTransform()).SetSizeDelta({80, 100});
+    const Rect wrapped = text->GetRenderedBounds();
+    EXPECT_GT(wrapped.m_size.y, 35.0f);
+    EXPECT_LE(wrapped.m_size.x, 80.0f);
+}
+
+} // namespace
+} // namespace engine::testing
