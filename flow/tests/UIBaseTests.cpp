@@ -3,7 +3,10 @@
 
 #include "FlowTestSupport.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
 #include "flow/UIBMonoAnimated.h"
+#include "flow/UIButtonInteractionController.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,47 @@ TEST(UIBaseTests, FirstLiveCanvasControllerIsMain) {
     ui->Initialize(nullptr);
     EXPECT_EQ(loose.GetParent(), &third->GetObject());
     EXPECT_EQ(loose.GetTransform().GetLocalPosition(), glm::vec3(5.0f, 6.0f, 0.0f));
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A button follows its UI's interaction flag and its own; a two-finger click relays nothing.
+TEST(UIBaseTests, ButtonControllerFollowsItsUIAndIgnoresMultiTouch) {
+    FlowFixture f;
+    engine::Input input(f.m_world.GetWorld());
+    auto state = f.MakeState("s", FlowStateLayer::MAIN, FlowState::UIAcquisitionMethod::IN_SCENE);
+    JournalUI& ui = f.MakeUI("screen", state.get());
+    state->m_sceneUI = &ui;
+    engine::SceneObject& object = f.m_world->CreateObject("Button", ui.m_UIContainer.Get(), true);
+    object.SetActive(false);
+    engine::Button* button = object.AddComponent<engine::Button>();
+    object.AddComponent<UIButtonInteractionController>();
+    ScriptedActionMono* action = object.AddComponent<ScriptedActionMono>();
+    object.SetActive(true);
+    EXPECT_FALSE(button->IsInteractableSelf()) << "off until its UI is ACTIVE";
+
+    f.Service().PushState(state);
+    ASSERT_GT(f.SettleFrames(), 0);
+    EXPECT_TRUE(button->IsInteractableSelf());
+    object.GetComponent<UIButtonInteractionController>()->SetLocalInteractable(false);
+    EXPECT_FALSE(button->IsInteractableSelf());
+    object.GetComponent<UIButtonInteractionController>()->SetLocalInteractable(true);
+
+    button->GetOnClick().Invoke();
+    f.Step();
+    EXPECT_EQ(action->m_runs, 1);
+
+    input.PressFinger(0, {10.0f, 10.0f});
+    input.PressFinger(1, {20.0f, 10.0f});
+    input.SetMultiTouchEnabled(true);
+    f.Step();
+    button->GetOnClick().Invoke();
+    f.Step();
+    EXPECT_EQ(action->m_runs, 1) << "two fingers down: not a tap";
 }
 
 } // namespace
