@@ -6,6 +6,8 @@
 // registered for that answer. Main thread only.
 
 #include "flow/IFlowAction.h"
+#include "framework/core/PooledItem.h"
+#include "framework/data/InventoryReceipt.h"
 
 #include <map>
 #include <memory>
@@ -29,6 +31,10 @@ public:
     void Complete() { m_state = State::COMPLETED; }
     void Garbage() { m_state = State::GARBAGE; }
 
+    // An inventory receipt the transaction may carry (none unless set).
+    const PoolHandle<InventoryReceipt>& GetReceipt() const { return m_receipt; }
+    void SetReceipt(PoolHandle<InventoryReceipt> in_receipt) { m_receipt = std::move(in_receipt); }
+
     void AddCommand(std::unique_ptr<IFlowActionCommand> in_command);
     std::span<const std::unique_ptr<IFlowActionCommand>> GetCommands() const { return m_commands; }
     // Registers a command to run (on the opener) when the transaction is processed in in_state.
@@ -38,6 +44,7 @@ public:
 
 private:
     State m_state = State::PENDING;
+    PoolHandle<InventoryReceipt> m_receipt;
     std::vector<std::unique_ptr<IFlowActionCommand>> m_commands;
     std::map<State, std::vector<std::unique_ptr<IFlowActionCommand>>> m_stateCommands;
 };
