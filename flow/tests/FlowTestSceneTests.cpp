@@ -4,6 +4,7 @@
 #include "FlowTestSupport.h"
 
 #include "engine/EngineComponents.h"
+#include "engine/ui/Selectable.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
 
@@ -75,12 +76,15 @@ TEST_F(FlowTestSceneTest, OpensAndClosesTheModalBehindTheCurtain) {
     ASSERT_TRUE(SettleOn("FSFlowTestModal"));
     EXPECT_EQ(curtain->GetFSMState(), S::DISMISSED);
     EXPECT_NE(m_world->FindObject("UIFlowTestModal"), nullptr);
+    EXPECT_FALSE(m_world->FindObject("OpenButton")->GetComponent<engine::Button>()->IsInteractableSelf())
+        << "the base screen's button is off under the pop-up";
 
     Press("CloseButton");
     ASSERT_TRUE(SettleOn("FSFlowTestBase"));
     m_world.Step();
     EXPECT_EQ(m_world->FindObject("UIFlowTestModal"), nullptr) << "the modal's UI goes with it";
     EXPECT_EQ(Flow()->GetStateStack().size(), 1u);
+    EXPECT_TRUE(m_world->FindObject("OpenButton")->GetComponent<engine::Button>()->IsInteractableSelf());
 }
 
 } // namespace
