@@ -2,7 +2,6 @@
 
 #include "character/CharacterServices.h"
 #include "engine/EngineComponents.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -32,7 +31,6 @@ int main(int argc, char** argv) {
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
         engine::RegisterEngineComponents(io_world.GetComponentRegistry());
-        engine::RegisterAudioComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());

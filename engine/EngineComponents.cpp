@@ -1,5 +1,6 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,6 +37,7 @@ void RegisterEngineComponents(ComponentRegistry& io_registry) {
     io_registry.Register<GridLayoutGroup>("GridLayoutGroup");
     io_registry.Register<LayoutElement>("LayoutElement");
     io_registry.Register<EventSystem>("EventSystem");
+    io_registry.Register<AudioSource>("AudioSource");
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "framework/data/InventoryService.h"
 #include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
 #include "lobby/MusicService.h"
 #include "progress/GameService.h"
 #include "progress/StatService.h"
@@ -29,10 +30,10 @@ void ShriekGlobalDirector::StartOnState() {
     for (std::string_view bank : k_audioBanks) audio->LoadAudioBank(bank);
     const GameService* gameService = GetService<GameService>();
     const Game* game = gameService != nullptr ? gameService->GetGame() : nullptr;
-    const bool muted = game != nullptr && game->GetPersistentFlag(k_muteFlag);
+    const bool muted = game != nullptr && game->GetPersistentFlag(AudioUtils::k_persistentFlagMuteID);
     audio->SetMuteMode(muted ? AudioMuteMode::MUTED : AudioMuteMode::UNMUTED);
     engine::Log::Info("ShriekGlobalDirector::StartOnState", "{} audio banks loaded; saved mute flag '{}' is {}: sound {}",
-                      k_audioBanks.size(), k_muteFlag, muted ? "set" : "unset", muted ? "MUTED" : "UNMUTED");
+                      k_audioBanks.size(), AudioUtils::k_persistentFlagMuteID, muted ? "set" : "unset", muted ? "MUTED" : "UNMUTED");
 }
 
 } // namespace game

@@ -15,7 +15,6 @@ public:
     static constexpr std::array<std::string_view, 4> k_audioBanks = {
         "Audio/Banks/AudioBank_Ambient", "Audio/Banks/AudioBank_Music", "Audio/Banks/AudioBank_SFX",
         "Audio/Banks/AudioBank_UI"};
-    static constexpr std::string_view k_muteFlag = "preference_audio_mute";
 
 protected:
     void StartOnState() override;

@@ -19,7 +19,6 @@ namespace {
 
 void BM_AudioServiceFrameAllSourcesPlaying(benchmark::State& state) {
     engine::testing::TestWorld test(0.016);
-    engine::RegisterAudioComponents(test->GetComponentRegistry());
     game::RegisterFrameworkComponents(test->GetComponentRegistry());
     test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
     test.WriteData("AudioSourcePrefab.json", R"({"active": false, "components": [{"type": "AudioSource"}]})");

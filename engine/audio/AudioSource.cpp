@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/serial/ComponentRegistry.h"
 
 #include <algorithm>
 
@@ -85,7 +84,5 @@ void AudioSource::OnDestroyed() {
     GetWorld().GetAudio().ReleaseVoice(m_voice);
     m_voice = AudioMixer::k_noVoice;
 }
-
-void RegisterAudioComponents(ComponentRegistry& io_registry) { io_registry.Register<AudioSource>("AudioSource"); }
 
 } // namespace engine

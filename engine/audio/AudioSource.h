@@ -57,8 +57,4 @@ private:
     int m_voice = -1;
 };
 
-class ComponentRegistry;
-// Registers the engine's audio components ("AudioSource") by name.
-void RegisterAudioComponents(ComponentRegistry& io_registry);
-
 } // namespace engine

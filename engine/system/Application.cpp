@@ -150,6 +150,9 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     World world(std::move(worldSettings));
     Log::Info("Application::Run", "data '{}', saves '{}'", world.GetRoots().m_data.string(),
               world.GetRoots().m_persistent.string());
+    // Declared after the world so it closes first: the callback never sees a dead mixer.
+    AudioDevice audioDevice;
+    if (!in_settings.m_headless) audioDevice.Open(world.GetAudio());
     Input input(world);
     AddEventHandler([&input](const SDL_Event& in_event) { input.HandleEvent(in_event); });
     if (!in_settings.m_inputScript.empty()) {
@@ -162,9 +165,6 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     }
     RenderPipeline pipeline(world);
     pipeline.SetScreenClearColor({0.98f, 0.86f, 0.92f, 1.0f});
-    // Declared after the world so it closes first: the callback never sees a dead mixer.
-    AudioDevice audioDevice;
-    if (!in_settings.m_headless) audioDevice.Open(world.GetAudio());
     if (in_setup) in_setup(world);
 
     std::string bootScene = in_settings.m_bootScene;

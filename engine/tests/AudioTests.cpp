@@ -231,7 +231,6 @@ TEST_F(AudioSourceTests, AnAttachedDeviceTakesOverTheClock) {
 }
 
 TEST_F(AudioSourceTests, TemplatesSetTheFields) {
-    RegisterAudioComponents(m_test->GetComponentRegistry());
     m_test.WriteData("Prefabs/Speaker.json",
                      R"({"components": [{"type": "AudioSource", "m_volume": 0.5, "m_pitch": 9.0, "m_loop": true}]})");
     SceneObject* speaker = m_test->Instantiate("Prefabs/Speaker");

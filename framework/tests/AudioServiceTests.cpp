@@ -53,7 +53,6 @@ constexpr const char* k_testBank = R"([
 class AudioServiceTest : public ::testing::Test {
 protected:
     AudioServiceTest() {
-        engine::RegisterAudioComponents(m_test->GetComponentRegistry());
         m_test.WriteData("AudioSourcePrefab.json",
                          R"({"name": "AudioSourcePrefab", "active": false, "components": [{"type": "AudioSource"}]})");
         m_test.WriteData("Clips/A.wav", Wav(0.1));

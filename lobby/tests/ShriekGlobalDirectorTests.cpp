@@ -1,64 +1,51 @@
 #include "character/CharacterServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShriekGlobalDirector.h"
+#include "progress/GameService.h"
 #include "publisher/PublisherServices.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <filesystem>
 
 namespace game {
 namespace {
 
-std::string ReadPackaged(const std::string& in_relativePath) {
-    std::ifstream file(std::string(std::getenv("MAKEOVER_DATA_DIR")) + "/" + in_relativePath, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
+// The whole packaged data tree (templates, scenes, banks, atlases, fonts, clips), so the boot
+// scene starts exactly as it does in the game.
+void CopyPackagedData(engine::testing::TestWorld& io_test) {
+    const char* packaged = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(packaged, nullptr) << "run through ctest, which sets MAKEOVER_DATA_DIR";
+    std::filesystem::copy(packaged, io_test.GetBase() / "data",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    io_test->GetResources().Rescan();
 }
 
-// The audio-source template, the four banks and every clip they name.
-void CopyPackagedAudio(engine::testing::TestWorld& io_test) {
-    io_test.WriteData("AudioSourcePrefab.json", ReadPackaged("AudioSourcePrefab.json"));
-    for (std::string_view bank : ShriekGlobalDirector::k_audioBanks) {
-        const std::string file = std::string(bank) + ".json";
-        const std::string text = ReadPackaged(file);
-        io_test.WriteData(file, text);
-        for (const engine::Json& entry : engine::Json::parse(text)) {
-            for (const engine::Json& path : entry["ResourcePaths"]) {
-                const std::string clip = path.get<std::string>() + ".wav";
-                io_test.WriteData(clip, ReadPackaged(clip));
-            }
-        }
-    }
+// Registers what the executable registers and loads the packaged boot scene.
+void LoadBoot(engine::testing::TestWorld& io_test) {
+    RegisterFrameworkComponents(io_test->GetComponentRegistry());
+    RegisterLobbyComponents(io_test->GetComponentRegistry());
+    RegisterPublisherServices();
+    RegisterCharacterServices();
+    ASSERT_TRUE(io_test->LoadSceneNow("Boot"));
 }
 
 // The packaged template and boot scene, as the game starts them.
 TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld test(0.0);
-    RegisterFrameworkComponents(test->GetComponentRegistry());
-    RegisterLobbyComponents(test->GetComponentRegistry());
-    RegisterPublisherServices();
-    RegisterCharacterServices();
-    test.WriteData("GlobalDirector.json", ReadPackaged("GlobalDirector.json"));
-    test.WriteData("Scenes/Boot.json", ReadPackaged("Scenes/Boot.json"));
-    for (const char* art : {"UIAtlas/Boot.atlas", "UIAtlas/Boot.png"}) test.WriteData(art, ReadPackaged(art));
-    CopyPackagedAudio(test);
-    // The game service creates the first game from the packaged banks.
-    for (const char* bank : {"Metadata/Locks.json", "Metadata/Rewards.json", "Metadata/Customers.json",
-                             "Metadata/EventRewards.json", "Tutorial/Tutorials.json"}) {
-        test.WriteData(bank, ReadPackaged(bank));
-    }
-    ASSERT_TRUE(test->LoadSceneNow("Boot"));
+    CopyPackagedData(test);
+    LoadBoot(test);
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
     // services all ready at once, goes ON in it.
@@ -87,6 +74,30 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     }
     EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::UNMUTED);
     EXPECT_TRUE(log.Contains("sound UNMUTED"));
+}
+
+// The mute choice saved in the game is applied when the next run's global director goes ON.
+TEST(ShriekGlobalDirectorTests, TheSavedMuteFlagMutesEveryChannelAtStart) {
+    engine::ScopedLogCapture log;
+    engine::testing::TestWorld test(0.0);
+    CopyPackagedData(test);
+    LoadBoot(test);
+    test.Step();
+    GameService* gameService = GlobalDirector::Service<GameService>();
+    ASSERT_NE(gameService, nullptr);
+    gameService->GetGame()->SetPersistentFlag(AudioUtils::k_persistentFlagMuteID, true);
+    ASSERT_TRUE(gameService->SaveGame());
+
+    test.Restart();
+    LoadBoot(test);
+    test.Step();
+    const AudioService* audio = GlobalDirector::Service<AudioService>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::MUTED);
+    for (AudioChannels channel : {AudioChannels::UI, AudioChannels::MUSIC, AudioChannels::SFX, AudioChannels::AMBIENT}) {
+        EXPECT_FLOAT_EQ(audio->GetChannelVolume(channel), 0.0f);
+    }
+    EXPECT_TRUE(log.Contains("saved mute flag 'preference_audio_mute' is set: sound MUTED"));
 }
 
 } // namespace
