@@ -117,20 +117,8 @@ void Mesh::Upload() {
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    if (count > m_vertexCapacity) {
-        m_vertexCapacity = std::max(count, m_vertexCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCapacity * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
-    }
-    if (count > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), m_interleaved.data());
-    if (m_allIndices.size() > m_indexCapacity) {
-        m_indexCapacity = std::max(m_allIndices.size(), m_indexCapacity * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexCapacity * sizeof(uint32_t)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (!m_allIndices.empty()) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_allIndices.size() * sizeof(uint32_t)),
-                        m_allIndices.data());
-    }
+    FillGrowingBuffer(GL_ARRAY_BUFFER, m_vertexCapacity, m_interleaved.data(), count * sizeof(Vertex));
+    FillGrowingBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexCapacity, m_allIndices.data(), m_allIndices.size() * sizeof(uint32_t));
     m_dirty = false;
 }
 

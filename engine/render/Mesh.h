@@ -79,7 +79,7 @@ private:
     unsigned m_vao = 0;
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
-    std::size_t m_vertexCapacity = 0;  // of the GL buffers, in entries
+    std::size_t m_vertexCapacity = 0;  // of the GL buffers, in bytes
     std::size_t m_indexCapacity = 0;
     bool m_dirty = true;
     bool m_dynamic = false;

@@ -2,8 +2,10 @@
 // Template fields that name render resources: a texture by resource path, a sprite by
 // "AtlasPath:SpriteName" (or a texture path for the whole texture), a material by built-in
 // shader name ("Sprite", "UI", ...). Resolved through the current World's resources; a name
-// that does not resolve is a read failure naming it. Written as null (not saved).
+// that does not resolve is logged and reads as none, so that a missing picture leaves a gap
+// rather than a broken scene. Written as null (not saved).
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Material.h"
@@ -23,7 +25,10 @@ template <class T, class Load> bool ReadNamed(const Json& in_json, std::shared_p
     }
     if (!in_json.is_string()) return io_ctx.Fail(fmt::format("expected the name of a {}", in_what));
     out_value = in_load(in_json.get_ref<const std::string&>());
-    if (out_value == nullptr) return io_ctx.Fail(fmt::format("no {} '{}'", in_what, in_json.get_ref<const std::string&>()));
+    if (out_value == nullptr) {
+        Log::Warning("ReadContext", "{}: no {} '{}'; left empty", io_ctx.GetSource(), in_what,
+                     in_json.get_ref<const std::string&>());
+    }
     return true;
 }
 } // namespace detail

@@ -180,22 +180,9 @@ void RenderPipeline::Draw(DrawList& io_list, const glm::mat4& in_viewProjection)
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     std::span<const Vertex> vertices = io_list.GetVertices();
-    if (vertices.size() > m_vertexCapacity) {
-        m_vertexCapacity = std::max(vertices.size(), m_vertexCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexCapacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    }
-    if (!vertices.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
-    }
-    if (m_sortedIndices.size() > m_indexCapacity) {
-        m_indexCapacity = std::max(m_sortedIndices.size(), m_indexCapacity * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexCapacity * sizeof(uint32_t)), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    if (!m_sortedIndices.empty()) {
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_sortedIndices.size() * sizeof(uint32_t)),
-                        m_sortedIndices.data());
-    }
+    FillGrowingBuffer(GL_ARRAY_BUFFER, m_vertexCapacity, vertices.data(), vertices.size() * sizeof(Vertex));
+    FillGrowingBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexCapacity, m_sortedIndices.data(),
+                      m_sortedIndices.size() * sizeof(uint32_t));
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -73,7 +73,7 @@ private:
     unsigned m_vao = 0;
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
-    std::size_t m_vertexCapacity = 0;
+    std::size_t m_vertexCapacity = 0;  // of the GL buffers, in bytes
     std::size_t m_indexCapacity = 0;
     int m_drawCalls = 0;
     int m_items = 0;

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <SDL_video.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -95,6 +96,14 @@ void BindVertexLayout() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, m_uv1)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, m_colour)));
+}
+
+void FillGrowingBuffer(unsigned in_target, std::size_t& io_capacity, const void* in_data, std::size_t in_bytes) {
+    if (in_bytes > io_capacity) {
+        io_capacity = std::max(in_bytes, io_capacity * 2);
+        glBufferData(in_target, static_cast<GLsizeiptr>(io_capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (in_bytes > 0) glBufferSubData(in_target, 0, static_cast<GLsizeiptr>(in_bytes), in_data);
 }
 
 Shader::Shader(std::string in_name, std::string in_vertexSource, std::string in_fragmentSource)

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+
 namespace engine {
 
 struct Vertex {
@@ -15,5 +17,9 @@ struct Vertex {
 
 // Binds the layout to the array buffer currently bound.
 void BindVertexLayout();
+
+// Fills the buffer bound to in_target (GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER) with
+// in_bytes bytes, growing its storage (tracked in io_capacity, bytes) only when they do not fit.
+void FillGrowingBuffer(unsigned in_target, std::size_t& io_capacity, const void* in_data, std::size_t in_bytes);
 
 } // namespace engine

@@ -36,9 +36,12 @@ void Selectable::OnPointerDown(PointerEventData&) { m_pressed = IsInteractable()
 
 void Selectable::OnPointerUp(PointerEventData&) { m_pressed = false; }
 
+// A switched-off control leaves its graphic in the normal colour.
 void Selectable::OnDisabled() {
     m_pressed = false;
-    ApplyTransition();
+    if (Graphic* graphic = GetTargetGraphic(); graphic != nullptr && m_transition == SelectableTransition::COLOR_TINT) {
+        graphic->SetTint(m_normalColor);
+    }
 }
 
 void Selectable::ApplyTransition() {
