@@ -3,6 +3,7 @@
 
 #include "FlowTestSupport.h"
 
+#include "engine/EngineComponents.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/UIWaitingController.h"
 
@@ -108,6 +109,32 @@ TEST(UIWaitingControllerTests, PresentsAsAStateUIWhileItsOwnerSteps) {
     }
     EXPECT_NEAR(frames, 31, 1);
     EXPECT_FALSE(f.overlay->m_UIContainer->IsActiveSelf());
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The packaged overlay template builds with its group, spinner and panel in place.
+TEST(UIWaitingControllerTests, PackagedTemplateIsWired) {
+    engine::testing::TestWorld world;
+    engine::RegisterEngineComponents(world->GetComponentRegistry());
+    RegisterFlowComponents(world->GetComponentRegistry());
+    for (const char* path : {"Prefabs/UI/UIWaitingController.json", "UIAtlas/Flow.atlas", "UIAtlas/Flow.png"}) {
+        world.WriteData(path, ReadPackaged(path));
+    }
+    engine::SceneObject* object = world->Instantiate("Prefabs/UI/UIWaitingController");
+    ASSERT_NE(object, nullptr);
+    UIWaitingController* overlay = object->GetComponent<UIWaitingController>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->m_group.Get(), object->GetComponent<engine::CanvasGroup>());
+    ASSERT_NE(overlay->m_spinner.Get(), nullptr);
+    EXPECT_EQ(overlay->m_spinner->GetName(), "Spinner");
+    ASSERT_NE(overlay->m_UIContainer.Get(), nullptr);
+    EXPECT_EQ(overlay->m_UIContainer->GetName(), "Panel");
+    EXPECT_FALSE(overlay->m_group->m_blocksRaycasts) << "lets input through until shown";
 }
 
 } // namespace
