@@ -53,6 +53,7 @@ public:
     FlowState* GetStateInStack(FlowStateLayer in_layer) const;
     // From the bottom up, the index of the first state of that layer; -1 when none.
     int GetLayerIndexInStack(FlowStateLayer in_layer) const;
+    // Bottom first. The list changes with every transition; copy what you keep.
     const std::vector<std::shared_ptr<FlowState>>& GetStateStack() const { return m_stateStack; }
 
     // --- Global states
@@ -60,6 +61,7 @@ public:
     void AddGlobalState(std::shared_ptr<FlowState> in_state);
     // Requests DISMISS (effective from DEACTIVATED); the state leaves the list once DISMISSED.
     void RemoveGlobalState(FlowState& in_state);
+    // In order of addition; changes as global states come and go.
     const std::vector<std::shared_ptr<FlowState>>& GetGlobalStates() const { return m_globalStates; }
     // The top of the stack or a global state.
     bool CanStateExecute(const FlowState* in_state) const;

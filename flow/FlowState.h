@@ -54,6 +54,7 @@ public:
     FlowTransaction* GetInvocationTransaction() const { return m_invocationTransaction.lock().get(); }
     void SetInvocationTransaction(const std::shared_ptr<FlowTransaction>& in_transaction) { m_invocationTransaction = in_transaction; }
     void AddTransaction(std::shared_ptr<FlowTransaction> in_transaction);
+    // The owned transactions; valid until the next transaction update or AddTransaction.
     std::span<const std::shared_ptr<FlowTransaction>> GetTransactions() const { return m_transactions; }
 
     bool ReleaseUIReferenceOnly();
