@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
+#include "flow/FlowRegistration.h"
 #include "framework/FrameworkComponents.h"
 #include "lobby/LobbyComponents.h"
 #include "publisher/PublisherServices.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     return application.Run(settings, [](engine::World& io_world) {
         engine::RegisterEngineComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
+        game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();

@@ -1,0 +1,27 @@
+#include "flow/FlowRegistration.h"
+
+#include "engine/serial/ComponentRegistry.h"
+#include "flow/UIBMonoAnimated.h"
+#include "flow/UIBase.h"
+#include "flow/UIButtonInteractionController.h"
+#include "flow/UICurtain.h"
+#include "flow/UIInteractionController.h"
+#include "flow/UIWaitingController.h"
+#include "flow/testscene/FlowTestDirector.h"
+
+namespace game {
+
+void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
+    io_registry.Register<UIBase>("UIBase");
+    io_registry.Register<UIBMonoAnimated>("UIBMonoAnimated");
+    io_registry.Register<UIBackground>("UIBackground");
+    io_registry.Register<UIGlobalBase>("UIGlobalBase");
+    io_registry.Register<UICanvasController>("UICanvasController");
+    io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
+    io_registry.Register<UIButtonInteractionController>("UIButtonInteractionController");
+    io_registry.Register<UICurtain>("UICurtain");
+    io_registry.Register<UIWaitingController>("UIWaitingController");
+    io_registry.Register<FlowTestDirector>("FlowTestDirector");
+}
+
+} // namespace game
