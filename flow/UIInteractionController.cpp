@@ -6,6 +6,7 @@
 namespace game {
 
 void UIInteractionController::OnCreate() {
+    m_messageHandler = std::make_unique<MessageHandler>(GetObject().GetName(), true);
     FindComponents();
     RegisterWithBase();
 }

@@ -8,9 +8,11 @@
 #include "engine/core/Ref.h"
 #include "engine/serial/Fields.h"
 #include "flow/UIBase.h"
+#include "framework/core/MessageHandler.h"
+
+#include <memory>
 
 namespace game {
-
 
 class UIInteractionController : public engine::Component {
 public:
@@ -41,6 +43,8 @@ protected:
 
 private:
     bool m_localInteractable = true;
+    // The controller's inbox, made on creation under its object's name; nothing subscribes yet.
+    std::unique_ptr<MessageHandler> m_messageHandler;
     bool m_globalInteractable = false;
 };
 
