@@ -1,10 +1,14 @@
 #include "flow/FlowRegistration.h"
 
 #include "engine/serial/ComponentRegistry.h"
+#include "flow/UIAnimations.h"
+#include "flow/UIAppear.h"
+#include "flow/UIAppearElastic.h"
 #include "flow/UIBMonoAnimated.h"
 #include "flow/UIBase.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
+#include "flow/UIToggleInteractionController.h"
 #include "flow/UIInteractionController.h"
 #include "flow/UIWaitingController.h"
 #include "flow/testscene/FlowTestDirector.h"
@@ -19,6 +23,14 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UICanvasController>("UICanvasController");
     io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
     io_registry.Register<UIButtonInteractionController>("UIButtonInteractionController");
+    io_registry.Register<UIToggleInteractionController>("UIToggleInteractionController");
+    io_registry.Register<UIAnimationFade>("UIAnimationFade");
+    io_registry.Register<UIAnimationPosition>("UIAnimationPosition");
+    io_registry.Register<UIAnimationRotation>("UIAnimationRotation");
+    io_registry.Register<UIAnimationScale>("UIAnimationScale");
+    io_registry.Register<UIAppear>("UIAppear");
+    io_registry.Register<UIAppearStaggeredList>("UIAppearStaggeredList");
+    io_registry.Register<UIAppearElastic>("UIAppearElastic");
     io_registry.Register<UICurtain>("UICurtain");
     io_registry.Register<UIWaitingController>("UIWaitingController");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
