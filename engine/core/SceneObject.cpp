@@ -24,12 +24,23 @@ void SceneObject::SetActive(bool in_active) {
     RefreshHierarchy();
 }
 
+// Flags of the whole subtree first, callbacks after: a component created with its object's
+// activation already sees which of its descendants are active.
 void SceneObject::RefreshHierarchy() {
+    RefreshActiveFlags();
+    RefreshLiveComponents();
+}
+
+void SceneObject::RefreshActiveFlags() {
     const bool parentActive = m_parent == nullptr || m_parent->m_activeInHierarchy;
     m_activeInHierarchy = m_attached && m_activeSelf && parentActive && !m_dying;
+    for (std::unique_ptr<SceneObject>& child : m_children) child->RefreshActiveFlags();
+}
+
+void SceneObject::RefreshLiveComponents() {
     // Indices, not iterators: callbacks may add components or children.
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->RefreshLive();
-    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshHierarchy();
+    for (std::size_t i = 0; i < m_children.size(); ++i) m_children[i]->RefreshLiveComponents();
 }
 
 void SceneObject::MarkAttached(bool in_attached) {

@@ -81,6 +81,8 @@ private:
     void MarkAttached(bool in_attached);
     // Recomputes active-in-hierarchy below this object and sends the callbacks that follow.
     void RefreshHierarchy();
+    void RefreshActiveFlags();
+    void RefreshLiveComponents();
     void Attach();  // first placement in the world's tree: components may go live
 
     World* m_world;

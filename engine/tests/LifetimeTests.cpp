@@ -131,5 +131,20 @@ TEST(LifetimeTests, FindAndLookups) {
     EXPECT_EQ(b.GetComponentInParent<Component>(), b.GetComponent<Component>());
 }
 
+// A component created with its object's activation already sees its active descendants.
+TEST(LifetimeTests, ActivationSetsTheSubtreeFlagsBeforeCallbacks) {
+    struct Probe final : Component {
+        bool m_childActiveAtCreate = false;
+        void OnCreate() override { m_childActiveAtCreate = GetObject().GetChild(0).IsActiveInHierarchy(); }
+    };
+    TestWorld world;
+    SceneObject& parent = world->CreateObject("Parent");
+    parent.SetActive(false);
+    Probe* probe = parent.AddComponent<Probe>();
+    world->CreateObject("Child", &parent);
+    parent.SetActive(true);
+    EXPECT_TRUE(probe->m_childActiveAtCreate);
+}
+
 } // namespace
 } // namespace engine::testing
