@@ -10,6 +10,7 @@
 #include "flow/UICurtain.h"
 #include "flow/UIToggleInteractionController.h"
 #include "flow/UIInteractionController.h"
+#include "flow/UINavigation.h"
 #include "flow/UIWaitingController.h"
 #include "flow/testscene/FlowTestDirector.h"
 
@@ -31,6 +32,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIAppear>("UIAppear");
     io_registry.Register<UIAppearStaggeredList>("UIAppearStaggeredList");
     io_registry.Register<UIAppearElastic>("UIAppearElastic");
+    io_registry.Register<UINavigationManager>("UINavigationManager");
+    io_registry.Register<UINavigationElement>("UINavigationElement");
     io_registry.Register<UICurtain>("UICurtain");
     io_registry.Register<UIWaitingController>("UIWaitingController");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
