@@ -42,6 +42,7 @@ public:
     }
     // Delays included.
     bool IsTweening() const override {
+        // IsFinished recomputes from the current X; it changes nothing the next step depends on.
         Tween<T>& tween = const_cast<UIAnimationBase*>(this)->GetTween();
         return tween.IsInitialised() && !tween.IsFinished();
     }

@@ -5,7 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "flow/FlowRegistration.h"
 #include "flow/UIAppear.h"
 #include "flow/UINavigation.h"
 #include "framework/data/UISpriteSetter.h"
@@ -173,6 +175,37 @@ TEST(UINavigationTests, SpriteKeysAndSubMenuFollowTheSelection) {
         tab->Select(false, UISelectionType::AUTO);
         EXPECT_EQ(setter->GetEffectiveKey(), "tab_off");
     }
+}
+
+// A tab bar read from a template: the manager finds the tabs created with it, selects the
+// first on its first frame and the first tab's sub-menu opens.
+TEST(UINavigationTests, TabBarFromATemplate) {
+    engine::testing::TestWorld world;
+    RegisterFlowComponents(world->GetComponentRegistry());
+    world.WriteData("Prefabs/UI/TabBar.json", R"({"name": "Bar", "rect": true,
+        "components": [{"type": "UINavigationManager"}],
+        "children": [
+          {"name": "First", "rect": true, "components": [{"type": "UINavigationElement", "m_subMenu": "First/Menu"}],
+           "children": [{"name": "Menu", "rect": true,
+             "components": [{"type": "UIAppearStaggeredList", "animationDelay": 0.1}],
+             "children": [{"name": "Item", "rect": true, "components": [{"type": "UIAppear",
+               "HiddenPostion": [0, -40, 0], "ShownPosition": [0, 40, 0], "ShowEasing": "BACK_EASE_OUT",
+               "AnimationTime": 0.2, "StartDisabled": true}]}]}]},
+          {"name": "Second", "rect": true, "components": [{"type": "UINavigationElement"}]}]})");
+    engine::SceneObject* bar = world->Instantiate("Prefabs/UI/TabBar");
+    ASSERT_NE(bar, nullptr);
+    UINavigationManager* manager = bar->GetComponent<UINavigationManager>();
+    ASSERT_NE(manager, nullptr);
+    world.Step();
+    ASSERT_EQ(manager->GetSelectedElements().size(), 1u);
+    UINavigationElement* first = manager->GetSelectedElements()[0].Get();
+    EXPECT_EQ(first->GetObject().GetName(), "First");
+    ASSERT_TRUE(first->HasSubMenu());
+    UIAppear* item = first->GetObject().GetTransform().Find("Menu/Item")->GetObject().GetComponent<UIAppear>();
+    EXPECT_EQ(item->ShowEasing, EasingType::BACK_EASE_OUT);
+    world.Step(30);
+    EXPECT_TRUE(item->GetObject().IsActiveSelf());
+    EXPECT_TRUE(item->IsShowing()) << "the selected tab's menu has opened";
 }
 
 } // namespace
