@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/media/InputService.h"
 
+#include <utility>
+
 namespace game::testing {
 namespace {
 
