@@ -8,6 +8,8 @@
 #include "flow/UIInteractionController.h"
 #include "flow/UIWaitingController.h"
 #include "flow/actions/FlowActionMonos.h"
+#include "flow/dialogs/UIDialogs.h"
+#include "flow/states/FSDialogs.h"
 #include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
@@ -33,6 +35,11 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAGenericMessage>("FAGenericMessage");
     io_registry.Register<FAWeblink>("FAWeblink");
     io_registry.Register<FAMoviePlay>("FAMoviePlay");
+    io_registry.Register<UIOkDialog>("UIOkDialog");
+    io_registry.Register<UIYesNoDialog>("UIYesNoDialog");
+    io_registry.Register<UIAlertBox>("UIAlertBox");
+    io_registry.Register<UIDebug>("UIDebug");
+    io_registry.Register<DebugMenu>("DebugMenu");
 }
 
 } // namespace game
