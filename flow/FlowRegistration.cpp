@@ -7,6 +7,9 @@
 #include "flow/UICurtain.h"
 #include "flow/UIInteractionController.h"
 #include "flow/UIWaitingController.h"
+#include "flow/actions/FlowActionMonos.h"
+#include "flow/dialogs/UIDialogs.h"
+#include "flow/states/FSDialogs.h"
 #include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
@@ -22,6 +25,21 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UICurtain>("UICurtain");
     io_registry.Register<UIWaitingController>("UIWaitingController");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
+    io_registry.Register<FAChangeState>("FAChangeState");
+    io_registry.Register<FAPushModal>("FAPushModal");
+    io_registry.Register<FAPopState>("FAPopState");
+    io_registry.Register<FAPopAndChangeState>("FAPopAndChangeState");
+    io_registry.Register<FAPopAllAndChangeState>("FAPopAllAndChangeState");
+    io_registry.Register<FAPopAndPushState>("FAPopAndPushState");
+    io_registry.Register<FAChangeScene>("FAChangeScene");
+    io_registry.Register<FAGenericMessage>("FAGenericMessage");
+    io_registry.Register<FAWeblink>("FAWeblink");
+    io_registry.Register<FAMoviePlay>("FAMoviePlay");
+    io_registry.Register<UIOkDialog>("UIOkDialog");
+    io_registry.Register<UIYesNoDialog>("UIYesNoDialog");
+    io_registry.Register<UIAlertBox>("UIAlertBox");
+    io_registry.Register<UIDebug>("UIDebug");
+    io_registry.Register<DebugMenu>("DebugMenu");
 }
 
 } // namespace game
