@@ -124,6 +124,12 @@ void UIDragAndDropController::Release() {
         m_currentlySwapping = other;
         m_currentlyDraggingDestLayer = other->GetParent();
         m_currentlyDraggingDestLayerOrder = other->GetTransform().GetSiblingIndex();
+        // Counted as before the pick-up: in the held item's own tray, the other item would
+        // otherwise land back in its old slot and the two would keep their order.
+        if (other->GetParent() == m_currentlyDraggingStartLayer.Get() &&
+            m_currentlyDraggingDestLayerOrder >= m_currentlyDraggingStartLayerOrder) {
+            ++m_currentlyDraggingDestLayerOrder;
+        }
         MoveToDraggingLayer(*other);
         const glm::vec3 otherPosition = other->GetTransform().GetPosition();
         Glide(m_snappingTween, position, otherPosition);

@@ -168,5 +168,21 @@ TEST(DragAndDropTests, PressesOnChildrenOrDuringAGlideStartNothingAndPauseDoesNo
     EXPECT_EQ(s.m_log, (std::vector<std::string>{"start A", "dropped A none"}));
 }
 
+TEST(DragAndDropTests, SwapWithinOneTrayExchangesTheirOrder) {
+    struct Case { glm::vec2 m_from, m_to; };
+    const Case k_cases[] = {{{100, 150}, {200, 150}}, {{200, 150}, {100, 150}}};  // A onto B, B onto A
+    for (const Case& c : k_cases) {
+        DragScene s;
+        engine::SceneObject& tray = *s.m_a->GetParent();
+        s.m_b->GetTransform().SetParent(&tray.GetTransform(), true);  // tray: Spacer, A, B
+        s.Drag(c.m_from, c.m_to);
+        s.m_test.Step(30);
+        EXPECT_EQ(s.Place(*s.m_a), "TrayA#2") << c.m_from.x;
+        EXPECT_EQ(s.Place(*s.m_b), "TrayA#1") << c.m_from.x;
+        EXPECT_NEAR(glm::distance(s.Position(*s.m_a), glm::vec2(200, 150)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(s.Position(*s.m_b), glm::vec2(100, 150)), 0.0f, 1e-3f);
+    }
+}
+
 } // namespace
 } // namespace game
