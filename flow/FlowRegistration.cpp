@@ -1,11 +1,15 @@
 #include "flow/FlowRegistration.h"
 
 #include "engine/serial/ComponentRegistry.h"
+#include "flow/HorizontalItemScrollSnap.h"
+#include "flow/Interleaver.h"
 #include "flow/UIBMonoAnimated.h"
 #include "flow/UIBase.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
 #include "flow/UIInteractionController.h"
+#include "flow/UIScrollRect.h"
+#include "flow/UIScrollViewStartScroll.h"
 #include "flow/UIWaitingController.h"
 #include "flow/actions/FlowActionMonos.h"
 #include "flow/dialogs/UIDialogs.h"
@@ -24,6 +28,10 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIButtonInteractionController>("UIButtonInteractionController");
     io_registry.Register<UICurtain>("UICurtain");
     io_registry.Register<UIWaitingController>("UIWaitingController");
+    io_registry.Register<HorizontalItemScrollSnap>("HorizontalItemScrollSnap");
+    io_registry.Register<UIScrollRect>("UIScrollRect");
+    io_registry.Register<UIScrollViewStartScroll>("UIScrollViewStartScroll");
+    io_registry.Register<InterleaverSortType>("InterleaverSortType");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
     io_registry.Register<FAChangeState>("FAChangeState");
     io_registry.Register<FAPushModal>("FAPushModal");
