@@ -7,8 +7,11 @@
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
 #include "flow/FlowRegistration.h"
+#include "flow/actions/FlowActionStatics.h"
 #include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
 #include "lobby/LobbyComponents.h"
+#include "progress/GameService.h"
 #include "publisher/PublisherServices.h"
 
 #include <cstdio>
@@ -36,5 +39,12 @@ int main(int argc, char** argv) {
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();
+        // Scene changes made by flow actions are counted in the saved game.
+        game::FAChangeSceneStatic::SetSceneChangeCounter([] {
+            game::GameService* games = game::GlobalDirector::Service<game::GameService>();
+            if (games == nullptr || games->GetGame() == nullptr) return;
+            game::Game& saved = *games->GetGame();
+            saved.SetPersistentInt("totalSceneChanges", saved.GetPersistentInt("totalSceneChanges") + 1);
+        });
     });
 }

@@ -1,6 +1,8 @@
 #include "flow/FlowRegistration.h"
 
 #include "engine/serial/ComponentRegistry.h"
+#include "flow/HorizontalItemScrollSnap.h"
+#include "flow/Interleaver.h"
 #include "flow/UIAnimations.h"
 #include "flow/UIAppear.h"
 #include "flow/UIAppearElastic.h"
@@ -8,10 +10,15 @@
 #include "flow/UIBase.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
-#include "flow/UIToggleInteractionController.h"
 #include "flow/UIInteractionController.h"
+#include "flow/UIToggleInteractionController.h"
 #include "flow/UINavigation.h"
+#include "flow/UIScrollRect.h"
+#include "flow/UIScrollViewStartScroll.h"
 #include "flow/UIWaitingController.h"
+#include "flow/actions/FlowActionMonos.h"
+#include "flow/dialogs/UIDialogs.h"
+#include "flow/states/FSDialogs.h"
 #include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
@@ -36,7 +43,26 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UINavigationElement>("UINavigationElement");
     io_registry.Register<UICurtain>("UICurtain");
     io_registry.Register<UIWaitingController>("UIWaitingController");
+    io_registry.Register<HorizontalItemScrollSnap>("HorizontalItemScrollSnap");
+    io_registry.Register<UIScrollRect>("UIScrollRect");
+    io_registry.Register<UIScrollViewStartScroll>("UIScrollViewStartScroll");
+    io_registry.Register<InterleaverSortType>("InterleaverSortType");
     io_registry.Register<FlowTestDirector>("FlowTestDirector");
+    io_registry.Register<FAChangeState>("FAChangeState");
+    io_registry.Register<FAPushModal>("FAPushModal");
+    io_registry.Register<FAPopState>("FAPopState");
+    io_registry.Register<FAPopAndChangeState>("FAPopAndChangeState");
+    io_registry.Register<FAPopAllAndChangeState>("FAPopAllAndChangeState");
+    io_registry.Register<FAPopAndPushState>("FAPopAndPushState");
+    io_registry.Register<FAChangeScene>("FAChangeScene");
+    io_registry.Register<FAGenericMessage>("FAGenericMessage");
+    io_registry.Register<FAWeblink>("FAWeblink");
+    io_registry.Register<FAMoviePlay>("FAMoviePlay");
+    io_registry.Register<UIOkDialog>("UIOkDialog");
+    io_registry.Register<UIYesNoDialog>("UIYesNoDialog");
+    io_registry.Register<UIAlertBox>("UIAlertBox");
+    io_registry.Register<UIDebug>("UIDebug");
+    io_registry.Register<DebugMenu>("DebugMenu");
 }
 
 } // namespace game

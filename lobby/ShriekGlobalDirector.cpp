@@ -1,6 +1,7 @@
 #include "lobby/ShriekGlobalDirector.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "framework/data/InventoryService.h"
 #include "framework/media/AudioService.h"
 #include "framework/media/AudioUtils.h"
@@ -25,6 +26,8 @@ void ShriekGlobalDirector::OnStartAddServicesState() {
 }
 
 void ShriekGlobalDirector::StartOnState() {
+    // The game reads one pointer only (InputService): further fingers must not move it.
+    if (engine::Input* input = engine::Input::Current()) input->SetMultiTouchEnabled(false);
     AudioService* audio = GetService<AudioService>();
     if (audio == nullptr) return;
     for (std::string_view bank : k_audioBanks) audio->LoadAudioBank(bank);

@@ -1,7 +1,7 @@
 #pragma once
 // The game's global director, carried by the object template "GlobalDirector": the framework's
 // global services, then the game's own, and once every one is ready the audio banks and the
-// saved mute setting. Persists for the whole run. Main thread only.
+// saved mute setting, and multi-touch off. Persists for the whole run. Main thread only.
 
 #include "framework/core/GlobalDirector.h"
 

@@ -56,10 +56,15 @@ void EventSystem::RaycastAll(glm::vec2 in_screen, std::vector<RaycastResult>& ou
             for (std::size_t i = first; i < out_results.size(); ++i) out_results[i].m_sortingOrder += 1 << 20;
         }
     }
-    std::stable_sort(out_results.begin(), out_results.end(), [](const RaycastResult& in_a, const RaycastResult& in_b) {
+    // Nearest first, ties in canvas order. An insertion sort: stable like std::stable_sort but
+    // without its temporary buffer, so a press allocates nothing (hits at a point are few).
+    const auto nearer = [](const RaycastResult& in_a, const RaycastResult& in_b) {
         if (in_a.m_sortingOrder != in_b.m_sortingOrder) return in_a.m_sortingOrder > in_b.m_sortingOrder;
         return in_a.m_depth > in_b.m_depth;
-    });
+    };
+    for (auto it = out_results.begin(); it != out_results.end(); ++it) {
+        std::rotate(std::upper_bound(out_results.begin(), it, *it, nearer), it, it + 1);
+    }
 }
 
 bool EventSystem::IsPointerOverUI() {

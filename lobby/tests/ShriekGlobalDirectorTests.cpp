@@ -1,6 +1,7 @@
 #include "character/CharacterServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
@@ -44,8 +45,10 @@ void LoadBoot(engine::testing::TestWorld& io_test) {
 TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld test(0.0);
+    engine::Input input(test.GetWorld());
     CopyPackagedData(test);
     LoadBoot(test);
+    ASSERT_TRUE(input.IsMultiTouchEnabled());
 
     // The starter asks in its first frame; the new director starts in the same frame and, its
     // services all ready at once, goes ON in it.
@@ -74,6 +77,8 @@ TEST(ShriekGlobalDirectorTests, BootStartsEveryGlobalServiceInOrderAndGoesOn) {
     }
     EXPECT_EQ(audio->GetMuteMode(), AudioMuteMode::UNMUTED);
     EXPECT_TRUE(log.Contains("sound UNMUTED"));
+    // The game follows one finger only.
+    EXPECT_FALSE(input.IsMultiTouchEnabled());
 }
 
 // The mute choice saved in the game is applied when the next run's global director goes ON.

@@ -1,0 +1,93 @@
+#include "flow/dialogs/UIDialogs.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "framework/data/TextLocalisationMono.h"
+
+#include <vector>
+
+namespace game {
+namespace {
+
+// The direct child of that name, or null with a log line (the UI then shows and hides nothing).
+engine::SceneObject* FindContainer(engine::SceneObject& in_ui, std::string_view in_name, const char* in_where) {
+    for (std::size_t i = 0; i < in_ui.GetChildCount(); ++i) {
+        if (in_ui.GetChild(i).GetName() == in_name) return &in_ui.GetChild(i);
+    }
+    engine::Log::Error(in_where, "'{}' has no child '{}'; nothing will be shown", in_ui.GetName(), in_name);
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Text dialogs
+
+void UITextDialog::Setup(const std::string& in_titleTextKey, const std::string& in_bodyTextKey,
+                         std::span<const std::string> in_titleInjectionText, std::span<const std::string> in_bodyInjectionText) {
+    SetLabel(m_titleText.Get(), in_titleTextKey, in_titleInjectionText);
+    SetLabel(m_bodyText.Get(), in_bodyTextKey, in_bodyInjectionText);
+}
+
+void UITextDialog::SetLabel(TextLocalisationMono* io_label, const std::string& in_key, std::span<const std::string> in_params) {
+    if (io_label == nullptr) {
+        engine::Log::Warning("UITextDialog::Setup", "'{}' lacks a label for '{}'; text not shown", GetObject().GetName(), in_key);
+        return;
+    }
+    io_label->SetText(in_key, in_params);
+}
+
+void UITextDialog::StartInitializationState() {
+    m_UIContainer = FindContainer(GetObject(), "Container", "UITextDialog::StartInitializationState");
+}
+
+void UITextDialog::StartDismissedState() { ShowContainer(false); }
+
+void UIOkDialog::StartPresentingState() {
+    GetObject().GetTransform().SetAsLastSibling();
+    UITextDialog::StartPresentingState();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alert box
+
+void UIAlertBox::StartInitializationState() { FindParts(); }
+
+void UIAlertBox::FindParts() {
+    if (m_partsFound) return;
+    m_partsFound = true;
+    m_UIContainer = FindContainer(GetObject(), "UI", "UIAlertBox::FindParts");
+    std::vector<engine::Text*> labels;
+    GetObject().GetComponentsInChildren<engine::Text>(labels, false);
+    if (labels.empty()) {
+        engine::Log::Warning("UIAlertBox::FindParts", "'{}' has no active text label; messages not shown", GetObject().GetName());
+        return;
+    }
+    m_tmpText = labels.front();
+}
+
+void UIAlertBox::UpdateMessage(std::string_view in_message) {
+    FindParts();
+    m_message = std::string(in_message);
+    if (engine::Text* label = m_tmpText.Get()) label->SetText(m_message);
+}
+
+glm::vec3 UIAlertBox::GetVanishingPoint() {
+    FindParts();
+    engine::SceneObject* container = m_UIContainer.Get();
+    engine::Canvas* canvas = GetObject().GetComponentInParent<engine::Canvas>();
+    glm::vec3 world;
+    if (container == nullptr || canvas == nullptr || !canvas->ScreenToCanvasPoint(m_screenPoint, world)) return glm::vec3(0.0f);
+    const glm::vec4 local = container->GetTransform().GetWorldToLocalMatrix() * glm::vec4(world, 1.0f);
+    return glm::vec3(local.x, local.y, 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Debug menu
+
+void UIDebug::StartInitializationState() { m_UIContainer = FindContainer(GetObject(), "UI", "UIDebug::StartInitializationState"); }
+
+} // namespace game
