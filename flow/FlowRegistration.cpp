@@ -15,6 +15,7 @@
 #include "flow/UINavigation.h"
 #include "flow/UIScrollRect.h"
 #include "flow/UIScrollViewStartScroll.h"
+#include "flow/UIScrollVelocityInteractionController.h"
 #include "flow/UIWaitingController.h"
 #include "flow/actions/FlowActionMonos.h"
 #include "flow/dialogs/UIDialogs.h"
@@ -32,6 +33,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIExternalInteractionController>("UIExternalInteractionController");
     io_registry.Register<UIButtonInteractionController>("UIButtonInteractionController");
     io_registry.Register<UIToggleInteractionController>("UIToggleInteractionController");
+    io_registry.Register<UIScrollVelocityInteractionController>("UIScrollVelocityInteractionController");
     io_registry.Register<UIAnimationFade>("UIAnimationFade");
     io_registry.Register<UIAnimationPosition>("UIAnimationPosition");
     io_registry.Register<UIAnimationRotation>("UIAnimationRotation");
