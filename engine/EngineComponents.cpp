@@ -1,5 +1,6 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,7 @@
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& io_registry) {
+    io_registry.Register<Animator>("Animator");
     io_registry.Register<Camera>("Camera");
     io_registry.Register<SpriteRenderer>("SpriteRenderer");
     io_registry.Register<MeshFilter>("MeshFilter");
