@@ -8,6 +8,7 @@
 #include "flow/UIAppearElastic.h"
 #include "flow/UIBMonoAnimated.h"
 #include "flow/UIBase.h"
+#include "flow/UIButtonAnimation.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
 #include "flow/UIInteractionController.h"
@@ -41,6 +42,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIAppear>("UIAppear");
     io_registry.Register<UIAppearStaggeredList>("UIAppearStaggeredList");
     io_registry.Register<UIAppearElastic>("UIAppearElastic");
+    io_registry.Register<UIButtonAnimation>("UIButtonAnimation");
     io_registry.Register<UINavigationManager>("UINavigationManager");
     io_registry.Register<UINavigationElement>("UINavigationElement");
     io_registry.Register<UICurtain>("UICurtain");

@@ -1,6 +1,8 @@
-// Show and hide tweens, UIAppear and the staggered list, stepped by hand. Steps are powers of
+// Show and hide tweens, UIAppear, the staggered list, the elastic pop-in and the button
+// animation, stepped by hand. Steps are powers of
 // two so that the frame times add up exactly.
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/testing/TestWorld.h"
@@ -9,6 +11,8 @@
 #include "flow/UIAnimations.h"
 #include "flow/UIAppear.h"
 #include "flow/UIAppearElastic.h"
+#include "flow/UIButtonAnimation.h"
+#include "flow/UIInteractionController.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,38 @@ TEST(UIAnimationTests, ElasticPopsInThenPulsesAndRestartsOnEnable) {
     object.SetActive(true);
     world.Step();
     EXPECT_FLOAT_EQ(object.GetTransform().GetLocalScale().x, firstFrame) << "the pop-in runs again";
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A button's animator: presses count only while its controller lets it interact; "attract"
+// goes with the component and comes back with it.
+TEST(UIAnimationTests, ButtonAnimationFeedsItsAnimator) {
+    engine::testing::TestWorld world;
+    engine::SceneObject& object = world->CreateObject("Button", nullptr, true);
+    engine::Animator* animator = object.AddComponent<engine::Animator>();
+    UIExternalInteractionController* controller = object.AddComponent<UIExternalInteractionController>();
+    UIButtonAnimation* animation = object.AddComponent<UIButtonAnimation>();
+    animation->SetAttract(true);
+    engine::PointerEventData event;
+    animation->OnPointerDown(event);
+    EXPECT_FALSE(animator->GetBool("isPressed")) << "its UI has not let it interact";
+    controller->SetGlobalInteractable(true);
+    animation->OnPointerDown(event);
+    EXPECT_TRUE(animator->GetBool("isPressed"));
+    animation->OnPointerUp(event);
+    EXPECT_FALSE(animator->GetBool("isPressed"));
+
+    EXPECT_TRUE(animator->GetBool("attract"));
+    animation->SetEnabled(false);
+    EXPECT_FALSE(animator->GetBool("attract"));
+    EXPECT_TRUE(animation->GetAttract());
+    animation->SetEnabled(true);
+    EXPECT_TRUE(animator->GetBool("attract"));
 }
 
 } // namespace
