@@ -15,6 +15,9 @@
 #include "framework/tween/ScrollViewUI.h"
 #include "framework/tween/UIButtonChildAffector.h"
 #include "framework/tween/UIInlineGraphicSetter.h"
+#include "framework/tween/UILayoutTextScaler.h"
+#include "engine/ui/Text.h"
+#include "framework/data/TextLocalisationMono.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,18 @@ TEST(UIInlineGraphicSetterTests, WaitsForTheResourceService) {
     setter->m_file = "Emoji";
     w.test.Step(2);
     EXPECT_FALSE(setter->IsInitialised());
+}
+
+TEST(UILayoutTextScalerTests, MinimumSizeFollowsTheTextArea) {
+    UIWorld w;
+    engine::SceneObject& object = w.Make("Label");
+    object.AddComponent<engine::Text>();
+    TextLocalisationMono* label = object.AddComponent<TextLocalisationMono>();
+    engine::LayoutElement* layout = object.AddComponent<engine::LayoutElement>();
+    object.AddComponent<UILayoutTextScaler>();
+    w.test.Step();
+    EXPECT_EQ(layout->m_minSize, label->GetTextAreaSize());
+    EXPECT_NE(layout->m_minSize, glm::vec2(-1.0f));  // no longer unset
 }
 
 // --- Animation state behaviours
