@@ -9,6 +9,7 @@
 #include "flow/FlowRegistration.h"
 #include "framework/FrameworkComponents.h"
 #include "lobby/LobbyComponents.h"
+#include "progress/ProgressComponents.h"
 #include "publisher/PublisherServices.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         engine::RegisterEngineComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
+        game::RegisterProgressComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();
