@@ -1,5 +1,7 @@
 #include "progress/ProgressComponents.h"
 
+#include "progress/coins/CurrencyAnimationManager.h"
+#include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
 
 #include "engine/serial/ComponentRegistry.h"
@@ -7,6 +9,8 @@
 namespace game {
 
 void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
+    io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
+    io_registry.Register<CurrencyMono>("CurrencyMono");
     io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");
 }
 

@@ -1,8 +1,10 @@
 #include "progress/coins/CurrencyService.h"
 
 #include "progress/banks/LockBank.h"
+#include "progress/coins/CurrencyAnimationManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/InventoryService.h"
 
@@ -14,6 +16,14 @@ void CurrencyService::OnCompleteInitialisation() {
         engine::Log::Error("CurrencyService::OnCompleteInitialisation",
                            "no PlayerInventory among the global services; coins read as 0 and cannot be spent");
     }
+    if (engine::World* world = engine::World::Current()) m_animationManager = world->FindComponent<CurrencyAnimationManager>();
+}
+
+void CurrencyService::AddCurrencyWithCeremony(int in_amount, const glm::vec3& in_ceremonySource) {
+    if (m_inventoryService == nullptr) return;
+    const int added = m_inventoryService->AddItem(k_currencyInventoryItem, in_amount);
+    if (added <= 0) return;
+    if (CurrencyAnimationManager* animation = m_animationManager.Get()) animation->SpawnCoins(in_ceremonySource, added);
 }
 
 int CurrencyService::GetActualAmount() const {

@@ -6,12 +6,16 @@
 
 #include "progress/coins/QDTService.h"
 
+#include "engine/core/Ref.h"
 #include "framework/data/InventoryItem.h"
+
+#include <glm/glm.hpp>
 
 #include <string_view>
 
 namespace game {
 
+class CurrencyAnimationManager;
 class PlayerInventory;
 
 class CurrencyService final : public QDTService {
@@ -29,6 +33,9 @@ public:
     PurchaseResult TryPurchaseLock(std::string_view in_lockName);
     // Takes in_amount coins when that many are displayable (flying coins are not yet available).
     bool TryRemoveCurrencyWithCeremony(int in_amount);
+    // Adds the coins at once; the counter shows them as their sprites fly in from in_ceremonySource
+    // (at once when the scene has no coin animation).
+    void AddCurrencyWithCeremony(int in_amount, const glm::vec3& in_ceremonySource);
 
 protected:
     void OnCompleteInitialisation() override;
@@ -36,6 +43,7 @@ protected:
 private:
     // Owned by the global director, which outlives every scene director.
     PlayerInventory* m_inventoryService = nullptr;
+    engine::Ref<CurrencyAnimationManager> m_animationManager;  // the scene's; may read as none
 };
 
 } // namespace game
