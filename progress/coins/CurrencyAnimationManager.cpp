@@ -72,16 +72,6 @@ void CurrencyAnimationManager::OnCreate() {
     m_currencyObjects.reserve(k_maxCoinsPerRelease * 2);
 }
 
-void CurrencyAnimationManager::OnDestroyed() {
-    // Coins still flying stop holding back the counter of any later view of the same service.
-    LocalDirector* director = LocalDirector::GetInstance();
-    CurrencyService* service = director != nullptr ? director->GetService<CurrencyService>() : nullptr;
-    if (service == nullptr) return;
-    for (const engine::Ref<CurrencyMono>& coin : m_currencyObjects) {
-        if (CurrencyMono* live = coin.Get()) service->NotifyTransactionComplete(live);
-    }
-}
-
 LocalDirector* CurrencyAnimationManager::FindReadyDirector() const {
     LocalDirector* director = LocalDirector::GetInstance();
     return director != nullptr && director->IsReady() ? director : nullptr;

@@ -74,7 +74,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFrame() override;
-    void OnDestroyed() override;
 
 private:
     // The scene's director while it is ready; null otherwise. Services are asked for through it

@@ -46,6 +46,10 @@ public:
     bool IsComplete() const override { return m_complete; }
     void OnRemoved() override {}
 
+protected:
+    // Leaves the coin service, which must not keep a sprite that is gone (a scene torn down).
+    void OnDestroyed() override;
+
 private:
     bool m_complete = false;
 };

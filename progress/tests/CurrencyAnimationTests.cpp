@@ -169,5 +169,17 @@ TEST_F(CurrencyAnimationTest, TappingASpriteSweepsInItsCloseNeighboursOnly) {
     EXPECT_FALSE(far->touched);
 }
 
+TEST_F(CurrencyAnimationTest, ASpriteDestroyedOnTheWayStopsHoldingCoinsBack) {
+    m_inventory->AddItem(CurrencyService::k_currencyInventoryItem, 10);
+    m_coins->AddCurrencyWithCeremony(10, glm::vec3(0.0f));
+    m_world.Step();
+    EXPECT_EQ(m_coins->GetDisplayableAmount(), 10);
+    for (const auto& coin : m_manager->GetCurrencyObjects()) m_world->Destroy(coin.Get()->GetObject());
+    m_world.Step(2);
+    EXPECT_EQ(m_coins->GetDisplayableAmount(), 20);
+    EXPECT_TRUE(m_manager->GetCurrencyObjects().empty());
+    EXPECT_EQ(m_label->GetText(), "20");
+}
+
 } // namespace
 } // namespace game::testing
