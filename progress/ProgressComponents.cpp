@@ -2,6 +2,7 @@
 
 #include "progress/coins/CurrencyAnimationManager.h"
 #include "progress/coins/CurrencyMono.h"
+#include "progress/theme/ThemeInstantiator.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
 
 #include "engine/serial/ComponentRegistry.h"
@@ -11,6 +12,7 @@ namespace game {
 void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
     io_registry.Register<CurrencyMono>("CurrencyMono");
+    io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
     io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");
 }
 

@@ -1,4 +1,5 @@
 #include "progress/theme/ThemeBank.h"
+#include "progress/theme/ThemeInstantiator.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
 
 #include "engine/testing/TestWorld.h"
@@ -82,6 +83,24 @@ TEST_F(ThemeTest, SpriteOverrideReplacesOnlyWhatItHoldsWhileItsThemeIsActive) {
         EXPECT_EQ(themed.ShouldOverrideKey(), c.m_overridesKey) << c.m_today << " " << c.m_key;
     }
     EXPECT_EQ(themed.GetAtlas(), "SalonXmas");
+}
+
+TEST_F(ThemeTest, InstantiatorShowsItsDecorationsOnlyInSeason) {
+    m_world.WriteData("Prefabs/Snow.json", R"({"name": "Snow", "position": [0, 2, 0]})");
+    engine::SceneObject& object = m_world->CreateObject("Window");
+    ThemeInstantiator& snow = *object.AddComponent<ThemeInstantiator>();
+    snow.Theme = "xmas";
+    snow.m_template = "Prefabs/Snow";
+
+    SetToday("2018-12-24");
+    snow.Refresh();
+    snow.Refresh();  // one copy only
+    ASSERT_EQ(object.GetChildCount(), 1u);
+    EXPECT_EQ(object.GetChild(0).GetTransform().GetLocalPosition().y, 2.0f);
+
+    SetToday("2019-02-01");
+    snow.Refresh();
+    EXPECT_FALSE(snow.m_instance);
 }
 
 } // namespace
