@@ -12,6 +12,7 @@
 #include "framework/core/GlobalDirector.h"
 #include "lobby/LobbyComponents.h"
 #include "progress/GameService.h"
+#include "progress/ProgressComponents.h"
 #include "publisher/PublisherServices.h"
 
 #include <cstdio>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         engine::RegisterEngineComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
+        game::RegisterProgressComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();

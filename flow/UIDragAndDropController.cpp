@@ -18,10 +18,7 @@ std::vector<engine::Ref<engine::SceneObject>> ToRefs(std::span<engine::SceneObje
 
 // Keeps the world position: a rect transform re-anchors to its new parent's rect when moved.
 void Reparent(engine::SceneObject& in_object, engine::SceneObject& in_parent) {
-    engine::Transform& transform = in_object.GetTransform();
-    const glm::vec3 position = transform.GetPosition();
-    transform.SetParent(&in_parent.GetTransform(), true);
-    transform.SetPosition(position);
+    in_object.GetTransform().SetParent(&in_parent.GetTransform(), true);
 }
 
 float AppDelta() { return Time::GetDeltaTime(TimeChannel::APP); }

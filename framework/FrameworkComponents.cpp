@@ -5,6 +5,10 @@
 #include "framework/core/GlobalDirectorStarter.h"
 #include "framework/data/DataComponents.h"
 #include "framework/media/SoundComponent.h"
+#include "framework/tween/ScreenEffectMono.h"
+#include "framework/tween/UIButtonChildAffector.h"
+#include "framework/tween/UIInlineGraphicSetter.h"
+#include "framework/tween/UILayoutTextScaler.h"
 
 namespace game {
 
@@ -12,6 +16,10 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<GlobalDirector>("GlobalDirector");
     io_registry.Register<GlobalDirectorStarter>("GlobalDirectorStarter");
     io_registry.Register<SoundComponent>("SoundComponent");
+    io_registry.Register<ScreenEffectMono>("ScreenEffectMono");
+    io_registry.Register<UIButtonChildAffector>("UIButtonChildAffector");
+    io_registry.Register<UIInlineGraphicSetter>("UIInlineGraphicSetter");
+    io_registry.Register<UILayoutTextScaler>("UILayoutTextScaler");
     RegisterDataComponents(io_registry);
 }
 

@@ -171,7 +171,7 @@ void Transform::SetParent(Transform* in_parent, bool in_worldPositionStays) {
     }
     m_worldDirty = false;
     MarkWorldDirty();
-    OnParentChanged();
+    OnParentChanged(in_worldPositionStays);
     m_object->RefreshHierarchy();
 }
 

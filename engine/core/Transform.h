@@ -78,7 +78,8 @@ public:
 
 protected:
     // Hook for subclasses whose local placement derives from the parent (the UI's rects).
-    virtual void OnParentChanged() {}
+    // in_worldPositionStays tells whether the new local position was set to keep the world one.
+    virtual void OnParentChanged(bool /*in_worldPositionStays*/) {}
 
 private:
     friend class SceneObject;

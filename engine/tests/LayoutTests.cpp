@@ -35,6 +35,32 @@ protected:
     SceneObject* m_canvas = nullptr;
 };
 
+TEST_F(LayoutTests, ReparentingKeepsWorldPlacementOrAnchoredPosition) {
+    SceneObject& left = Child(*m_canvas, {100, 100});
+    RectOf(left).SetAnchoredPosition({-120, 0});
+    SceneObject& right = Child(*m_canvas, {50, 200});
+    RectOf(right).SetAnchorMin({1, 0});
+    RectOf(right).SetAnchorMax({1, 1});
+    RectOf(right).SetAnchoredPosition({-40, 10});
+    SceneObject& item = Child(left, {20, 20});
+    RectOf(item).SetAnchorMin({0, 0});
+    RectOf(item).SetAnchorMax({0, 0});
+    RectOf(item).SetAnchoredPosition({15, 25});
+
+    const glm::vec3 world = item.GetTransform().GetPosition();
+    item.GetTransform().SetParent(&right.GetTransform(), true);
+    EXPECT_NEAR(item.GetTransform().GetPosition().x, world.x, 1e-3f);
+    EXPECT_NEAR(item.GetTransform().GetPosition().y, world.y, 1e-3f);
+    RectOf(item).Refresh();  // a later layout pass keeps it there
+    EXPECT_NEAR(item.GetTransform().GetPosition().x, world.x, 1e-3f);
+
+    item.GetTransform().SetParent(&left.GetTransform(), false);
+    RectOf(item).SetAnchoredPosition({15, 25});
+    const glm::vec2 anchored = RectOf(item).GetAnchoredPosition();
+    item.GetTransform().SetParent(&right.GetTransform(), false);
+    EXPECT_EQ(RectOf(item).GetAnchoredPosition(), anchored);
+}
+
 TEST_F(LayoutTests, RectsFollowAnchorsWhenTheScreenChanges) {
     SceneObject& stretched = Child(*m_canvas, {-20, -20});  // 10 in from every edge
     RectOf(stretched).SetAnchorMin({0, 0});

@@ -67,6 +67,19 @@ void RectTransform::Refresh() {
     if (current.x != local.x || current.y != local.y) SetLocalPosition(glm::vec3(local, current.z));
 }
 
+void RectTransform::OnParentChanged(bool in_worldPositionStays) {
+    if (!in_worldPositionStays) {
+        Refresh();  // the anchored position keeps its value under the new parent
+        return;
+    }
+    // The local position already keeps the world one: the anchored position follows from it.
+    const Rect parent = GetParentRect();
+    m_size = parent.m_size * (m_anchorMax - m_anchorMin) + m_sizeDelta;
+    const glm::vec2 anchorPoint = parent.m_min + parent.m_size * (m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot);
+    m_appliedLocal = glm::vec2(GetLocalPosition());
+    m_anchoredPosition = m_appliedLocal - anchorPoint;
+}
+
 void RectTransform::GetWorldCorners(glm::vec3 (&out_corners)[4]) const {
     const Rect rect = GetRect();
     const glm::vec2 min = rect.m_min, max = rect.GetMax();

@@ -64,7 +64,7 @@ public:
     void Refresh();
 
 protected:
-    void OnParentChanged() override { Refresh(); }
+    void OnParentChanged(bool in_worldPositionStays) override;
 
 private:
     Rect GetParentRect() const;

@@ -1,0 +1,19 @@
+#include "progress/ProgressComponents.h"
+
+#include "progress/coins/CurrencyAnimationManager.h"
+#include "progress/coins/CurrencyMono.h"
+#include "progress/theme/ThemeInstantiator.h"
+#include "progress/theme/ThemeSpriteSetterOverride.h"
+
+#include "engine/serial/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
+    io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
+    io_registry.Register<CurrencyMono>("CurrencyMono");
+    io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
+    io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");
+}
+
+} // namespace game

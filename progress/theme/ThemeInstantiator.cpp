@@ -1,0 +1,13 @@
+#include "progress/theme/ThemeInstantiator.h"
+
+#include "progress/theme/ThemeBank.h"
+
+namespace game {
+
+void ThemeInstantiator::DescribeFields(engine::FieldList<ThemeInstantiator>& out_fields) {
+    out_fields.Inherit<ConditionalTemplateInstantiatorMono>().Add("Theme", &ThemeInstantiator::Theme);
+}
+
+bool ThemeInstantiator::InstantiatorCondition() { return ThemeBank::GetInstance().IsThemeActive(Theme); }
+
+} // namespace game
