@@ -10,7 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/system/Window.h"
+#include "engine/testing/OffscreenGLEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,8 @@ namespace {
 
 constexpr int k_size = 64;
 
-// One offscreen GL context for the whole binary, opened before the first test and closed after
-// the last, once every world and its textures are gone.
-class GLEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(m_window.Open({.m_title = "texture render tests", .m_width = k_size, .m_height = k_size,
-                                   .m_headless = true}))
-            << "no offscreen GL context";
-    }
-    void TearDown() override { m_window.Close(); }
-
-private:
-    engine::Window m_window;
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+const auto* const s_environment =
+    ::testing::AddGlobalTestEnvironment(new engine::testing::OffscreenGLEnvironment(k_size, k_size));
 
 // The screen size cameras and the pipeline read, for one test.
 class ScopedScreenSize {

@@ -1,7 +1,7 @@
 #include "engine/tests/render/GLFixture.h"
 
 #include "engine/render/Screen.h"
-#include "engine/system/Window.h"
+#include "engine/testing/OffscreenGLEnvironment.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -11,25 +11,8 @@
 namespace engine::testing {
 namespace {
 
-Window* s_window = nullptr;
-
-class GLEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static Window window;
-        WindowSettings settings;
-        settings.m_headless = true;
-        settings.m_width = 1024;  // the largest screen a test asks for; tests draw into its lower left
-        settings.m_height = 1024;
-        ASSERT_TRUE(window.Open(settings)) << "no offscreen GL context";
-        s_window = &window;
-    }
-    void TearDown() override {
-        if (s_window != nullptr) s_window->Close();
-    }
-};
-
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+// The largest screen a test asks for; tests draw into its lower left.
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new OffscreenGLEnvironment(1024, 1024));
 
 } // namespace
 

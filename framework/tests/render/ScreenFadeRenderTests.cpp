@@ -8,7 +8,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
-#include "engine/system/Window.h"
+#include "engine/testing/OffscreenGLEnvironment.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/tween/ScreenEffectFade.h"
 
@@ -19,20 +19,8 @@ namespace {
 
 constexpr int k_size = 32;
 
-// One offscreen GL context for the whole binary, closed after the last test.
-class GLEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(m_window.Open({.m_title = "framework render tests", .m_width = k_size, .m_height = k_size,
-                                   .m_headless = true}))
-            << "no offscreen GL context";
-    }
-    void TearDown() override { m_window.Close(); }
-
-private:
-    engine::Window m_window;
-};
-const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new GLEnvironment);
+const auto* const s_environment =
+    ::testing::AddGlobalTestEnvironment(new engine::testing::OffscreenGLEnvironment(k_size, k_size));
 
 TEST(ScreenFadeRenderTests, BlackCoversTheSceneUntilTheFadeBackEnds) {
     const int previousWidth = engine::Screen::GetWidth(), previousHeight = engine::Screen::GetHeight();
