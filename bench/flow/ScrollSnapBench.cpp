@@ -1,7 +1,7 @@
 // Per-frame cost of a moving carousel (closest-item search and highlighting every frame) and
 // of an item held by the drag and drop controller.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -50,14 +50,7 @@ void BM_MovingCarouselFrame(benchmark::State& state) {
         scroll->SetVelocity({-500.0f, 0.0f});
         test.Step();
     };
-    for (int i = 0; i < 10; ++i) frame();
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        frame();
-        allocations += scope.Count();
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    bench::RunFrames(state, frame, 10);
 }
 BENCHMARK(BM_MovingCarouselFrame);
 
@@ -88,14 +81,7 @@ void BM_HeldItemFrame(benchmark::State& state) {
         test.Step();
         controller.OnUpdate();
     };
-    for (int i = 0; i < 10; ++i) frame();
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        frame();
-        allocations += scope.Count();
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    bench::RunFrames(state, frame, 10);
 }
 BENCHMARK(BM_HeldItemFrame);
 

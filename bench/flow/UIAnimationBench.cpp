@@ -1,7 +1,7 @@
 // Per-frame cost of a screen of show/hide animations kept in motion: 40 fades and slides and a
 // staggered list of 20 sliding items, shown and hidden in turn.
 
-#include "bench/common/AllocationCounter.h"
+#include "bench/common/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/testing/TestWorld.h"
@@ -48,14 +48,7 @@ void BM_AnimatedScreenFrame(benchmark::State& state) {
         frameInCycle = (frameInCycle + 1) % 30;  // about half a second per show or hide
         test.Step();
     };
-    for (int i = 0; i < 60; ++i) frame();
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
-        frame();
-        allocations += scope.Count();
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    bench::RunFrames(state, frame, 60);
 }
 BENCHMARK(BM_AnimatedScreenFrame);
 
