@@ -26,7 +26,10 @@ float Time::GetDeltaTime(TimeChannel in_channel) {
     if (const TimeScaleService* service = GlobalDirector::Service<TimeScaleService>()) return service->GetDeltaTime(in_channel);
     const engine::Clock* clock = GetClock();
     if (clock == nullptr) return 0.0f;
-    return in_channel == TimeChannel::APP ? clock->GetUnscaledDeltaTime() : clock->GetDeltaTime();
+    if (in_channel == TimeChannel::APP) return clock->GetUnscaledDeltaTime();
+    if (clock->IsInFixedStep()) return clock->GetDeltaTime();
+    // The engine's scaled delta without the engine's own cap: only the service caps frames.
+    return clock->GetUnscaledDeltaTime() * clock->GetTimeScale();
 }
 
 float Time::GetFixedDeltaTime(TimeChannel in_channel) {

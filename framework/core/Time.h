@@ -1,7 +1,7 @@
 #pragma once
 // The one place game code reads frame time from, by channel. With the global TimeScaleService
 // the frame delta is capped at 0.1 s and scaled by the channel's blended scale; before it
-// exists the engine's deltas pass through. Static; main thread only.
+// exists the engine's deltas pass through uncapped. Static; main thread only.
 
 #include "framework/core/TimeChannel.h"
 
