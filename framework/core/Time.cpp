@@ -49,7 +49,7 @@ int32_t Time::GetFrameCount() { return static_cast<int32_t>(FromClock(&engine::C
 int64_t Time::GetUnixTimestamp() {
     const engine::Clock* clock = GetClock();
     const auto now = clock != nullptr ? clock->GetUtcNow() : std::chrono::system_clock::now();
-    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(now - k_unixEpochTime).count();
 }
 
 } // namespace game

@@ -120,6 +120,9 @@ TEST(TimeTests, WithoutTheServiceEngineDeltasPassThroughUncapped) {
     }
     EXPECT_FLOAT_EQ(Time::GetFixedDeltaTime(Channel::GAME), 0.02f);
     EXPECT_EQ(Time::GetFrameCount(), 3);
+    EXPECT_EQ(Time::k_unixEpochTime.time_since_epoch().count(), 0);
+    const auto sinceEpoch = test->GetClock().GetUtcNow() - Time::k_unixEpochTime;
+    EXPECT_EQ(Time::GetUnixTimestamp(), std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
     EXPECT_GT(Time::GetUnixTimestamp(), 1'600'000'000);
 }
 
