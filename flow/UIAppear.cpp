@@ -19,10 +19,12 @@ void UIAppear::DescribeFields(engine::FieldList<UIAppear>& out_fields) {
         .Add("StartDisabled", &UIAppear::StartDisabled);
 }
 
+engine::RectTransform* UIAppear::m_rectTrans() const {
+    return dynamic_cast<engine::RectTransform*>(&GetObject().GetTransform());
+}
+
 void UIAppear::PlaceAt(const glm::vec3& in_position) {
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&GetObject().GetTransform())) {
-        rect->SetAnchoredPosition({in_position.x, in_position.y});
-    }
+    if (engine::RectTransform* rect = m_rectTrans()) rect->SetAnchoredPosition({in_position.x, in_position.y});
 }
 
 void UIAppear::SetScale(float in_scale) { GetObject().GetTransform().SetLocalScale({in_scale, in_scale, 1.0f}); }

@@ -16,7 +16,10 @@
 #include <optional>
 #include <vector>
 
-namespace engine { class SceneObject; }
+namespace engine {
+class RectTransform;
+class SceneObject;
+} // namespace engine
 
 namespace game {
 
@@ -38,6 +41,9 @@ public:
     bool IsTweening() const override;
     // The last requested state.
     bool IsShowing() const { return m_showing; }
+    // The element's rect: its object's own transform, read on every call so it is never stale;
+    // null on an object that is not under a canvas.
+    engine::RectTransform* m_rectTrans() const;
 
 protected:
     void OnFirstFrame() override;

@@ -124,11 +124,12 @@ TEST_F(CustomisableTextureTests, PackagedPngSourcesAreSharedUntilWritten) {
     EXPECT_EQ(readOnly.texture()->GetPixel32(0, 0), (Colour32{1, 1, 1, 1}));
 }
 
-TEST_F(CustomisableTextureTests, SavedFilesOfTheWrongSizeOrUndecodableAreKeptAside) {
-    struct Case { const char* m_name; std::string m_bytes; const char* m_log; };
+TEST_F(CustomisableTextureTests, UndecodableSavedFilesAreKeptAside) {
+    struct Case { const char* m_name; std::string m_bytes; };
     const Case k_cases[] = {
-        {"wrong size", testing::EncodePattern(6, 4), "laid out 4x4"},
-        {"not a png", "garbage", "cannot be decoded"},
+        {"not a png", "garbage"},
+        {"cut short", testing::EncodePattern(4, 4).substr(0, 40)},
+        {"cut short, another size", testing::EncodePattern(6, 4).substr(0, 40)},
     };
     m_world.WriteData("Tex/Item.bytes", testing::EncodePattern(4, 4, 1));
     for (const Case& c : k_cases) {
@@ -141,10 +142,42 @@ TEST_F(CustomisableTextureTests, SavedFilesOfTheWrongSizeOrUndecodableAreKeptAsi
             EXPECT_EQ(texture->GetInstantiation(), blank ? Instantiation::BLANK : Instantiation::SOURCE) << c.m_name;
             EXPECT_EQ(texture->GetPixelWidth(), 4) << c.m_name;
             EXPECT_EQ(texture->texture()->GetPixel32(0, 0), (blank ? Colour32{5, 5, 5, 5} : PatternPixel(0, 0, 1))) << c.m_name;
-            EXPECT_TRUE(log.Contains(c.m_log, engine::LogLevel::WARNING)) << c.m_name << "\n" << log.GetText();
+            EXPECT_TRUE(log.Contains("cannot be decoded", engine::LogLevel::WARNING)) << c.m_name << "\n" << log.GetText();
             EXPECT_FALSE(SavedFileExists("paint.png")) << c.m_name;
             EXPECT_TRUE(SavedFileExists("paint.png.bad")) << c.m_name;
         }
+    }
+}
+
+// A page saved at another resource level or scale keeps the player's paint: it is fitted to the
+// laid-out size with the area filter, and the file stays where it is.
+TEST_F(CustomisableTextureTests, SavedFilesOfAnotherSizeAreFittedToTheLayout) {
+    struct Case { const char* m_name; int m_w, m_h; bool m_blank; Access m_access; };
+    const Case k_cases[] = {
+        {"blank, saved larger", 8, 8, true, Access::READ_WRITE},
+        {"blank, saved smaller", 2, 2, true, Access::READ_WRITE},
+        {"source, saved wider", 6, 4, false, Access::READ_WRITE},
+        {"source, read-only", 8, 2, false, Access::READ_ONLY},
+        {"source, display-only", 8, 8, false, Access::DISPLAY_ONLY},
+    };
+    m_world.WriteData("Tex/Item.bytes", testing::EncodePattern(4, 4, 1));
+    for (const Case& c : k_cases) {
+        testing::WriteSavedPattern("paint.png", c.m_w, c.m_h, 2);
+        engine::ScopedLogCapture log;
+        std::unique_ptr<CustomisableTexture> texture =
+            c.m_blank ? std::make_unique<CustomisableTexture>("T", 4, 4, "paint.png", Colour32{5, 5, 5, 5})
+                      : std::make_unique<CustomisableTexture>("T", "Tex/Item.bytes", "paint.png", c.m_access);
+        EXPECT_EQ(texture->GetInstantiation(), Instantiation::PERSISTENCE) << c.m_name;
+        EXPECT_EQ(glm::ivec2(texture->w(), texture->h()), glm::ivec2(4, 4)) << c.m_name;
+        EXPECT_EQ(glm::ivec2(texture->GetPixelWidth(), texture->GetPixelHeight()), glm::ivec2(4, 4)) << c.m_name;
+        EXPECT_TRUE(log.Contains("resampled to fit")) << c.m_name << "\n" << log.GetText();
+        EXPECT_TRUE(SavedFileExists("paint.png")) << c.m_name;
+        EXPECT_FALSE(SavedFileExists("paint.png.bad")) << c.m_name;
+        if (c.m_access == Access::DISPLAY_ONLY) {
+            EXPECT_FALSE(texture->texture()->IsReadable()) << c.m_name;
+            continue;
+        }
+        EXPECT_EQ(texture->GetPixels32(), detail::ResampleBox(PatternPixels(c.m_w, c.m_h, 2), c.m_w, c.m_h, 4, 4)) << c.m_name;
     }
 }
 

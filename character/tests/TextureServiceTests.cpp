@@ -150,6 +150,58 @@ TEST_F(TextureServiceTests, LoadsAtlasPagesFromTheirImages) {
     EXPECT_EQ(pages[0]->GetRegion("nail")->w, 1);
 }
 
+// A page painted at one scale, saved and read on a later run at the same or another scale keeps
+// its paint: the lower-left quadrant painted red comes back red, the rest as it was.
+TEST_F(TextureServiceTests, ScaledPagesSavedAndReadBackKeepTheirPaint) {
+    struct Case { const char* m_name; bool m_loadTexture; float m_savedScale, m_readScale; };
+    const Case k_cases[] = {
+        {"loaded page, same scale", true, 0.5f, 0.5f},
+        {"loaded page, scale changed", true, 0.5f, 1.0f},
+        {"blank page, same scale", false, 0.5f, 0.5f},
+        {"blank page, scale changed", false, 0.5f, 1.0f},
+    };
+    const Colour32 k_paint{200, 10, 20, 255};
+    for (const Case& c : k_cases) {
+        m_world.World().WriteData("Rig/page_atlas.txt", "page.png\nsize: 8, 8\nformat: RGBA8888\nfilter: Linear, Linear\n"
+                                                        "repeat: none\n");
+        m_world.World().WriteData("Rig/page.png", testing::EncodePattern(8, 8));
+        const std::string folder = std::string("pages") + std::to_string(&c - k_cases);
+        auto readPage = [&](float in_scale) {
+            const std::vector<CustomisableTexture*> pages = m_world.Service().CreateOrLoadRigAtlasBasedCustomisableTextures(
+                "Set0", "Rig/page_atlas", c.m_loadTexture, in_scale, "", folder, Access::READ_WRITE);
+            return pages.size() == 1 ? pages[0] : nullptr;
+        };
+        CustomisableTexture* painted = readPage(c.m_savedScale);
+        ASSERT_NE(painted, nullptr) << c.m_name;
+        const int half = painted->w() / 2;
+        painted->WriteBlock32(0, 0, half, half, std::vector<Colour32>(static_cast<std::size_t>(half) * half, k_paint));
+        ASSERT_TRUE(painted->SavePersistentTexture()) << c.m_name;
+        const std::vector<Colour32> before = painted->GetPixels32();
+        const int savedSize = painted->w();
+
+        m_world.Restart();
+        engine::ScopedLogCapture log;
+        CustomisableTexture* page = readPage(c.m_readScale);
+        ASSERT_NE(page, nullptr) << c.m_name;
+        EXPECT_EQ(page->GetInstantiation(), CustomisableTexture::InstantiationType::PERSISTENCE) << c.m_name;
+        const int size = static_cast<int>(8 * c.m_readScale);
+        ASSERT_EQ(glm::ivec2(page->GetPixelWidth(), page->GetPixelHeight()), glm::ivec2(size, size)) << c.m_name;
+        const std::vector<Colour32> after = page->GetPixels32();
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const Colour32 pixel = after[static_cast<std::size_t>(y) * size + x];
+                if (x < size / 2 && y < size / 2) {
+                    EXPECT_EQ(pixel, k_paint) << c.m_name << " at " << x << ", " << y;
+                } else if (size == savedSize) {
+                    EXPECT_EQ(pixel, before[static_cast<std::size_t>(y) * size + x]) << c.m_name << " at " << x << ", " << y;
+                }
+            }
+        }
+        EXPECT_FALSE(RuntimeFileUtils::DoesFileExist(folder + "/page.png.bad", RuntimeFileUtils::Location::PERSISTENT)) << c.m_name;
+        m_world.Restart();
+    }
+}
+
 TEST_F(TextureServiceTests, MalformedAtlasesAnswerEmptyAndKeepNothing) {
     struct Case { const char* m_name; const char* m_text; const char* m_log; };
     const Case k_cases[] = {

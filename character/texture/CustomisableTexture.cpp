@@ -156,19 +156,18 @@ std::optional<glm::ivec2> CustomisableTexture::LaidOutSize() const {
     return std::nullopt;
 }
 
-bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, const char* in_where) {
-    const bool displayOnly = m_access == AccessType::DISPLAY_ONLY;
+bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where) {
     if (m_texture == nullptr || m_unloadDontDestroy) {
         // Decode into a new texture so that a failure leaves the current one (or the asset) alone.
         auto decoded = std::make_shared<engine::Texture>(2, 2);
-        if (!decoded->LoadImage(in_bytes, displayOnly)) return false;
+        if (!decoded->LoadImage(in_bytes, in_displayOnly)) return false;
         ReleaseTexture();
         m_texture = std::move(decoded);
         m_texture->SetName(m_name);
     } else if (!m_texture->IsReadable()) {
         engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
         return false;
-    } else if (!m_texture->LoadImage(in_bytes, displayOnly)) {
+    } else if (!m_texture->LoadImage(in_bytes, in_displayOnly)) {
         return false;
     }
     m_width = m_texture->GetWidth();
@@ -179,28 +178,34 @@ bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, 
 
 bool CustomisableTexture::TryLoadPersistentTexture() {
     constexpr RuntimeFileUtils::Location k_location = RuntimeFileUtils::Location::PERSISTENT;
+    constexpr const char* k_where = "CustomisableTexture::TryLoadPersistentTexture";
     if (!DoesPersistentTextureExist()) return false;
     const std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, k_location);
     if (!bytes) {
-        engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture", "cannot read '{}'; texture '{}' loads its source",
-                             m_persistencePath, m_name);
+        engine::Log::Warning(k_where, "cannot read '{}'; texture '{}' loads its source", m_persistencePath, m_name);
         return false;
     }
-    // A saved image of another size than the one laid out would put regions outside it.
+    if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
+        engine::Log::Error(k_where, "texture '{}' is display-only; '{}' not loaded", m_name, m_persistencePath);
+        return false;
+    }
+    // A saved image of another size than the one laid out (saved at another resource level or
+    // page scale) is the player's work all the same: it is fitted to the layout, so that the
+    // regions land where they were painted. It stays readable until it has been fitted.
     const std::optional<glm::ivec2> expected = LaidOutSize();
     const std::optional<glm::ivec2> actual = PngSize(*bytes);
     const bool sizeDiffers = expected && actual && *expected != *actual;
-    if (sizeDiffers || !ReplaceWithDecoded(*bytes, "CustomisableTexture::TryLoadPersistentTexture")) {
-        if (sizeDiffers) {
-            engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture",
-                                 "'{}' is {}x{} but texture '{}' is laid out {}x{}; kept aside and not used",
-                                 m_persistencePath, actual->x, actual->y, m_name, expected->x, expected->y);
-        } else {
-            engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture",
-                                 "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
-        }
+    const bool displayOnly = m_access == AccessType::DISPLAY_ONLY;
+    if (!ReplaceWithDecoded(*bytes, displayOnly && !sizeDiffers, k_where)) {
+        engine::Log::Warning(k_where, "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
         RuntimeFileUtils::KeepFileAside(m_persistencePath, k_location);
         return false;
+    }
+    if (sizeDiffers) {
+        engine::Log::Info(k_where, "'{}' is {}x{} but texture '{}' is laid out {}x{}; resampled to fit", m_persistencePath,
+                          actual->x, actual->y, m_name, expected->x, expected->y);
+        ResampleTextureWithSize(expected->x, expected->y);
+        if (displayOnly) m_texture->Apply(true);
     }
     m_instantiation = InstantiationType::PERSISTENCE;
     return true;
@@ -213,7 +218,8 @@ bool CustomisableTexture::TryLoadSourceTexture() {
     if (extension == ".bytes") {
         const std::shared_ptr<engine::BytesAsset> asset = resources->Load<engine::BytesAsset>(resource);
         if (asset == nullptr) return false;
-        const bool decoded = ReplaceWithDecoded(asset->m_bytes, "CustomisableTexture::TryLoadSourceTexture");
+        const bool decoded = ReplaceWithDecoded(asset->m_bytes, m_access == AccessType::DISPLAY_ONLY,
+                                                "CustomisableTexture::TryLoadSourceTexture");
         resources->Unload<engine::BytesAsset>(resource);
         if (!decoded) {
             engine::Log::Warning("CustomisableTexture::TryLoadSourceTexture", "'{}' cannot be decoded; texture '{}' unchanged",

@@ -121,9 +121,9 @@ private:
     // A packaged asset used in place is copied into an own texture before its pixels change,
     // so no other user of the asset sees the change.
     bool EnsureOwnTexture(const char* in_where);
-    // The size a saved PNG must have to be taken: the blank size or the source image's size.
+    // The size a saved PNG is fitted to: the blank size or the source image's size.
     std::optional<glm::ivec2> LaidOutSize() const;
-    bool ReplaceWithDecoded(std::span<const uint8_t> in_bytes, const char* in_where);
+    bool ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where);
     void ReleaseTexture();
 
     std::string m_name;

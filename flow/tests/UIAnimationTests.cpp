@@ -112,6 +112,8 @@ TEST(UIAnimationTests, AppearSlidesInAndIsSwitchedOffOnlyAtTheEndOfItsHide) {
         appear->AnimationTime = 0.25f;
         appear->StartDisabled = true;
         appear->Overlay = &overlay;
+        EXPECT_EQ(static_cast<engine::Transform*>(appear->m_rectTrans()), &object.GetTransform());
+        EXPECT_EQ(overlay.AddComponent<UIAppear>()->m_rectTrans(), nullptr) << "no rect outside a canvas";
         world.Step();
         EXPECT_FALSE(object.IsActiveSelf()) << "starts switched off";
         EXPECT_FALSE(appear->IsTweening());

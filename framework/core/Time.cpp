@@ -26,7 +26,10 @@ float Time::GetDeltaTime(TimeChannel in_channel) {
     if (const TimeScaleService* service = GlobalDirector::Service<TimeScaleService>()) return service->GetDeltaTime(in_channel);
     const engine::Clock* clock = GetClock();
     if (clock == nullptr) return 0.0f;
-    return in_channel == TimeChannel::APP ? clock->GetUnscaledDeltaTime() : clock->GetDeltaTime();
+    if (in_channel == TimeChannel::APP) return clock->GetUnscaledDeltaTime();
+    if (clock->IsInFixedStep()) return clock->GetDeltaTime();
+    // The engine's scaled delta without the engine's own cap: only the service caps frames.
+    return clock->GetUnscaledDeltaTime() * clock->GetTimeScale();
 }
 
 float Time::GetFixedDeltaTime(TimeChannel in_channel) {
@@ -46,7 +49,7 @@ int32_t Time::GetFrameCount() { return static_cast<int32_t>(FromClock(&engine::C
 int64_t Time::GetUnixTimestamp() {
     const engine::Clock* clock = GetClock();
     const auto now = clock != nullptr ? clock->GetUtcNow() : std::chrono::system_clock::now();
-    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(now - k_unixEpochTime).count();
 }
 
 } // namespace game

@@ -1,7 +1,6 @@
 #include "framework/data/LocalisationService.h"
 
 #include "framework/core/Director.h"
-#include "framework/data/JsonUtils.h"
 #include "framework/data/LocalisationLanguages.h"
 #include "framework/data/LocalisedFontResource.h"
 #include "framework/data/LocalisedTextResource.h"
@@ -39,13 +38,8 @@ void LocalisationService::LoadResource() {
     m_resourceService->ClearLocalisedTextCache();
     m_resourceService->ClearLocalisedFontCache();
 
+    // One table: a key it lacks shows "MISSING_TEXT", never another language's text.
     m_localisedTextResource = m_resourceService->LoadLocalisedText(k_masterTextPath);
-    if (m_localisedTextResource != nullptr && m_currentLanguageKey != ExtendedTaggedResources::k_defaultLanguageTag) {
-        const std::string english = std::string(k_masterTextPath) + "." + std::string(ExtendedTaggedResources::k_defaultLanguageTag);
-        if (std::optional<LocalisedTextResource> fallback = JsonUtils::ParseJsonFileFromAsset<LocalisedTextResource>(english)) {
-            m_localisedTextResource->AddMissingFrom(*fallback);
-        }
-    }
     m_localisedFontResource = m_resourceService->LoadLocalisedFont(k_fontSetPath);
 }
 

@@ -2,9 +2,9 @@
 // Text keys to the player's language: picks the language once from the device locale, tells
 // ResourceLevelSettings so that every language variant follows it, and loads the master text
 // ("Text/MasterText") and the font set ("Fonts/FontSet") through TaggedResourceLoadService.
-// Keys are upper-cased; a missing key (or no master text) gives "MISSING_TEXT"; a text the
-// language lacks falls back to English. A global service, registered ninth by the global
-// director; lives for the whole run. Main thread only.
+// Keys are upper-cased; a key the language's table lacks (or no master text) gives
+// "MISSING_TEXT". A global service, registered ninth by the global director; lives for the
+// whole run. Main thread only.
 
 #include "framework/core/Service.h"
 

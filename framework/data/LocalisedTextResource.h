@@ -28,10 +28,6 @@ struct LocalisedTextResource {
         const auto found = m_text.find(in_key);
         return found != m_text.end() ? &found->second : nullptr;
     }
-    // Adds the keys this table lacks (a missing translation falls back to English).
-    void AddMissingFrom(const LocalisedTextResource& in_fallback) {
-        for (const auto& [key, text] : in_fallback.m_text) m_text.try_emplace(key, text);
-    }
 
     static void DescribeFields(engine::FieldList<LocalisedTextResource>& out_fields) {
         out_fields.Add("Version", &LocalisedTextResource::m_version).Add("Text", &LocalisedTextResource::m_text);

@@ -31,6 +31,7 @@ void AudioService::PlayingAudioData::OnPooledItemReset() {
     m_activeService = nullptr;
     m_volumeTransition.reset();
     m_volumeCallback = nullptr;
+    m_countedDown = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,7 +140,7 @@ void AudioService::StopSound(int in_soundInstanceId, bool in_reduceInstanceCount
     AudioClipData& sound = *record->m_audioClipData;
     // Returning stops and resets the source; the record's handle to it goes stale.
     if (PooledAudioSource* source = record->m_pooledAudioSource.Get()) Channel(sound.m_channel).m_audioPool.ReturnToPool(*source);
-    if (in_reduceInstanceCount) --sound.m_currentPlayingInstances;
+    if (in_reduceInstanceCount && !record->m_countedDown) --sound.m_currentPlayingInstances;
     std::erase(m_playingAudioList[static_cast<std::size_t>(sound.m_channel)], record);
     m_playingAudioPool.ReturnToPool(*record);
     m_playingAudioDictionary.erase(in_soundInstanceId);
@@ -386,8 +387,10 @@ void AudioService::SetSoundVolumeTransition(int in_audioInstanceId, float in_dur
 void AudioService::CrossFade(int in_audioInstanceIdToStop, int in_audioInstanceIdToStart, float in_duration,
                              float in_targetVolume) {
     if (PlayingAudioData* old = FindPlaying(in_audioInstanceIdToStop)) {
-        // Counted down now, so the same sound may start again while this one fades.
-        --old->m_audioClipData->m_currentPlayingInstances;
+        // Counted down now, so the same sound may start again while this one fades; a stop while
+        // it fades (its channel stopped, a one-shot ending) does not count it again.
+        if (!old->m_countedDown) --old->m_audioClipData->m_currentPlayingInstances;
+        old->m_countedDown = true;
         SetSoundVolumeTransition(in_audioInstanceIdToStop, in_duration, 0.0f,
                                  [this](int in_id) { StopSound(in_id, false); });
     }

@@ -60,6 +60,7 @@ public:
         AudioService* m_activeService = nullptr;
         std::optional<FloatTween> m_volumeTransition;
         VolumeCallback m_volumeCallback;
+        bool m_countedDown = false;  // its sound's instance count no longer includes it (a cross-fade out)
 
     protected:
         void OnPooledItemReset() override;
@@ -75,7 +76,8 @@ public:
     // Starts one instance; its id, or k_invalidAudioId when refused.
     int PlaySound(std::string_view in_soundId, bool in_is3D, const glm::vec3& in_position, int64_t in_timeSamples);
     void StopSound(int in_soundInstanceId) { StopSound(in_soundInstanceId, true); }
-    // Stops and releases the instance; in_reduceInstanceCount counts its sound down.
+    // Stops and releases the instance; in_reduceInstanceCount counts its sound down, unless a
+    // cross-fade already has: every instance is counted down once.
     void StopSound(int in_soundInstanceId, bool in_reduceInstanceCount);
     void StopChannel(AudioChannels in_channel);
 

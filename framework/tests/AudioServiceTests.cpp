@@ -341,6 +341,50 @@ TEST_F(AudioServiceTest, CrossFadeEnds) {
     EXPECT_FLOAT_EQ(m_audio->GetSoundVolume(third), 0.5f);
 }
 
+// An instance fading out of a cross-fade has been counted down already: however it ends (its
+// channel stopped, stopped itself, its clip ending, the fade ending) it is not counted again, so
+// a sound allowed one instance never gets two.
+TEST_F(AudioServiceTest, CrossFadedInstancesAreCountedDownOnce) {
+    m_test.WriteData("Audio/Banks/AudioBank_Fade.json", R"([
+      {"Id": "Solo", "MaxNumberInstances": 1, "ResourcePaths": ["Clips/A"], "Channel": "SFX"},
+      {"Id": "SoloTheme", "MaxNumberInstances": 1, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "MUSIC"}
+    ])");
+    m_audio->LoadAudioBank(AudioUtils::BuildAudioBankPath("Fade"));
+    enum class End { STOP_CHANNEL, STOP_OLD, FRAMES };
+    struct Case { const char* m_label; const char* m_sound; float m_fade; End m_end; int m_left; };
+    const Case k_cases[] = {
+        {"channel stopped while fading", "SoloTheme", 1.0f, End::STOP_CHANNEL, 0},
+        {"old instance stopped while fading", "SoloTheme", 1.0f, End::STOP_OLD, 1},
+        {"one-shots end while fading", "Solo", 1.0f, End::FRAMES, 0},
+        {"fade ends", "SoloTheme", 0.1f, End::FRAMES, 1},
+    };
+    for (const Case& c : k_cases) {
+        const AudioClipData& sound = *m_audio->GetAudioClipData(c.m_sound);
+        const int old = m_audio->Play2DSound(c.m_sound);
+        ASSERT_NE(old, k_invalid) << c.m_label;
+        Frame();
+        m_audio->CrossFade(old, k_invalid, c.m_fade, -1.0f);
+        ASSERT_NE(m_audio->Play2DSound(c.m_sound), k_invalid) << c.m_label;  // may start while the old one fades
+        Frame();
+        switch (c.m_end) {
+        case End::STOP_CHANNEL: m_audio->StopChannel(sound.m_channel); break;
+        case End::STOP_OLD: m_audio->StopSound(old); break;
+        case End::FRAMES: Frame(10); break;
+        }
+        EXPECT_FALSE(m_audio->IsSoundPlaying(old)) << c.m_label;
+        EXPECT_EQ(sound.m_currentPlayingInstances, c.m_left) << c.m_label;
+        // The limit of one holds: at most one more start is accepted.
+        Frame();
+        const int next = m_audio->Play2DSound(c.m_sound);
+        EXPECT_EQ(next != k_invalid, c.m_left == 0) << c.m_label;
+        Frame();
+        EXPECT_EQ(m_audio->Play2DSound(c.m_sound), k_invalid) << c.m_label;
+        m_audio->StopChannel(sound.m_channel);
+        EXPECT_EQ(sound.m_currentPlayingInstances, 0) << c.m_label;
+        Frame();
+    }
+}
+
 TEST_F(AudioServiceTest, UnloadingKeepsSoundsAnotherBankHolds) {
     m_test.WriteData("Audio/Banks/AudioBank_Copy.json", k_testBank);
     m_audio->LoadAudioBank("Audio/Banks/AudioBank_Copy");

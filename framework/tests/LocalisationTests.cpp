@@ -37,12 +37,13 @@ TEST_F(LocalisationTest, KeysAreUpperCasedAndMissingOnesSaySo) {
     EXPECT_EQ(service.GetLocalisedText(""), "MISSING_TEXT");
 }
 
-TEST_F(LocalisationTest, TheDeviceLanguagePicksTheTableAndEnglishFillsGaps) {
+TEST_F(LocalisationTest, TheDeviceLanguagePicksTheTableAndItsGapsSaySo) {
     LocalisationService& service = Start("fr_FR.UTF-8");
     EXPECT_EQ(service.GetLanguageKey(), "French");
     EXPECT_EQ(ResourceLevelSettings::GetInstance().LanguageTag(), "French");
     EXPECT_EQ(service.GetLocalisedText("TITLE_EXIT"), "Tu pars ?");
-    EXPECT_EQ(service.GetLocalisedText("TEXT_LOCK_EVENT"), "Finish an event");
+    // A key the French table lacks is not taken from the English one.
+    EXPECT_EQ(service.GetLocalisedText("TEXT_LOCK_EVENT"), "MISSING_TEXT");
     // A language without a table reads the English one.
     service.ChangeLanguage("ja", "JP");
     EXPECT_EQ(service.GetLanguageKey(), "Japanese");

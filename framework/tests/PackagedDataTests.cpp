@@ -24,7 +24,9 @@ protected:
         nullptr}};
 };
 
-TEST_F(PackagedDataTest, EveryChosenLanguageHasATableWithEnglishKeysOnly) {
+// A key a table lacks would show "MISSING_TEXT" to the player: every table holds exactly the
+// English keys.
+TEST_F(PackagedDataTest, EveryChosenLanguageHasACompleteTable) {
     const std::optional<LocalisedTextResource> english = JsonUtils::ParseJsonFileFromAsset<LocalisedTextResource>("Text/MasterText.English");
     ASSERT_TRUE(english);
     for (const char* key : {"TITLE_EXIT", "BODY_EXIT", "TITLE_RETURN_TO_LOBBY", "BODY_RETURN_TO_LOBBY", "LABEL_CURRENCY",
@@ -32,13 +34,15 @@ TEST_F(PackagedDataTest, EveryChosenLanguageHasATableWithEnglishKeysOnly) {
         EXPECT_NE(english->Find(key), nullptr) << key;
     }
     for (const LocalisationLanguages::LanguageEntry& entry : LocalisationLanguages::k_supportedLanguages()) {
-        const std::string_view word = LocalisationLanguages::BuildLanguageKey(entry.m_code, "BR");
-        const std::optional<LocalisedTextResource> table =
-            JsonUtils::ParseJsonFileFromAsset<LocalisedTextResource>("Text/MasterText." + std::string(word));
-        ASSERT_TRUE(table) << word;
-        for (const auto& [key, text] : table->m_text) EXPECT_NE(english->Find(key), nullptr) << word << " " << key;
+        for (const char* region : {"BR", ""}) {
+            const std::string_view word = LocalisationLanguages::BuildLanguageKey(entry.m_code, region);
+            const std::optional<LocalisedTextResource> table =
+                JsonUtils::ParseJsonFileFromAsset<LocalisedTextResource>("Text/MasterText." + std::string(word));
+            ASSERT_TRUE(table) << word;
+            for (const auto& [key, text] : table->m_text) EXPECT_NE(english->Find(key), nullptr) << word << " " << key;
+            for (const auto& [key, text] : english->m_text) EXPECT_NE(table->Find(key), nullptr) << word << " lacks " << key;
+        }
     }
-    EXPECT_TRUE(JsonUtils::ParseJsonFileFromAsset<LocalisedTextResource>("Text/MasterText.Portuguese"));
 }
 
 TEST_F(PackagedDataTest, FontSetAndInventoryLimits) {

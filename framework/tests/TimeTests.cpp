@@ -104,17 +104,25 @@ TEST_F(DirectorTest, TimeIsCappedScaledAndPushedToTheEngine) {
     EXPECT_NEAR(Time::GetDeltaTime(Channel::APP), 0.05f, 1e-6f);
 }
 
-TEST(TimeTests, WithoutTheServiceEngineDeltasPassThrough) {
+TEST(TimeTests, WithoutTheServiceEngineDeltasPassThroughUncapped) {
+    struct Case { double m_frame; float m_app, m_game; };
+    const Case k_cases[] = {{0.04, 0.04f, 0.02f}, {0.5, 0.5f, 0.25f}};
     engine::ScopedLogCapture log;  // no "GlobalDirector" template here: its absence is logged
     engine::testing::TestWorld test(0.0);
     test->GetClock().SetTimeScale(0.5f);
     test.Step();  // the first frame has no delta
-    test.GetClock().Advance(0.04);
-    test.Step();
-    EXPECT_NEAR(Time::GetDeltaTime(Channel::APP), 0.04f, 1e-6f);
-    EXPECT_NEAR(Time::GetDeltaTime(Channel::GAME), 0.02f, 1e-6f);
+    for (const Case& c : k_cases) {
+        test.GetClock().Advance(c.m_frame);
+        test.Step();
+        EXPECT_NEAR(Time::GetDeltaTime(Channel::APP), c.m_app, 1e-6f) << c.m_frame;
+        EXPECT_NEAR(Time::GetDeltaTime(Channel::GAME), c.m_game, 1e-6f) << c.m_frame;
+        EXPECT_NEAR(Time::GetDeltaTime(Channel::GAME_UNSCALED), c.m_game, 1e-6f) << c.m_frame;
+    }
     EXPECT_FLOAT_EQ(Time::GetFixedDeltaTime(Channel::GAME), 0.02f);
-    EXPECT_EQ(Time::GetFrameCount(), 2);
+    EXPECT_EQ(Time::GetFrameCount(), 3);
+    EXPECT_EQ(Time::k_unixEpochTime.time_since_epoch().count(), 0);
+    const auto sinceEpoch = test->GetClock().GetUtcNow() - Time::k_unixEpochTime;
+    EXPECT_EQ(Time::GetUnixTimestamp(), std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count());
     EXPECT_GT(Time::GetUnixTimestamp(), 1'600'000'000);
 }
 

@@ -153,6 +153,9 @@ bool LockBank::TempUnlock(std::string_view in_name, bool) {
 }
 
 bool LockBank::TempUnlockCategory(std::string_view in_category, bool) {
+    // No category is "not set", never a category of its own: a video paid out for an item the
+    // menus did not mark must not open every unmarked lock (coin and event locks among them).
+    if (in_category.empty()) return true;
     m_locks.ForEach([&](LockInfo& io_lock) {
         if (io_lock.IsTempLocked() && io_lock.GetTempCategory() == in_category) {
             io_lock.SetTempLocked(false);

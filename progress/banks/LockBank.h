@@ -49,7 +49,7 @@ public:
 
     private:
         bool m_tempLocked = true;  // not saved: false while opened temporarily
-        std::string m_tempCategory;
+        std::string m_tempCategory;  // not saved: empty while not set
     };
 
     // The bank, loaded and merged on first use.
@@ -80,7 +80,8 @@ public:
     bool Unlock(std::string_view in_name, bool in_save);
     bool Lock(std::string_view in_name, bool in_save);
     bool TempUnlock(std::string_view in_name, bool in_save);
-    // Opens every temporarily locked lock of the category (one Generation step each).
+    // Opens every temporarily locked lock of the category (one Generation step each); an empty
+    // category is "not set" and opens nothing.
     bool TempUnlockCategory(std::string_view in_category, bool in_save);
     bool SetTempCategory(std::string_view in_name, std::string in_category);
     std::string GetTempCategory(std::string_view in_name) const;

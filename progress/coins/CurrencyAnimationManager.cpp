@@ -144,6 +144,10 @@ void CurrencyAnimationManager::AddSpawnDelay(CurrencyMono& io_coin) {
     io_coin.scaleTween.UpdateWithDeltaX(-delay);
 }
 
+void CurrencyAnimationManager::SpawnMultipleCoin(int in_coins) { SpawnCoins(glm::vec3(0.0f), in_coins * k_coinValue); }
+
+void CurrencyAnimationManager::SpawnDefaultCoin() { SpawnCoin(glm::vec3(0.0f), k_coinValue); }
+
 engine::RectTransform* CurrencyAnimationManager::PickFloatArea() {
     if (m_currencyFloatAreas.empty()) return RectOf(m_floatAreasRoot);
     const auto index = std::uniform_int_distribution<std::size_t>(0, m_currencyFloatAreas.size() - 1)(m_random);

@@ -65,6 +65,10 @@ public:
     CurrencyMono* SpawnCoin(const glm::vec3& in_spawnPosition, int in_value);
     // Starts the sprite up to 0.5 s late.
     void AddSpawnDelay(CurrencyMono& io_coin);
+    // Developer shortcuts, unused by the game: in_coins sprites' worth (in_coins x 5 coins) at the
+    // world origin, and one 5-coin sprite there without start delay.
+    void SpawnMultipleCoin(int in_coins);
+    void SpawnDefaultCoin();
     // The anchored position at which in_to sits over in_from (screen-space UI).
     static glm::vec2 SwitchToUIRect(const engine::RectTransform& in_from, const engine::RectTransform& in_to);
 

@@ -171,7 +171,22 @@ Game::Game(const Data& in_data)
     : m_state(in_data.State), m_customersServed(in_data.CustomersServed), m_activeCustomer(in_data.ActiveCustomer),
       m_persistentFlags(in_data.PersistentFlags), m_persistentInts(in_data.PersistentInts),
       m_persistentFloats(in_data.PersistentFloats) {
-    for (const auto& [character, customer] : in_data.Customers) m_customers.emplace(character, Customer(customer));
+    // The key decides who a customer is: her member only repeats it, and a member that names
+    // someone else must not let her load, archive or delete another character's files.
+    for (const auto& [character, customer] : in_data.Customers) {
+        if (character == Characters::NONE || character == Characters::COUNT) {
+            engine::Log::Warning("Game::Game", "saved customer under '{}' is no character; dropped, a fresh one takes her place",
+                                 engine::EnumToName(character));
+            continue;
+        }
+        if (customer.Character != Characters::NONE && customer.Character != character) {
+            engine::Log::Warning("Game::Game", "saved customer '{}' names herself '{}'; read as '{}'", engine::EnumToName(character),
+                                 engine::EnumToName(customer.Character), engine::EnumToName(character));
+        }
+        Customer::Data keyed = customer;
+        keyed.Character = character;
+        m_customers.emplace(character, Customer(keyed));
+    }
 }
 
 Game::Data Game::ToData() const {

@@ -112,6 +112,26 @@ TEST_F(CurrencyAnimationTest, SumsSplitIntoSpritesOfAboutFive) {
     }
 }
 
+TEST_F(CurrencyAnimationTest, DeveloperShortcutsSpawnFiveCoinSprites) {
+    ASSERT_NE(m_coins, nullptr);
+    struct Case { const char* m_call; int m_coins; std::vector<int> m_values; };
+    const Case k_cases[] = {{"SpawnMultipleCoin(3)", 3, {5, 5, 5}}, {"SpawnMultipleCoin(1)", 1, {5}},
+                            {"SpawnDefaultCoin()", -1, {5}}};
+    for (const Case& c : k_cases) {
+        const std::size_t before = m_manager->GetCurrencyObjects().size();
+        if (c.m_coins >= 0) {
+            m_manager->SpawnMultipleCoin(c.m_coins);
+        } else {
+            m_manager->SpawnDefaultCoin();
+            // No start delay: the sprite's tweens start now.
+            EXPECT_FLOAT_EQ(m_manager->GetCurrencyObjects().back()->scaleTween.GetCurrentX(), 0.0f);
+        }
+        std::vector<int> values = Values();
+        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(values, c.m_values) << c.m_call;
+    }
+}
+
 TEST_F(CurrencyAnimationTest, CounterRisesOneSpriteAtATimeAsCoinsArrive) {
     m_coins->AddCurrencyWithCeremony(23, glm::vec3(0.0f));
     EXPECT_EQ(m_inventory->GetAmount(CurrencyService::k_currencyInventoryItem), 23);  // at once

@@ -114,6 +114,19 @@ TEST_F(LockBankTest, TemporaryOpeningByCategory) {
     EXPECT_FALSE(ReadSave("Locks")[0].contains("m_tempLocked"));
 }
 
+// A video paid out for a lock the menus never marked opens nothing, whatever kind of lock it is.
+TEST_F(LockBankTest, UnsetCategoryOpensNothing) {
+    WritePackaged("Metadata/Locks", R"([{"Name": "coin", "Cost": 30}, {"Name": "event"}, {"Name": "rv", "RewardVideo": true}])");
+    LockBank& bank = LockBank::GetInstance();
+    bank.SetTempCategory("rv", "");
+    const int generation = bank.GetGeneration();
+    for (const char* name : {"coin", "event", "rv"}) {
+        EXPECT_TRUE(bank.TempUnlockCategory(bank.GetTempCategory(name), true)) << name;
+    }
+    for (const char* name : {"coin", "event", "rv"}) EXPECT_TRUE(bank.IsLocked(name)) << name;
+    EXPECT_EQ(bank.GetGeneration(), generation);
+}
+
 TEST_F(LockBankTest, StateChangesCountAndSaveOnlyWhenAsked) {
     WritePackaged("Metadata/Locks", R"([{"Name": "item"}])");
     LockBank& bank = LockBank::GetInstance();
