@@ -1,6 +1,5 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
@@ -28,13 +27,9 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 bool SkeletonAnimation::Initialize(bool in_overwrite) {
     if (m_instance != nullptr && !in_overwrite) return true;
-    if (m_skeletonDataAsset == nullptr || m_skeletonDataAsset->m_data == nullptr) {
-        Log::Error("SkeletonAnimation::Initialize", "'{}' has no skeleton data; it draws nothing", GetObject().GetName());
-        return false;
-    }
-    m_instance = std::make_unique<SkeletonInstance>(m_skeletonDataAsset, m_initialSkin);
-    if (!m_animationName.empty()) m_instance->GetAnimationState().SetAnimation(0, m_animationName, m_loop);
-    m_instance->Step(0.0f);
+    m_instance = SkeletonInstance::Create(m_skeletonDataAsset, m_initialSkin, m_animationName, m_loop,
+                                          "SkeletonAnimation::Initialize", GetObject().GetName());
+    if (m_instance == nullptr) return false;
     if (m_mesh == nullptr) {
         m_mesh = std::make_shared<Mesh>();
         m_mesh->SetName(GetObject().GetName());

@@ -26,14 +26,9 @@ SkeletonGraphic::~SkeletonGraphic() = default;
 
 bool SkeletonGraphic::Initialize(bool in_overwrite) {
     if (m_instance != nullptr && !in_overwrite) return true;
-    if (m_skeletonDataAsset == nullptr || m_skeletonDataAsset->m_data == nullptr) {
-        Log::Error("SkeletonGraphic::Initialize", "'{}' has no skeleton data; it draws nothing", GetObject().GetName());
-        return false;
-    }
-    m_instance = std::make_unique<SkeletonInstance>(m_skeletonDataAsset, m_initialSkin);
-    if (!m_animationName.empty()) m_instance->GetAnimationState().SetAnimation(0, m_animationName, m_loop);
-    m_instance->Step(0.0f);
-    return true;
+    m_instance = SkeletonInstance::Create(m_skeletonDataAsset, m_initialSkin, m_animationName, m_loop,
+                                          "SkeletonGraphic::Initialize", GetObject().GetName());
+    return m_instance != nullptr;
 }
 
 Skeleton* SkeletonGraphic::GetSkeleton() { return m_instance != nullptr ? &m_instance->GetSkeleton() : nullptr; }

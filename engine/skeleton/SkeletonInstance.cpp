@@ -47,6 +47,19 @@ SkeletonInstance::SkeletonInstance(std::shared_ptr<SkeletonDataAsset> in_asset, 
     m_skeleton.UpdateWorldTransform();
 }
 
+std::unique_ptr<SkeletonInstance> SkeletonInstance::Create(std::shared_ptr<SkeletonDataAsset> in_asset,
+                                                           std::string_view in_skin, std::string_view in_animation,
+                                                           bool in_loop, const char* in_where, std::string_view in_owner) {
+    if (in_asset == nullptr || in_asset->m_data == nullptr) {
+        Log::Error(in_where, "'{}' has no skeleton data; it draws nothing", in_owner);
+        return nullptr;
+    }
+    auto instance = std::make_unique<SkeletonInstance>(std::move(in_asset), in_skin);
+    if (!in_animation.empty()) instance->GetAnimationState().SetAnimation(0, in_animation, in_loop);
+    instance->Step(0.0f);
+    return instance;
+}
+
 void SkeletonInstance::Step(float in_delta) {
     m_state.Update(in_delta);
     m_state.Apply(m_skeleton);

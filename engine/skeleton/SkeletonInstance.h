@@ -38,6 +38,11 @@ class SkeletonInstance {
 public:
     // in_asset must hold data. in_skin: the initial skin (empty: the default one).
     SkeletonInstance(std::shared_ptr<SkeletonDataAsset> in_asset, std::string_view in_skin);
+    // What the skeleton components start with: the skin, and in_animation looping or not on
+    // track 0 when named, posed once. Null, logged for in_where and in_owner, without data.
+    static std::unique_ptr<SkeletonInstance> Create(std::shared_ptr<SkeletonDataAsset> in_asset, std::string_view in_skin,
+                                                    std::string_view in_animation, bool in_loop, const char* in_where,
+                                                    std::string_view in_owner);
 
     const std::shared_ptr<SkeletonDataAsset>& GetAsset() const { return m_asset; }
     Skeleton& GetSkeleton() { return m_skeleton; }
