@@ -70,19 +70,18 @@ const Material* SkeletonAnimation::PageMaterial(int in_page) const {
 }
 
 void SkeletonAnimation::OnCreate() {
+    // Registered once for the component's life and removed only when it is destroyed (after
+    // the frame), never while the animate stage runs; a disabled component skips its turn.
+    m_stageHandler = GetWorld().AddStageHandler(World::Stage::ANIMATE, [this] {
+        if (IsActiveAndEnabled()) Animate();
+    });
     if (m_skeletonDataAsset != nullptr) Initialize(false);
 }
 
-void SkeletonAnimation::OnEnabled() {
-    if (m_stageHandler == 0) m_stageHandler = GetWorld().AddStageHandler(World::Stage::ANIMATE, [this] { Animate(); });
-}
-
-void SkeletonAnimation::OnDisabled() {
+void SkeletonAnimation::OnDestroyed() {
     if (m_stageHandler != 0) GetWorld().RemoveStageHandler(m_stageHandler);
     m_stageHandler = 0;
 }
-
-void SkeletonAnimation::OnDestroyed() { OnDisabled(); }
 
 void SkeletonAnimation::Animate() {
     if (m_instance == nullptr) {

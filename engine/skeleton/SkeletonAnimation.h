@@ -64,8 +64,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
     void OnDestroyed() override;
 
 private:

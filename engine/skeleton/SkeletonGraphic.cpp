@@ -37,19 +37,18 @@ AnimationState* SkeletonGraphic::GetAnimationState() {
 }
 
 void SkeletonGraphic::OnCreate() {
+    // Registered once for the component's life and removed only when it is destroyed (after
+    // the frame), never while the animate stage runs; a disabled component skips its turn.
+    m_stageHandler = GetWorld().AddStageHandler(World::Stage::ANIMATE, [this] {
+        if (IsActiveAndEnabled()) Animate();
+    });
     if (m_skeletonDataAsset != nullptr) Initialize(false);
 }
 
-void SkeletonGraphic::OnEnabled() {
-    if (m_stageHandler == 0) m_stageHandler = GetWorld().AddStageHandler(World::Stage::ANIMATE, [this] { Animate(); });
-}
-
-void SkeletonGraphic::OnDisabled() {
+void SkeletonGraphic::OnDestroyed() {
     if (m_stageHandler != 0) GetWorld().RemoveStageHandler(m_stageHandler);
     m_stageHandler = 0;
 }
-
-void SkeletonGraphic::OnDestroyed() { OnDisabled(); }
 
 void SkeletonGraphic::Animate() {
     if (m_instance == nullptr) {

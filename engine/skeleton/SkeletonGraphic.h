@@ -50,8 +50,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
     void OnDestroyed() override;
 
 private:
