@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
+#include "engine/testscene/SkeletonViewerMono.h"
 #include "flow/FlowRegistration.h"
 #include "flow/actions/FlowActionStatics.h"
 #include "framework/FrameworkComponents.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
         engine::RegisterEngineComponents(io_world.GetComponentRegistry());
+        engine::RegisterTestSceneComponents(io_world.GetComponentRegistry());
         game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterProgressComponents(io_world.GetComponentRegistry());

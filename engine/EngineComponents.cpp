@@ -6,6 +6,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/skeleton/BoneFollower.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -40,6 +43,9 @@ void RegisterEngineComponents(ComponentRegistry& io_registry) {
     io_registry.Register<LayoutElement>("LayoutElement");
     io_registry.Register<EventSystem>("EventSystem");
     io_registry.Register<AudioSource>("AudioSource");
+    io_registry.Register<SkeletonAnimation>("SkeletonAnimation");
+    io_registry.Register<SkeletonGraphic>("SkeletonGraphic");
+    io_registry.Register<BoneFollower>("BoneFollower");
 }
 
 } // namespace engine
