@@ -39,14 +39,14 @@ int main(int argc, char** argv) {
         game::RegisterFlowComponents(io_world.GetComponentRegistry());
         game::RegisterProgressComponents(io_world.GetComponentRegistry());
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
-        game::RegisterPublisherServices();
-        game::RegisterCharacterServices();
+        game::RegisterPublisherServices(io_world);
+        game::RegisterCharacterServices(io_world);
         // Scene changes made by flow actions are counted in the saved game.
-        game::FAChangeSceneStatic::SetSceneChangeCounter([] {
+        io_world.GetContext().Get<game::FAChangeSceneStatic::Counter>().m_count = [] {
             game::GameService* games = game::GlobalDirector::Service<game::GameService>();
             if (games == nullptr || games->GetGame() == nullptr) return;
             game::Game& saved = *games->GetGame();
             saved.SetPersistentInt("totalSceneChanges", saved.GetPersistentInt("totalSceneChanges") + 1);
-        });
+        };
     });
 }

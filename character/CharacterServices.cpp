@@ -5,8 +5,8 @@
 
 namespace game {
 
-void RegisterCharacterServices() {
-    GlobalDirector::SetServiceRegistration<CustomisableTextureService>(GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
+void RegisterCharacterServices(engine::World& io_world) {
+    GlobalDirector::SetServiceRegistration<CustomisableTextureService>(io_world, GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
 }
 
 } // namespace game

@@ -2,8 +2,12 @@
 // Fills the global director's registration slot of the customisable-texture service (called
 // once at start-up, before the first scene loads).
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
-void RegisterCharacterServices();
+void RegisterCharacterServices(engine::World& io_world);
 
 } // namespace game

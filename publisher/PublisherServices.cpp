@@ -5,8 +5,8 @@
 
 namespace game {
 
-void RegisterPublisherServices() {
-    GlobalDirector::SetServiceRegistration<AnalyticsService>(GlobalDirector::ServiceSlot::ANALYTICS);
+void RegisterPublisherServices(engine::World& io_world) {
+    GlobalDirector::SetServiceRegistration<AnalyticsService>(io_world, GlobalDirector::ServiceSlot::ANALYTICS);
 }
 
 } // namespace game

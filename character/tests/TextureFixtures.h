@@ -54,13 +54,14 @@ class TextureServiceWorld {
 public:
     TextureServiceWorld() {
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
-        RegisterCharacterServices();
+        RegisterCharacterServices(m_test.GetWorld());
         m_test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
     }
     // A new run over the same folders.
     void Restart() {
         m_test.Restart();
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
+        RegisterCharacterServices(m_test.GetWorld());
     }
     CustomisableTextureService& Service() { return *GlobalDirector::Service<CustomisableTextureService>(); }
     engine::testing::TestWorld& World() { return m_test; }

@@ -1,18 +1,10 @@
 #include "flow/actions/FlowActionMonos.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "flow/actions/FlowActionStatics.h"
 
 namespace game {
-namespace {
-
-std::function<bool(const std::string&)>& MoviePlayer() {
-    static std::function<bool(const std::string&)> s_player;
-    return s_player;
-}
-
-} // namespace
-
 FlowStateType ParseFlowStateKey(const std::string& in_text, const char* in_where) {
     const std::optional<FlowStateType> type = engine::EnumFromName<FlowStateType>(in_text);
     if (!type || *type == FlowStateType::NONE) {
@@ -54,13 +46,12 @@ FlowActionResult FAGenericMessage::Execute(FlowState& in_state) { return FAGener
 FlowActionResult FAWeblink::Execute(FlowState& in_state) { return FAWeblinkStatic::Execute(in_state, m_url); }
 
 FlowActionResult FAMoviePlay::Execute(FlowState&) {
-    if (!MoviePlayer()) {
+    MoviePlayer* player = GetWorld().GetContext().Find<MoviePlayer>();
+    if (player == nullptr || !player->m_play) {
         engine::Log::Warning("FAMoviePlay::Execute", "no movie player is set; '{}' not played", m_moviePath);
         return FlowActionResult::NOT_EXECUTED;
     }
-    return MoviePlayer()(m_moviePath) ? FlowActionResult::EXECUTED : FlowActionResult::NOT_EXECUTED;
+    return player->m_play(m_moviePath) ? FlowActionResult::EXECUTED : FlowActionResult::NOT_EXECUTED;
 }
-
-void FAMoviePlay::SetMoviePlayer(std::function<bool(const std::string&)> in_player) { MoviePlayer() = std::move(in_player); }
 
 } // namespace game

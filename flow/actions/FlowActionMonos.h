@@ -112,10 +112,13 @@ public:
     std::string m_moviePath;
     static void DescribeFields(engine::FieldList<FAMoviePlay>& out_fields) { out_fields.Add("m_moviePath", &FAMoviePlay::m_moviePath); }
     void SetMoviePath(std::string in_path) { m_moviePath = std::move(in_path); }
+    // The platform's movie player (answers whether it accepted the path), filled at start-up
+    // (a World context entry).
+    struct MoviePlayer {
+        std::function<bool(const std::string&)> m_play;
+    };
     // EXECUTED when the player accepted the movie, else NOT_EXECUTED.
     FlowActionResult Execute(FlowState& in_state) override;
-    // The platform's movie player (answers whether it accepted the path), set at start-up.
-    static void SetMoviePlayer(std::function<bool(const std::string&)> in_player);
 };
 
 } // namespace game

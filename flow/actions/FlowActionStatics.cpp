@@ -1,6 +1,7 @@
 #include "flow/actions/FlowActionStatics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "flow/FlowService.h"
 #include "flow/FlowStateSet.h"
 #include "flow/FlowTransaction.h"
@@ -14,16 +15,6 @@ namespace game {
 namespace {
 
 using R = FlowActionResult;
-
-std::function<void()>& SceneChangeCounter() {
-    static std::function<void()> s_counter;
-    return s_counter;
-}
-
-std::function<void(const std::string&)>& LinkOpener() {
-    static std::function<void(const std::string&)> s_opener;
-    return s_opener;
-}
 
 // The scene's flow service when it is READY, else null.
 FlowService* ReadyService(const char* in_where) {
@@ -127,13 +118,13 @@ FlowActionResult FAPopAndPushStateStatic::Execute(FlowState& in_state, FlowState
 FlowActionResult FAChangeSceneStatic::Execute(FlowState& in_state, const std::string& in_scene) {
     FlowService* service = ReadyService("FAChangeSceneStatic::Execute");
     if (service == nullptr) return R::NOT_EXECUTED;
-    if (SceneChangeCounter()) SceneChangeCounter()();
+    if (auto* counter = engine::World::FindCurrent<FAChangeSceneStatic::Counter>(); counter != nullptr && counter->m_count) {
+        counter->m_count();
+    }
     SidelineInvocation(in_state);
     service->ChangeScene(in_scene);
     return R::EXECUTED;
 }
-
-void FAChangeSceneStatic::SetSceneChangeCounter(std::function<void()> in_counter) { SceneChangeCounter() = std::move(in_counter); }
 
 FlowActionResult FAGenericMessageStatic::Execute(FlowState& in_state, const std::string& in_message) {
     return in_state.HandleGenericMessage(in_message);
@@ -145,14 +136,12 @@ FlowActionResult FAAddInteractionControllerStatic::Execute(FlowState& in_target,
 }
 
 FlowActionResult FAWeblinkStatic::Execute(FlowState&, const std::string& in_url) {
-    if (LinkOpener()) {
-        LinkOpener()(in_url);
+    if (auto* opener = engine::World::FindCurrent<FAWeblinkStatic::LinkOpener>(); opener != nullptr && opener->m_open) {
+        opener->m_open(in_url);
     } else {
         engine::Log::Warning("FAWeblinkStatic::Execute", "no link opener is set; '{}' not opened", in_url);
     }
     return R::EXECUTED;
 }
-
-void FAWeblinkStatic::SetLinkOpener(std::function<void(const std::string&)> in_opener) { LinkOpener() = std::move(in_opener); }
 
 } // namespace game

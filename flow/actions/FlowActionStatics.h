@@ -52,10 +52,12 @@ struct FAPopAndPushStateStatic {
 };
 
 struct FAChangeSceneStatic {
+    // The registration point the save-game owner fills at start-up (a World context entry).
+    struct Counter {
+        std::function<void()> m_count;
+    };
     // Counts the change in the saved game (when a counter is set) and leaves the scene.
     static FlowActionResult Execute(FlowState& in_state, const std::string& in_scene);
-    // Registration point filled by the save-game owner at start-up; empty clears it.
-    static void SetSceneChangeCounter(std::function<void()> in_counter);
 };
 
 struct FAGenericMessageStatic {
@@ -68,9 +70,11 @@ struct FAAddInteractionControllerStatic {
 };
 
 struct FAWeblinkStatic {
+    // The platform's link opener, filled at start-up (a World context entry).
+    struct LinkOpener {
+        std::function<void(const std::string&)> m_open;
+    };
     static FlowActionResult Execute(FlowState& in_state, const std::string& in_url);
-    // The platform's link opener, set at start-up; empty clears it.
-    static void SetLinkOpener(std::function<void(const std::string&)> in_opener);
 };
 
 } // namespace game

@@ -222,7 +222,6 @@ TEST(FlowServiceTests, SceneExitClosesTheCurtainThenLeaves) {
         auto base = f.MakeState("base");
         f.Service().PushState(base);
         ASSERT_GT(f.SettleFrames(), 0);
-        FlowStateSet::ClearStaticStates();
         FlowStateSet::AddStaticState(FlowStateType::LOBBY_MAIN, base);
         f.Service().AddListener(&listener);
 
@@ -244,7 +243,6 @@ TEST(FlowServiceTests, SceneExitClosesTheCurtainThenLeaves) {
         if (!c.m_quits) {
             EXPECT_EQ(f.m_world->GetActiveSceneName(), "Elsewhere");
         }
-        FlowStateSet::ClearStaticStates();
     }
 }
 

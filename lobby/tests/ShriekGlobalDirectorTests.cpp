@@ -36,8 +36,8 @@ void CopyPackagedData(engine::testing::TestWorld& io_test) {
 void LoadBoot(engine::testing::TestWorld& io_test) {
     RegisterFrameworkComponents(io_test->GetComponentRegistry());
     RegisterLobbyComponents(io_test->GetComponentRegistry());
-    RegisterPublisherServices();
-    RegisterCharacterServices();
+    RegisterPublisherServices(io_test.GetWorld());
+    RegisterCharacterServices(io_test.GetWorld());
     ASSERT_TRUE(io_test->LoadSceneNow("Boot"));
 }
 

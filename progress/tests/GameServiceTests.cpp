@@ -28,9 +28,6 @@ protected:
 class GameServiceTest : public ProgressTest {
 protected:
     GameServiceTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         WritePackaged("Metadata/Customers", R"({"Customers": ["LUPETTA"], "Requests": [{"Activities": ["NAILS"]}]})");
         WritePackaged("Metadata/Locks", R"([{"Name": "Activity_nails", "Locked": false}])");
         WritePackaged("Metadata/Rewards", R"({"Rewards": [{"Name": "ValidateActivity_Nails", "Category": "Nails", "LevelTarget": [10]}]})");
@@ -41,10 +38,7 @@ protected:
     // Starts the game as the application does (a fresh run over the same folders when asked)
     // and answers the service once the global director is ON.
     GameService* Start(bool in_restart = false) {
-        if (in_restart) {
-            ResetProgressSingletons();
-            m_world.Restart();
-        }
+        if (in_restart) m_world.Restart();
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         m_world->GetComponentRegistry().Register<ProgressGlobalDirector>("ProgressGlobalDirector");
         GlobalDirector* director = GlobalDirector::GetInstance();
@@ -95,8 +89,6 @@ TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {
         {"not JSON", "{\"State\": "},
     };
     for (const Case& c : k_cases) {
-        GlobalDirector::SetServiceRegistration(GlobalDirector::ServiceSlot::ANALYTICS, nullptr);
-        ResetProgressSingletons();
         m_world.Restart();
         std::filesystem::remove_all(SaveFolder());
         ASSERT_TRUE(RuntimeFileUtils::SaveToFile(c.m_bytes, "Game.json", FileLocation::PERSISTENT)) << c.m_label;
