@@ -1,4 +1,4 @@
-#include "character/CharacterServices.h"
+#include "character/CharacterInstall.h"
 #include "character/model/Character.h"
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
@@ -23,7 +23,7 @@ protected:
           "Requests": [{"Activities": ["SALON", "NAILS"]}, {"Activities": []}, {"Activities": ["EVENT", "MAKEUP"]}],
           "RequestLoopStart": 1
         })");
-        RegisterCharacterServices(m_world.GetWorld());
+        InstallCharacter(m_world.GetWorld());
     }
     static Game NewGame() {
         Game game;

@@ -1,11 +1,13 @@
 #include "progress/GameService.h"
 
+#include "progress/ProgressInstall.h"
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "flow/actions/FlowActionStatics.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/EncryptionUtils.h"
@@ -79,6 +81,17 @@ TEST_F(GameServiceTest, FirstRunCreatesAndSavesEveryFileThenTheNextRunLoads) {
     EXPECT_EQ(again->GetActiveCustomer()->GetRequestedActivity(), ActivityType::NAILS);
     EXPECT_EQ(again->GetActiveCustomer()->GetTotalNumRequests(), 1);
     EXPECT_TRUE(again->GetPersistentFlag("preference_audio_mute"));
+}
+
+TEST_F(GameServiceTest, InstallCountsSceneChangesInTheSavedGame) {
+    InstallProgress(m_world.GetWorld());
+    GameService* service = Start();
+    ASSERT_NE(service, nullptr);
+    auto* counter = m_world->GetContext().Find<FAChangeSceneStatic::Counter>();
+    ASSERT_TRUE(counter != nullptr && counter->m_count);
+    counter->m_count();
+    counter->m_count();
+    EXPECT_EQ(service->GetGame()->GetPersistentInt("totalSceneChanges"), 2);
 }
 
 TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {

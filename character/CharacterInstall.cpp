@@ -1,4 +1,4 @@
-#include "character/CharacterServices.h"
+#include "character/CharacterInstall.h"
 
 #include "character/model/Character.h"
 #include "character/texture/CustomisableTextureService.h"
@@ -7,7 +7,7 @@
 
 namespace game {
 
-void RegisterCharacterServices(engine::World& io_world) {
+void InstallCharacter(engine::World& io_world) {
     GlobalDirector::SetServiceRegistration<CustomisableTextureService>(io_world, GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
     io_world.GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<CharacterFileStore>();
 }

@@ -1,11 +1,11 @@
-#include "publisher/PublisherServices.h"
+#include "publisher/PublisherInstall.h"
 
 #include "framework/core/GlobalDirector.h"
 #include "publisher/AnalyticsService.h"
 
 namespace game {
 
-void RegisterPublisherServices(engine::World& io_world) {
+void InstallPublisher(engine::World& io_world) {
     GlobalDirector::SetServiceRegistration<AnalyticsService>(io_world, GlobalDirector::ServiceSlot::ANALYTICS);
 }
 

@@ -8,6 +8,6 @@ class World;
 
 namespace game {
 
-void RegisterPublisherServices(engine::World& io_world);
+void InstallPublisher(engine::World& io_world);
 
 } // namespace game

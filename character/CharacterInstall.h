@@ -8,6 +8,6 @@ class World;
 
 namespace game {
 
-void RegisterCharacterServices(engine::World& io_world);
+void InstallCharacter(engine::World& io_world);
 
 } // namespace game
