@@ -18,7 +18,7 @@
 #include "flow/UIScrollViewStartScroll.h"
 #include "flow/UIScrollVelocityInteractionController.h"
 #include "flow/UIWaitingController.h"
-#include "flow/actions/FlowActionMonos.h"
+#include "flow/actions/FlowActions.h"
 #include "flow/dialogs/UIDialogs.h"
 #include "flow/states/FSDialogs.h"
 

@@ -1,7 +1,7 @@
 #include "progress/ProgressInstall.h"
 
 #include "engine/core/World.h"
-#include "flow/actions/FlowActionStatics.h"
+#include "flow/actions/FAChangeScene.h"
 #include "framework/core/GlobalDirector.h"
 #include "progress/GameService.h"
 #include "progress/ProgressComponents.h"

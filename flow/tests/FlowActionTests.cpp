@@ -5,9 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "flow/FlowTransaction.h"
-#include "flow/actions/FlowActionCommands.h"
-#include "flow/actions/FlowActionMonos.h"
-#include "flow/actions/FlowActionStatics.h"
+#include "flow/actions/FlowActions.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/serial/ComponentRegistry.h"
-#include "flow/actions/FlowActionStatics.h"
+#include "flow/actions/FAChangeScene.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/EncryptionUtils.h"
