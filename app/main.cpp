@@ -1,22 +1,20 @@
-// The game's executable: parses the command line and runs the engine on the boot scene.
+// The game's executable: parses the command line and runs the engine on the boot scene, with
+// every module installed into the World in order.
 
-#include "character/CharacterServices.h"
-#include "engine/EngineComponents.h"
+#include "character/CharacterInstall.h"
+#include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
-#include "engine/testscene/SkeletonViewerMono.h"
-#include "flow/FlowRegistration.h"
-#include "flow/actions/FlowActionStatics.h"
-#include "framework/FrameworkComponents.h"
-#include "framework/core/GlobalDirector.h"
-#include "lobby/LobbyComponents.h"
-#include "progress/GameService.h"
-#include "progress/ProgressComponents.h"
-#include "publisher/PublisherServices.h"
+#include "engine/testscene/EngineTestSceneInstall.h"
+#include "flow/FlowInstall.h"
+#include "flow/testscene/FlowTestSceneInstall.h"
+#include "framework/FrameworkInstall.h"
+#include "lobby/LobbyInstall.h"
+#include "progress/ProgressInstall.h"
+#include "publisher/PublisherInstall.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
@@ -35,20 +33,14 @@ int main(int argc, char** argv) {
     }
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
-        engine::RegisterEngineComponents(io_world.GetComponentRegistry());
-        engine::RegisterTestSceneComponents(io_world.GetComponentRegistry());
-        game::RegisterFrameworkComponents(io_world.GetComponentRegistry());
-        game::RegisterFlowComponents(io_world.GetComponentRegistry());
-        game::RegisterProgressComponents(io_world.GetComponentRegistry());
-        game::RegisterLobbyComponents(io_world.GetComponentRegistry());
-        game::RegisterPublisherServices();
-        game::RegisterCharacterServices();
-        // Scene changes made by flow actions are counted in the saved game.
-        game::FAChangeSceneStatic::SetSceneChangeCounter([] {
-            game::GameService* games = game::GlobalDirector::Service<game::GameService>();
-            if (games == nullptr || games->GetGame() == nullptr) return;
-            game::Game& saved = *games->GetGame();
-            saved.SetPersistentInt("totalSceneChanges", saved.GetPersistentInt("totalSceneChanges") + 1);
-        });
+        engine::InstallEngine(io_world);
+        engine::InstallEngineTestScene(io_world);
+        game::InstallFramework(io_world);
+        game::InstallFlow(io_world);
+        game::InstallFlowTestScene(io_world);
+        game::InstallProgress(io_world);
+        game::InstallLobby(io_world);
+        game::InstallPublisher(io_world);
+        game::InstallCharacter(io_world);
     });
 }

@@ -18,10 +18,9 @@
 #include "flow/UIScrollViewStartScroll.h"
 #include "flow/UIScrollVelocityInteractionController.h"
 #include "flow/UIWaitingController.h"
-#include "flow/actions/FlowActionMonos.h"
+#include "flow/actions/FlowActions.h"
 #include "flow/dialogs/UIDialogs.h"
 #include "flow/states/FSDialogs.h"
-#include "flow/testscene/FlowTestDirector.h"
 
 namespace game {
 
@@ -51,7 +50,6 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIScrollRect>("UIScrollRect");
     io_registry.Register<UIScrollViewStartScroll>("UIScrollViewStartScroll");
     io_registry.Register<InterleaverSortType>("InterleaverSortType");
-    io_registry.Register<FlowTestDirector>("FlowTestDirector");
     io_registry.Register<FAChangeState>("FAChangeState");
     io_registry.Register<FAPushModal>("FAPushModal");
     io_registry.Register<FAPopState>("FAPopState");

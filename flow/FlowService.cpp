@@ -52,8 +52,8 @@ void FlowService::OnUnregister() {
     m_globalStates.clear();
     m_transitionState.reset();
     m_listeners.clear();
-    m_backCommandIntercept = nullptr;
-    m_externalEngage = nullptr;
+    m_backCommandIntercept = {};
+    m_externalEngage = {};
 }
 
 void FlowService::ServiceUpdate() {
@@ -171,28 +171,37 @@ void FlowService::AddGlobalState(std::shared_ptr<FlowState> in_state) {
 void FlowService::RemoveGlobalState(FlowState& in_state) { in_state.Dismiss(); }
 
 void FlowService::AddListener(IFlowServiceListener* in_listener) {
-    if (in_listener != nullptr) m_listeners.push_back(in_listener);
+    if (in_listener != nullptr) m_listeners.emplace_back(in_listener);
 }
 
 void FlowService::RemoveListener(IFlowServiceListener* in_listener) {
-    std::erase(m_listeners, in_listener);
+    std::erase_if(m_listeners, [in_listener](const FlowServiceClientRef<IFlowServiceListener>& in_held) {
+        return in_held.Names(in_listener) || in_held.Get() == nullptr;
+    });
+}
+
+template <class Call> void FlowService::NotifyListeners(Call in_call) {
+    std::erase_if(m_listeners, [](const FlowServiceClientRef<IFlowServiceListener>& in_held) { return in_held.Get() == nullptr; });
+    // By index: a listener may add or remove listeners while it is told.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i) {
+        if (IFlowServiceListener* listener = m_listeners[i].Get()) in_call(*listener);
+    }
 }
 
 bool FlowService::TryExternalEngage(IFlowServiceExternalEngage* in_engage) {
-    if (m_externalEngage != nullptr || in_engage == nullptr) return false;
+    if (m_externalEngage.Get() != nullptr || in_engage == nullptr) return false;
     m_externalEngage = in_engage;
     return true;
 }
 
 void FlowService::ExternalDisengage(IFlowServiceExternalEngage* in_engage) {
-    if (m_externalEngage == in_engage) m_externalEngage = nullptr;
+    if (m_externalEngage.Names(in_engage)) m_externalEngage = {};
 }
 
 void FlowService::ForceExternalDisengage() {
-    IFlowServiceExternalEngage* holder = m_externalEngage;
-    if (holder == nullptr) return;
-    m_externalEngage = nullptr;
-    holder->OnForcedDisengage();
+    IFlowServiceExternalEngage* holder = m_externalEngage.Get();
+    m_externalEngage = {};
+    if (holder != nullptr) holder->OnForcedDisengage();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,7 +210,7 @@ void FlowService::ForceExternalDisengage() {
 void FlowService::StartReadyState() {
     FlowState* top = GetActiveStackState();
     if (top != nullptr) top->Activate();
-    for (IFlowServiceListener* listener : m_listeners) listener->OnReady(top);
+    NotifyListeners([top](IFlowServiceListener& io_listener) { io_listener.OnReady(top); });
 }
 
 void FlowService::UpdateReadyState() {
@@ -210,7 +219,8 @@ void FlowService::UpdateReadyState() {
 }
 
 void FlowService::RouteBackCommand() {
-    if (m_backCommandIntercept != nullptr && m_backCommandIntercept->HandleBackCommand()) return;
+    IFlowServiceBackCommandIntercept* intercept = m_backCommandIntercept.Get();
+    if (intercept != nullptr && intercept->HandleBackCommand()) return;
     // A state may have started a transition during the updates above.
     if (!m_stateStack.empty() && IsReadyForStateChange()) {
         std::shared_ptr<FlowState> top = m_stateStack.back();
@@ -285,7 +295,7 @@ void FlowService::StartTransition(TransitionType in_type, std::shared_ptr<FlowSt
 void FlowService::StartTransitioningState() {
     FlowState* from = GetOutgoingState();
     FlowState* to = GetIncomingState();
-    for (IFlowServiceListener* listener : m_listeners) listener->OnTransition(from, to);
+    NotifyListeners([from, to](IFlowServiceListener& io_listener) { io_listener.OnTransition(from, to); });
 }
 
 FlowState* FlowService::GetOutgoingState() const {
@@ -402,7 +412,7 @@ void FlowService::CompleteTransition() {
 
 void FlowService::StartExitingSceneState() {
     if (FlowState* top = GetActiveStackState()) top->Deactivate();
-    for (IFlowServiceListener* listener : m_listeners) listener->OnSceneTransition(m_nextScene);
+    NotifyListeners([this](IFlowServiceListener& io_listener) { io_listener.OnSceneTransition(m_nextScene); });
     if (GlobalDirector::Service<SceneService>() == nullptr) {
         engine::Log::Error("FlowService::StartExitingSceneState", "no scene service; the flow stays in '{}'",
                            engine::World::Current() != nullptr ? engine::World::Current()->GetActiveSceneName() : "");

@@ -79,7 +79,8 @@ public:
     void ExternalDisengage(IFlowServiceExternalEngage* in_engage);
     // Clears the holder first, then tells it.
     void ForceExternalDisengage();
-    bool ShouldStatesProcessInteractions() const { return m_externalEngage == nullptr; }
+    // A holder that went without releasing no longer holds.
+    bool ShouldStatesProcessInteractions() const { return m_externalEngage.Get() == nullptr; }
 
 protected:
     void OnCompleteInitialisation() override;
@@ -108,6 +109,8 @@ private:
     void RouteBackCommand();
     bool BackKeyWentDown() const;
     void Fire(FlowFSM::Action in_action);
+    // Calls in_call on every live listener (the gone ones are dropped first).
+    template <class Call> void NotifyListeners(Call in_call);
 
     std::optional<FSM<FlowFSM>> m_fsm;
     std::vector<std::shared_ptr<FlowState>> m_stateStack;
@@ -118,9 +121,9 @@ private:
     TransitionType m_transitionType = TransitionType::NONE;
     std::vector<std::shared_ptr<FlowState>> m_globalStates;
     engine::Ref<IFlowUI> m_curtainUI;
-    IFlowServiceBackCommandIntercept* m_backCommandIntercept = nullptr;
-    std::vector<IFlowServiceListener*> m_listeners;
-    IFlowServiceExternalEngage* m_externalEngage = nullptr;
+    FlowServiceClientRef<IFlowServiceBackCommandIntercept> m_backCommandIntercept;
+    std::vector<FlowServiceClientRef<IFlowServiceListener>> m_listeners;
+    FlowServiceClientRef<IFlowServiceExternalEngage> m_externalEngage;
     std::string m_nextScene;
 };
 

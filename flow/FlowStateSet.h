@@ -2,7 +2,7 @@
 // The registry of the current scene's reusable states, keyed by FlowStateType. The scene's
 // director clears and fills it when the scene starts; flow actions and game code look states up
 // by key; the flow service clears it when it leaves the scene. States made on demand (dialogs)
-// are not registered. Process-wide; main thread only.
+// are not registered. One registry per World (in its context); main thread only.
 
 #include "flow/FlowTypes.h"
 
@@ -23,7 +23,8 @@ public:
     static bool HasStaticState(FlowStateType in_type);
 
 private:
-    static std::map<FlowStateType, std::shared_ptr<FlowState>>& States();
+    // The running World's registry; null when no world runs.
+    static std::map<FlowStateType, std::shared_ptr<FlowState>>* States();
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "flow/FlowState.h"
 #include "flow/UIInteractionController.h"
 
@@ -12,10 +13,23 @@ namespace game {
 using S = FlowStateFSM::State;
 using A = FlowStateFSM::Action;
 
-engine::Ref<UICanvasController> UICanvasController::s_main;
+namespace {
+
+// The running World's main canvas (its context entry).
+struct MainCanvas {
+    engine::Ref<UICanvasController> m_controller;
+};
+
+} // namespace
+
+UICanvasController* UICanvasController::GetMain() {
+    MainCanvas* main = engine::World::FindCurrent<MainCanvas>();
+    return main != nullptr ? main->m_controller.Get() : nullptr;
+}
 
 void UICanvasController::OnCreate() {
-    if (s_main.Get() == nullptr) s_main = this;
+    MainCanvas& main = GetWorld().GetContext().Get<MainCanvas>();
+    if (main.m_controller.Get() == nullptr) main.m_controller = this;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -102,14 +102,11 @@ private:
 // The component that marks the main UI canvas, under which UIs and overlays place themselves.
 class UICanvasController final : public engine::Component {
 public:
-    // The main canvas controller, or null.
-    static UICanvasController* GetMain() { return s_main.Get(); }
+    // The running World's main canvas controller (the first one created), or null.
+    static UICanvasController* GetMain();
 
 protected:
     void OnCreate() override;
-
-private:
-    static engine::Ref<UICanvasController> s_main;
 };
 
 // A UI whose container is its own object: a dismissed background switches itself off.

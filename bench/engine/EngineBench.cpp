@@ -1,8 +1,9 @@
-// Frame dispatch per component and template instantiation.
+// Frame dispatch per component, template instantiation and the main-camera lookup.
 
 #include "bench/common/AllocationCounter.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 
@@ -39,6 +40,20 @@ void BM_FrameDispatch(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
+
+// The main camera among 1,000 objects with four cameras: answered from the World's camera list.
+void BM_CameraGetMain(benchmark::State& state) {
+    engine::testing::TestWorld test;
+    for (int i = 0; i < 1000; ++i) {
+        engine::SceneObject& object = test->CreateObject("object");
+        if (i % 250 == 249) object.AddComponent<engine::Camera>();
+    }
+    benchmark::DoNotOptimize(engine::Camera::GetMain());
+    bench::AllocationScope allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Camera::GetMain());
+    state.counters["allocs_per_call"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CameraGetMain)->Unit(benchmark::kNanosecond);
 
 // A 50-object template (ten branches of five) with a component each.
 void BM_InstantiateTemplate(benchmark::State& state) {

@@ -74,9 +74,6 @@ protected:
 void BM_CoinSceneFrameTenSprites(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::ERROR);
     engine::testing::TestWorld world{0.001};
-    for (int slot = 0; slot < static_cast<int>(game::GlobalDirector::ServiceSlot::COUNT); ++slot) {
-        game::GlobalDirector::SetServiceRegistration(static_cast<game::GlobalDirector::ServiceSlot>(slot), nullptr);
-    }
     engine::ComponentRegistry& registry = world->GetComponentRegistry();
     game::RegisterFrameworkComponents(registry);
     game::RegisterProgressComponents(registry);

@@ -86,4 +86,17 @@ void Character::DeleteCharacter(Characters in_character) {
     }
 }
 
+std::shared_ptr<CustomerCharacter> CharacterFileStore::LoadCustomer(Characters in_character) {
+    return Character::LoadCustomerCharacter(in_character);
+}
+
+bool CharacterFileStore::Archive(const std::string& in_archiveName, CustomerCharacter& in_character) {
+    auto* character = dynamic_cast<Character*>(&in_character);
+    if (character == nullptr) {
+        engine::Log::Error("CharacterFileStore::Archive", "'{}' is not a character record; nothing archived", in_archiveName);
+        return false;
+    }
+    return Character::ArchiveCharacter(in_archiveName, *character);
+}
+
 } // namespace game

@@ -1,9 +1,10 @@
 #pragma once
 // Stand-in for the character record until the character module is built: only what the save
-// game calls (load a customer's working copy, set her customer number, archive, delete her
-// files). It keeps the same file names and the same top-level JSON keys, so saves stay valid
+// game calls through its character store (load a customer's working copy, set her customer
+// number, archive, delete her files; CharacterFileStore). It keeps the same file names and the same top-level JSON keys, so saves stay valid
 // when the full record replaces it. Main thread only.
 
+#include "progress/game/CharacterStore.h"
 #include "progress/game/Characters.h"
 
 #include "engine/serial/EnumNames.h"
@@ -15,7 +16,7 @@
 
 namespace game {
 
-class Character {
+class Character final : public CustomerCharacter {
 public:
     enum class CharacterType { BRAND_DEFAULT = 0, CUSTOMER = 1, ARCHIVED = 2 };
 
@@ -33,16 +34,25 @@ public:
     Characters GetChar() const { return m_char; }
     const std::string& GetName() const { return m_name; }
     CharacterType GetType() const { return m_type; }
-    int GetCustomerNumber() const { return m_customerNumber; }
-    void SetCustomerNumber(int in_number) { m_customerNumber = in_number; }
+    int GetCustomerNumber() const override { return m_customerNumber; }
+    void SetCustomerNumber(int in_number) override { m_customerNumber = in_number; }
     // Writes the working copy; false for a read-only record.
-    bool Save();
+    bool Save() override;
 
 private:
     Characters m_char = Characters::NONE;
     std::string m_name;
     CharacterType m_type = CharacterType::BRAND_DEFAULT;
     int32_t m_customerNumber = 0;
+};
+
+// The save game's character store over the record's files (filled by InstallCharacter).
+class CharacterFileStore final : public ICharacterStore {
+public:
+    std::shared_ptr<CustomerCharacter> LoadCustomer(Characters in_character) override;
+    // False (logged) for a record this store did not make.
+    bool Archive(const std::string& in_archiveName, CustomerCharacter& in_character) override;
+    void Delete(Characters in_character) override { Character::DeleteCharacter(in_character); }
 };
 
 } // namespace game

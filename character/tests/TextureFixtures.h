@@ -42,7 +42,7 @@ inline void WriteSavedPattern(std::string_view in_path, int in_w, int in_h, uint
 
 } // namespace game::testing
 
-#include "character/CharacterServices.h"
+#include "character/CharacterInstall.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
@@ -54,13 +54,14 @@ class TextureServiceWorld {
 public:
     TextureServiceWorld() {
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
-        RegisterCharacterServices();
+        InstallCharacter(m_test.GetWorld());
         m_test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
     }
     // A new run over the same folders.
     void Restart() {
         m_test.Restart();
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
+        InstallCharacter(m_test.GetWorld());
     }
     CustomisableTextureService& Service() { return *GlobalDirector::Service<CustomisableTextureService>(); }
     engine::testing::TestWorld& World() { return m_test; }

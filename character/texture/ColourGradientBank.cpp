@@ -4,25 +4,17 @@
 #include "character/texture/CustomisableTextureService.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "framework/core/RunInstance.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/JsonUtils.h"
 
 namespace game {
 
-std::unique_ptr<ColourGradientBank> ColourGradientBank::s_instance;
-uint64_t ColourGradientBank::s_worldSerial = 0;
-
 ColourGradientBank& ColourGradientBank::GetInstance() {
-    // The bank's texture belongs to the World's texture service: a new World needs a new bank.
-    const engine::World* world = engine::World::Current();
-    const uint64_t serial = world != nullptr ? world->GetSerial() : 0;
-    if (s_instance == nullptr || s_worldSerial != serial) {
-        s_instance = std::make_unique<ColourGradientBank>();
-        s_worldSerial = serial;
-        s_instance->Load();
-    }
-    return *s_instance;
+    if (ColourGradientBank* existing = FindRunInstance<ColourGradientBank>()) return *existing;
+    ColourGradientBank& bank = CreateRunInstance<ColourGradientBank>();
+    bank.Load();
+    return bank;
 }
 
 bool ColourGradientBank::Load() {

@@ -37,7 +37,7 @@ public:
         }
     };
 
-    // The bank; the first call (in a World) creates it and loads it.
+    // The bank of the running World; the first call creates it and loads it.
     static ColourGradientBank& GetInstance();
 
     // Loads the texture and the record. Problems are logged; the bank keeps what it could read.
@@ -53,9 +53,6 @@ public:
 
 private:
     void SaveTexture();
-
-    static std::unique_ptr<ColourGradientBank> s_instance;
-    static uint64_t s_worldSerial;
 
     CustomisableTexture* m_texture = nullptr;  // held by the texture service under k_textureOwner
     std::map<std::string, ColourGradient> m_gradientInfo;

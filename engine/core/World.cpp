@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 World* s_current = nullptr;
-uint64_t s_worldCount = 0;
 
 constexpr int k_maximumDestroyRounds = 16;
 
@@ -33,7 +32,7 @@ struct ComponentCalls {
 };
 
 World::World(WorldSettings in_settings)
-    : m_serial(++s_worldCount), m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
+    : m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
       m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
@@ -45,6 +44,7 @@ World::~World() {
     // Scene first, then the persistent objects, each with their callbacks.
     while (!m_sceneRoots.empty()) DestroyNow(*m_sceneRoots.back());
     while (!m_persistentRoots.empty()) DestroyNow(*m_persistentRoots.back());
+    m_context.Clear();
     m_preferences->Save();
     s_current = m_previousCurrent;
 }

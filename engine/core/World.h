@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldContext.h"
 #include "engine/io/Roots.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,11 @@ public:
 
     // The world that currently runs, for code that is not a component (banks, utilities).
     static World* Current();
+    // The running world's context entry of type T, or null (no world runs, or no such entry).
+    template <class T> static T* FindCurrent() {
+        World* world = Current();
+        return world != nullptr ? world->m_context.Find<T>() : nullptr;
+    }
 
     Clock& GetClock() { return m_clock; }
     Resources& GetResources() { return *m_resources; }
@@ -51,8 +57,8 @@ public:
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
     const Roots& GetRoots() const { return m_roots; }
-    // Unique among the Worlds of this process (code that keeps per-run statics compares it).
-    uint64_t GetSerial() const { return m_serial; }
+    // This run's systems, singletons and registration slots (WorldContext.h).
+    WorldContext& GetContext() { return m_context; }
 
     // --- Objects
     // A new empty object under in_parent (null: a root of the loaded scene).
@@ -124,7 +130,6 @@ private:
         StageHandler m_handler;
     };
 
-    uint64_t m_serial;
     Roots m_roots;
     Clock m_clock;
     std::unique_ptr<Resources> m_resources;
@@ -142,6 +147,7 @@ private:
     bool m_quitRequested = false;
     bool m_quitSent = false;
     World* m_previousCurrent = nullptr;
+    WorldContext m_context;  // emptied in ~World after the objects, before the systems above
 };
 
 } // namespace engine

@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-Input* s_current = nullptr;
-
 // SDL window coordinates (top-left origin, window units) to screen pixels (bottom-left origin).
 glm::vec2 FromWindow(uint32_t in_windowId, int in_x, int in_y) {
     float scaleX = 1.0f, scaleY = 1.0f;
@@ -46,8 +44,8 @@ bool ToKeyCode(SDL_Keycode in_key, KeyCode& out_key) {
 
 } // namespace
 
-Input::Input(World& in_world) : m_world(in_world), m_previous(s_current) {
-    s_current = this;
+Input::Input(World& in_world) : m_world(in_world) {
+    m_world.GetContext().Attach(*this);
     m_pendingAcceleration.reserve(16);
     m_acceleration.reserve(16);
     m_stageHandler = m_world.AddStageHandler(World::Stage::INPUT, [this] { Update(); });
@@ -55,10 +53,10 @@ Input::Input(World& in_world) : m_world(in_world), m_previous(s_current) {
 
 Input::~Input() {
     m_world.RemoveStageHandler(m_stageHandler);
-    if (s_current == this) s_current = m_previous;
+    m_world.GetContext().Detach(*this);
 }
 
-Input* Input::Current() { return s_current; }
+Input* Input::Current() { return World::FindCurrent<Input>(); }
 
 bool Input::GetMouseButton(int in_button) const { return in_button >= 0 && in_button < k_buttons && m_held[in_button]; }
 bool Input::GetMouseButtonDown(int in_button) const { return in_button >= 0 && in_button < k_buttons && m_down[in_button]; }

@@ -99,7 +99,6 @@ private:
 
     World& m_world;
     int m_stageHandler = 0;
-    Input* m_previous = nullptr;
     std::unique_ptr<InputScript> m_script;
     int64_t m_frame = 0;
 

@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderPipeline.h"
@@ -7,6 +8,8 @@
 #include "engine/render/Screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <vector>
 
 namespace engine {
 
@@ -22,17 +25,40 @@ void Camera::DescribeFields(FieldList<Camera>& out_fields) {
         .Add("m_farClipPlane", &Camera::m_farClipPlane);
 }
 
+namespace {
+
+// The running World's enabled cameras in tree order (its context entry); rebuilt when stale.
+struct CameraList {
+    std::vector<Ref<Camera>> m_cameras;
+    bool m_stale = true;
+};
+
+} // namespace
+
 Camera* Camera::GetMain() {
     World* world = World::Current();
     if (world == nullptr) return nullptr;
-    Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    for (Camera* camera : world->FindComponents<Camera>()) {
-        if (!camera->IsActiveAndEnabled()) continue;
-        if (first == nullptr) first = camera;
-        if (tagged == nullptr && camera->GetObject().CompareTag("MainCamera")) tagged = camera;
+    CameraList& list = world->GetContext().Get<CameraList>();
+    if (list.m_stale) {
+        list.m_cameras.clear();
+        for (Camera* camera : world->FindComponents<Camera>()) {
+            if (camera->IsActiveAndEnabled()) list.m_cameras.emplace_back(camera);
+        }
+        list.m_stale = false;
     }
-    return tagged != nullptr ? tagged : first;
+    // The tag is read on every call: it may change without a camera coming or going.
+    Camera* first = nullptr;
+    for (const Ref<Camera>& held : list.m_cameras) {
+        Camera* camera = held.Get();
+        if (camera == nullptr || !camera->IsActiveAndEnabled()) continue;
+        if (camera->GetObject().CompareTag("MainCamera")) return camera;
+        if (first == nullptr) first = camera;
+    }
+    return first;
+}
+
+void Camera::InvalidateMain() {
+    if (CameraList* list = GetWorld().GetContext().Find<CameraList>()) list->m_stale = true;
 }
 
 glm::ivec4 Camera::GetPixelRect() const {

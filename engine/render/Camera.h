@@ -33,7 +33,9 @@ public:
 
     static void DescribeFields(FieldList<Camera>& out_fields);
 
-    // The enabled camera tagged "MainCamera", else the first enabled camera; null when none.
+    // The enabled camera tagged "MainCamera", else the first enabled camera (in tree order); null
+    // when none. Answers from the World's list of enabled cameras, rebuilt only when a camera is
+    // enabled or disabled (created, destroyed, its object switched on or off).
     static Camera* GetMain();
 
     const std::shared_ptr<RenderTexture>& GetTargetTexture() const { return m_targetTexture; }
@@ -65,7 +67,13 @@ public:
     // Draws this camera now, into its target, whether it is enabled or not.
     void Render();
 
+protected:
+    void OnEnabled() override { InvalidateMain(); }
+    void OnDisabled() override { InvalidateMain(); }
+
 private:
+    void InvalidateMain();
+
     std::shared_ptr<RenderTexture> m_targetTexture;
 };
 

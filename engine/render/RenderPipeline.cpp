@@ -23,8 +23,6 @@
 namespace engine {
 namespace {
 
-RenderPipeline* s_current = nullptr;
-
 void VisitRenderers(const SceneObject& in_object, std::vector<Renderer*>& out_renderers,
                     std::vector<Camera*>& out_cameras) {
     if (!in_object.IsActiveInHierarchy()) return;
@@ -49,21 +47,21 @@ bool SameBatch(const DrawItem& in_a, const DrawItem& in_b) {
 
 } // namespace
 
-RenderPipeline::RenderPipeline(World& in_world) : m_world(in_world), m_previous(s_current) {
-    s_current = this;
+RenderPipeline::RenderPipeline(World& in_world) : m_world(in_world) {
+    m_world.GetContext().Attach(*this);
     m_stageHandler = m_world.AddStageHandler(World::Stage::RENDER, [this] { RenderFrame(); });
 }
 
 RenderPipeline::~RenderPipeline() {
     m_world.RemoveStageHandler(m_stageHandler);
-    if (s_current == this) s_current = m_previous;
+    m_world.GetContext().Detach(*this);
     if (SDL_GL_GetCurrentContext() == nullptr) return;
     if (m_vao != 0) glDeleteVertexArrays(1, &m_vao);
     if (m_vertexBuffer != 0) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer != 0) glDeleteBuffers(1, &m_indexBuffer);
 }
 
-RenderPipeline* RenderPipeline::Current() { return s_current; }
+RenderPipeline* RenderPipeline::Current() { return World::FindCurrent<RenderPipeline>(); }
 
 void RenderPipeline::CollectRenderers() {
     m_renderers.clear();

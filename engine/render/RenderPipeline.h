@@ -63,7 +63,6 @@ private:
 
     World& m_world;
     int m_stageHandler = 0;
-    RenderPipeline* m_previous = nullptr;
     glm::vec4 m_screenClear{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<Renderer*> m_renderers;   // live renderers this frame, in tree order
     std::vector<Camera*> m_cameras;

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/serial/ComponentRegistry.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -51,8 +50,5 @@ void SkeletonViewerMono::OnDestroyed() {
     }
 }
 
-void RegisterTestSceneComponents(ComponentRegistry& io_registry) {
-    io_registry.Register<SkeletonViewerMono>("SkeletonViewerMono");
-}
 
 } // namespace engine

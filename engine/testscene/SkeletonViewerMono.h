@@ -12,7 +12,6 @@
 
 namespace engine {
 
-class ComponentRegistry;
 class SkeletonAnimation;
 
 class SkeletonViewerMono final : public Component {
@@ -35,8 +34,5 @@ private:
     int m_eventListener = 0;
     bool m_second = false;
 };
-
-// Names the test-scene components for templates.
-void RegisterTestSceneComponents(ComponentRegistry& io_registry);
 
 } // namespace engine

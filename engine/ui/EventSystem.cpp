@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-EventSystem* s_current = nullptr;
-
 void VisitCanvases(const SceneObject& in_object, std::vector<Canvas*>& out_canvases) {
     if (!in_object.IsActiveInHierarchy()) return;
     if (Canvas* canvas = in_object.GetComponent<Canvas>(); canvas != nullptr && canvas->IsActiveAndEnabled()) {
@@ -25,15 +23,14 @@ void EventSystem::DescribeFields(FieldList<EventSystem>& out_fields) {
     out_fields.Add("m_dragThreshold", &EventSystem::m_dragThreshold);
 }
 
-EventSystem* EventSystem::Current() { return s_current; }
+EventSystem* EventSystem::Current() { return World::FindCurrent<EventSystem>(); }
 
 void EventSystem::OnEnabled() {
-    if (s_current == nullptr) s_current = this;
+    WorldContext& context = GetWorld().GetContext();
+    if (context.Find<EventSystem>() == nullptr) context.Attach(*this);
 }
 
-void EventSystem::OnDisabled() {
-    if (s_current == this) s_current = nullptr;
-}
+void EventSystem::OnDisabled() { GetWorld().GetContext().Detach(*this); }
 
 void EventSystem::CollectCanvases() {
     m_canvases.clear();

@@ -6,7 +6,7 @@
 #include "flow/FlowService.h"
 #include "flow/FlowTransaction.h"
 #include "flow/UIWaitingController.h"
-#include "flow/actions/FlowActionCommands.h"
+#include "flow/actions/FAGenericMessage.h"
 #include "flow/dialogs/UIDialogs.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneService.h"

@@ -5,9 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "flow/FlowTransaction.h"
-#include "flow/actions/FlowActionCommands.h"
-#include "flow/actions/FlowActionMonos.h"
-#include "flow/actions/FlowActionStatics.h"
+#include "flow/actions/FlowActions.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +144,7 @@ TEST(FlowActionTests, PopAndPushStateLetsTheOpenerPushWithItsOwnTransaction) {
 TEST(FlowActionTests, ChangeSceneCountsOnlyAnExitItStarts) {
     ActionFixture f;
     int counted = 0;
-    FAChangeSceneStatic::SetSceneChangeCounter([&counted] { ++counted; });
+    f.m_world->GetContext().Get<FAChangeSceneStatic::Counter>().m_count = [&counted] { ++counted; };
     f.Register("other", T::HAIR_SALON, FlowStateLayer::MAIN);
     f.Service().ChangeState(FlowStateSet::GetStaticState(T::HAIR_SALON));
     {
@@ -158,7 +156,6 @@ TEST(FlowActionTests, ChangeSceneCountsOnlyAnExitItStarts) {
     EXPECT_EQ(FAChangeSceneStatic::Execute(*f.Service().GetActiveStackState(), "Elsewhere"), R::EXECUTED);
     EXPECT_EQ(counted, 1);
     EXPECT_EQ(f.Service().GetFSMState(), FlowFSM::State::EXITING_SCENE);
-    FAChangeSceneStatic::SetSceneChangeCounter({});
 }
 
 TEST(FlowActionTests, MessagesAndRequeuedPressesReachTheirState) {

@@ -222,7 +222,6 @@ TEST(FlowServiceTests, SceneExitClosesTheCurtainThenLeaves) {
         auto base = f.MakeState("base");
         f.Service().PushState(base);
         ASSERT_GT(f.SettleFrames(), 0);
-        FlowStateSet::ClearStaticStates();
         FlowStateSet::AddStaticState(FlowStateType::LOBBY_MAIN, base);
         f.Service().AddListener(&listener);
 
@@ -244,7 +243,6 @@ TEST(FlowServiceTests, SceneExitClosesTheCurtainThenLeaves) {
         if (!c.m_quits) {
             EXPECT_EQ(f.m_world->GetActiveSceneName(), "Elsewhere");
         }
-        FlowStateSet::ClearStaticStates();
     }
 }
 
@@ -367,6 +365,33 @@ TEST(FlowServiceTests, BackKeyPopsTheModalAndIsIgnoredDuringTransitions) {
     EXPECT_EQ(modal->m_backCalls, 1);
     ASSERT_GT(f.SettleFrames(), 0);
     EXPECT_EQ(f.Service().GetActiveStackState(), base.get()) << "the default back handling pops the modal";
+}
+
+TEST(FlowServiceTests, ClientsThatGoWithoutRemovingThemselvesAreNeverCalled) {
+    FlowFixture f;
+    RecordingListener kept;
+    auto gone = std::make_unique<RecordingListener>();
+    f.Service().AddListener(gone.get());
+    f.Service().AddListener(&kept);
+    auto intercept = std::make_unique<ConsumingIntercept>();
+    intercept->m_consume = true;
+    f.Service().SetBackCommandIntercept(intercept.get());
+    struct Engager final : IFlowServiceExternalEngage {
+        std::string GetName() const override { return "engager"; }
+        void OnForcedDisengage() override { ADD_FAILURE() << "a gone engager is told"; }
+    };
+    auto engager = std::make_unique<Engager>();
+    ASSERT_TRUE(f.Service().TryExternalEngage(engager.get()));
+    gone.reset();
+    intercept.reset();
+    engager.reset();
+
+    EXPECT_TRUE(f.Service().ShouldStatesProcessInteractions()) << "a gone holder holds nothing";
+    auto base = f.MakeState("base");
+    f.Service().PushState(base);  // transition and ready: only the live listener hears them
+    ASSERT_GT(f.SettleFrames(), 0);
+    EXPECT_EQ(kept.m_calls, (std::vector<std::string>{"transition null>base", "ready base"}));
+    f.Service().RemoveListener(&kept);
 }
 
 } // namespace

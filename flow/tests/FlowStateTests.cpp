@@ -245,7 +245,7 @@ TEST(FlowStateTests, BackCommandPopsOnlyAboveTheBase) {
 }
 
 TEST(FlowStateTests, RegistryRefusesDuplicatesAndAnswersNoneForMissingKeys) {
-    FlowStateSet::ClearStaticStates();
+    engine::testing::TestWorld world;
     auto first = std::make_shared<TestState>("first");
     auto second = std::make_shared<TestState>("second");
     engine::ScopedLogCapture log;

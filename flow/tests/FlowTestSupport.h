@@ -224,8 +224,6 @@ public:
         if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->LoadAudioBank("Audio/Banks/AudioBank_UI");
         m_timeline.m_events.clear();
     }
-    ~FlowFixture() { FlowStateSet::ClearStaticStates(); }
-
     // A journaling UI with a container child, initialised with in_state (null: a curtain).
     template <class UI = JournalUI> UI& MakeUI(const std::string& in_label, FlowState* in_state = nullptr) {
         engine::SceneObject& canvas = m_world->CreateObject(in_label + "Canvas");

@@ -18,27 +18,25 @@
 namespace game {
 namespace {
 
-std::array<GlobalDirector::ServiceRegistration, static_cast<std::size_t>(GlobalDirector::ServiceSlot::COUNT)> s_slots{};
+// The run's registration slots (World context entry).
+struct ServiceSlots {
+    std::array<GlobalDirector::ServiceRegistration, static_cast<std::size_t>(GlobalDirector::ServiceSlot::COUNT)> m_slots{};
+};
+
+// The run's global director (World context entry).
+struct GlobalDirectorRecord {
+    engine::Ref<GlobalDirector> m_instance;
+    bool m_isDisposed = false;
+    bool m_creationFailed = false;  // the template is missing or broken: logged once, not retried
+};
 
 } // namespace
 
-engine::Ref<GlobalDirector> GlobalDirector::s_instance;
-bool GlobalDirector::s_isDisposed = false;
-bool GlobalDirector::s_creationFailed = false;
-uint64_t GlobalDirector::s_worldSerial = 0;
-
-void GlobalDirector::SetServiceRegistration(ServiceSlot in_slot, ServiceRegistration in_registration) {
+void GlobalDirector::SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot,
+                                            ServiceRegistration in_registration) {
     ENGINE_CHECK_OR_RETURN(in_slot >= ServiceSlot::ANALYTICS && in_slot < ServiceSlot::COUNT,
                            "GlobalDirector::SetServiceRegistration");
-    s_slots[static_cast<std::size_t>(in_slot)] = in_registration;
-}
-
-void GlobalDirector::SyncWithWorld(const engine::World& in_world) {
-    if (s_worldSerial == in_world.GetSerial()) return;
-    s_worldSerial = in_world.GetSerial();
-    s_instance.Reset();
-    s_isDisposed = false;
-    s_creationFailed = false;
+    io_world.GetContext().Get<ServiceSlots>().m_slots[static_cast<std::size_t>(in_slot)] = in_registration;
 }
 
 // --- Lookup
@@ -46,24 +44,22 @@ void GlobalDirector::SyncWithWorld(const engine::World& in_world) {
 GlobalDirector* GlobalDirector::GetInstance() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return nullptr;
-    SyncWithWorld(*world);
-    if (s_isDisposed) return nullptr;
-    if (s_instance.Get() == nullptr) {
+    GlobalDirectorRecord& record = world->GetContext().Get<GlobalDirectorRecord>();
+    if (record.m_isDisposed) return nullptr;
+    if (record.m_instance.Get() == nullptr) {
         GlobalDirector* found = world->FindComponent<GlobalDirector>();
         if (found != nullptr && !found->IsDisposed()) {
-            s_instance = found;
-        } else if (!s_creationFailed) {
-            s_instance = CreateFromTemplate(*world);
+            record.m_instance = found;
+        } else if (!record.m_creationFailed) {
+            record.m_instance = CreateFromTemplate(*world);
         }
     }
-    return s_instance.Get();
+    return record.m_instance.Get();
 }
 
 GlobalDirector* GlobalDirector::GetRecordedInstance() {
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return nullptr;
-    SyncWithWorld(*world);
-    return s_instance.Get();
+    GlobalDirectorRecord* record = engine::World::FindCurrent<GlobalDirectorRecord>();
+    return record != nullptr ? record->m_instance.Get() : nullptr;
 }
 
 GlobalDirector* GlobalDirector::CreateFromTemplate(engine::World& io_world) {
@@ -77,7 +73,7 @@ GlobalDirector* GlobalDirector::CreateFromTemplate(engine::World& io_world) {
                            "services (add content/{}.json)",
                            k_directorName, k_directorName);
         if (object != nullptr) io_world.Destroy(*object);
-        s_creationFailed = true;
+        io_world.GetContext().Get<GlobalDirectorRecord>().m_creationFailed = true;
     }
     return director;
 }
@@ -96,10 +92,10 @@ engine::Transform* GlobalDirector::GetGlobalDirectorTransform() {
 
 void GlobalDirector::OnDirectorAwake() {
     engine::World& world = GetWorld();
-    SyncWithWorld(world);
-    GlobalDirector* recorded = s_instance.Get();
+    GlobalDirectorRecord& record = world.GetContext().Get<GlobalDirectorRecord>();
+    GlobalDirector* recorded = record.m_instance.Get();
     if (recorded == nullptr || recorded == this) {
-        s_instance = this;
+        record.m_instance = this;
         world.MakePersistent(GetObject());
         return;
     }
@@ -113,15 +109,16 @@ void GlobalDirector::OnDirectorAwake() {
 }
 
 void GlobalDirector::OnDirectorDispose() {
-    if (s_instance.Get() != this) return;
-    s_instance.Reset();
-    s_isDisposed = true;
+    GlobalDirectorRecord& record = GetWorld().GetContext().Get<GlobalDirectorRecord>();
+    if (record.m_instance.Get() != this) return;
+    record.m_instance.Reset();
+    record.m_isDisposed = true;
 }
 
 void GlobalDirector::StartOffState() { ExecuteAction(DirectorFSM::Action::ADD); }
 
 void GlobalDirector::RegisterSlot(ServiceSlot in_slot) {
-    ServiceRegistration registration = s_slots[static_cast<std::size_t>(in_slot)];
+    ServiceRegistration registration = GetWorld().GetContext().Get<ServiceSlots>().m_slots[static_cast<std::size_t>(in_slot)];
     if (registration == nullptr) {
         engine::Log::Warning("GlobalDirector::OnStartAddServicesState",
                              "no service fills the slot {}; it is left out (its module registers it at start-up)",

@@ -4,8 +4,9 @@
 // "GlobalDirector" on first request. A later instance stands down and removes itself. The
 // application derives from it to append its own global services. Main thread only.
 //
-// Higher modules fill the registration slots at start-up (before the first scene loads); each
-// slot registers its service at its fixed place in the order.
+// Higher modules fill the registration slots at start-up (before the first scene loads), from
+// their Install; each slot registers its service at its fixed place in the order. The slots and
+// the director's record live in the World's context: a new World starts with empty ones.
 
 #include "framework/core/Director.h"
 
@@ -30,11 +31,11 @@ public:
     enum class ServiceSlot { ANALYTICS = 0, CUSTOMISABLE_TEXTURE = 1, COUNT = 2 };
     using ServiceRegistration = void (*)(ServiceProvider& io_provider);
 
-    // Fills a slot (a later call replaces the earlier one; null empties it).
-    static void SetServiceRegistration(ServiceSlot in_slot, ServiceRegistration in_registration);
+    // Fills a slot of io_world (a later call replaces the earlier one; null empties it).
+    static void SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot, ServiceRegistration in_registration);
     // Fills a slot with "register a default-constructed T".
-    template <class T> static void SetServiceRegistration(ServiceSlot in_slot) {
-        SetServiceRegistration(in_slot, [](ServiceProvider& io_provider) { io_provider.RegisterService<T>(); });
+    template <class T> static void SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot) {
+        SetServiceRegistration(io_world, in_slot, [](ServiceProvider& io_provider) { io_provider.RegisterService<T>(); });
     }
 
     // The recorded global director; finds or creates it on first request. None once it has
@@ -64,15 +65,8 @@ protected:
     void OnAppQuit() override;
 
 private:
-    // The statics belong to one World; a new World (a restart, the next test) starts afresh.
-    static void SyncWithWorld(const engine::World& in_world);
     static GlobalDirector* CreateFromTemplate(engine::World& io_world);
     void RegisterSlot(ServiceSlot in_slot);
-
-    static engine::Ref<GlobalDirector> s_instance;
-    static bool s_isDisposed;
-    static bool s_creationFailed;  // the template is missing or broken: logged once, not retried
-    static uint64_t s_worldSerial;
 };
 
 } // namespace game

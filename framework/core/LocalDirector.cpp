@@ -6,16 +6,22 @@
 
 namespace game {
 
-engine::Ref<LocalDirector> LocalDirector::s_instance;
-bool LocalDirector::s_isDisposed = false;
+namespace {
+
+// The running World's scene director (its context entry).
+struct SceneDirectorRecord {
+    engine::Ref<LocalDirector> m_instance;
+};
+
+} // namespace
 
 LocalDirector* LocalDirector::GetInstance() {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return nullptr;
     // A record whose object went with an unloaded scene reads as none (Ref).
-    if (s_instance.Get() == nullptr && !s_isDisposed) {
-        engine::World* world = engine::World::Current();
-        if (world != nullptr) s_instance = FindLive(*world);
-    }
-    return s_instance.Get();
+    SceneDirectorRecord& record = world->GetContext().Get<SceneDirectorRecord>();
+    if (record.m_instance.Get() == nullptr) record.m_instance = FindLive(*world);
+    return record.m_instance.Get();
 }
 
 // A director disposed by a scene change stays loaded until the frame ends; it is not taken.
@@ -33,13 +39,15 @@ void LocalDirector::DisposeAll(engine::World& io_world) {
 }
 
 void LocalDirector::OnDirectorAwake() {
-    if (s_instance.Get() == nullptr) s_instance = this;
+    SceneDirectorRecord& record = GetWorld().GetContext().Get<SceneDirectorRecord>();
+    if (record.m_instance.Get() == nullptr) record.m_instance = this;
 }
 
 void LocalDirector::OnDirectorDispose() {
-    if (s_instance.Get() != this) return;
+    SceneDirectorRecord& record = GetWorld().GetContext().Get<SceneDirectorRecord>();
+    if (record.m_instance.Get() != this) return;
     OnLocalDirectorDispose();
-    s_instance.Reset();
+    record.m_instance.Reset();
 }
 
 void LocalDirector::UpdateOffState() {

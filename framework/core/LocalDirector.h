@@ -21,7 +21,7 @@ public:
     static LocalDirector* GetInstance();
     // Always false: disposing a scene director clears only the record. (Not IsDisposed, which
     // asks whether one director is disposed.)
-    static bool IsLocalDirectorDisposed() { return s_isDisposed; }
+    static bool IsLocalDirectorDisposed() { return false; }
     // Disposes every scene director among the loaded objects (scene changes and quit).
     static void DisposeAll(engine::World& io_world);
 
@@ -39,9 +39,6 @@ protected:
 
 private:
     static LocalDirector* FindLive(const engine::World& in_world);
-
-    static engine::Ref<LocalDirector> s_instance;
-    static bool s_isDisposed;
 };
 
 } // namespace game

@@ -1,47 +1,40 @@
 #pragma once
 // A scene-component base that finds or creates its one instance on request: the first T among
 // the loaded objects, or a new persistent object "(singleton) T" carrying one. Once an instance
-// has been destroyed (the application is ending) it answers none. The statics belong to one
-// World; a new World starts afresh. Main thread for the scene work; the lock guards the record.
+// has been destroyed (the application is ending) it answers none. Its record lives in the
+// World's context, so a new World starts afresh. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "framework/core/detail/TypeName.h"
 
-#include <mutex>
-
 namespace game {
 
 template <class T> class Singleton : public engine::Component {
 public:
     static T* GetInstance() {
-        std::lock_guard<std::mutex> guard(s_lock);
         engine::World* world = engine::World::Current();
         if (world == nullptr) return nullptr;
-        if (s_worldSerial != world->GetSerial()) {
-            s_worldSerial = world->GetSerial();
-            s_instance.Reset();
-            s_applicationIsQuitting = false;
-        }
-        if (s_applicationIsQuitting) return nullptr;
-        if (s_instance.Get() == nullptr) s_instance = world->FindComponent<T>();
-        if (s_instance.Get() == nullptr) {
+        Record& record = world->GetContext().Get<Record>();
+        if (record.m_applicationIsQuitting) return nullptr;
+        if (record.m_instance.Get() == nullptr) record.m_instance = world->FindComponent<T>();
+        if (record.m_instance.Get() == nullptr) {
             engine::SceneObject& object = world->CreateObject("(singleton) " + detail::ShortTypeName(typeid(T)));
             world->MakePersistent(object);
-            s_instance = object.AddComponent<T>();
+            record.m_instance = object.AddComponent<T>();
         }
-        return s_instance.Get();
+        return record.m_instance.Get();
     }
 
 protected:
-    void OnDestroyed() override { s_applicationIsQuitting = true; }
+    void OnDestroyed() override { GetWorld().GetContext().Get<Record>().m_applicationIsQuitting = true; }
 
 private:
-    static inline engine::Ref<T> s_instance;
-    static inline std::mutex s_lock;
-    static inline bool s_applicationIsQuitting = false;
-    static inline uint64_t s_worldSerial = 0;
+    struct Record {
+        engine::Ref<T> m_instance;
+        bool m_applicationIsQuitting = false;
+    };
 };
 
 } // namespace game

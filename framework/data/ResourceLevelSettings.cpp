@@ -1,5 +1,6 @@
 #include "framework/data/ResourceLevelSettings.h"
 
+#include "framework/core/RunInstance.h"
 #include "platform/Device.h"
 
 #include <algorithm>
@@ -25,12 +26,10 @@ std::string_view ExtendedTaggedResources::TagForLevel(Levels in_level) {
 }
 
 ResourceLevelSettings& ResourceLevelSettings::GetInstance() {
-    static ResourceLevelSettings s_instance = [] {
-        ResourceLevelSettings settings;
-        settings.Init();
-        return settings;
-    }();
-    return s_instance;
+    if (ResourceLevelSettings* existing = FindRunInstance<ResourceLevelSettings>()) return *existing;
+    ResourceLevelSettings& settings = CreateRunInstance<ResourceLevelSettings>();
+    settings.Init();
+    return settings;
 }
 
 void ResourceLevelSettings::Init() {

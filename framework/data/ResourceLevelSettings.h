@@ -1,8 +1,8 @@
 #pragma once
 // The device's resource level (from system memory and screen size, decided once per run) and
 // the ordered list of variant suffixes that packaged assets are looked up with: language and
-// level first, the English fallbacks next, the bare name last. One instance for the run
-// (GetInstance); main thread only.
+// level first, the English fallbacks next, the bare name last. One instance for the run, kept in
+// the World's context (GetInstance); main thread only.
 
 #include <array>
 #include <climits>
@@ -31,7 +31,7 @@ class ResourceLevelSettings {
 public:
     using Levels = ExtendedTaggedResources::Levels;
 
-    // The run's settings; the first call detects the level from the device.
+    // The running World's settings; the first call detects the level from the device.
     static ResourceLevelSettings& GetInstance();
 
     // Detects the level, sets the language to English and builds the suffixes.

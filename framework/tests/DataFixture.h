@@ -8,7 +8,6 @@
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
-#include "framework/data/ResourceLevelSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +19,9 @@ namespace game::testing {
 class DataTest : public ::testing::Test {
 protected:
     DataTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
         m_test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
-        ResourceLevelSettings::GetInstance().SetLanguage("English");
     }
-    ~DataTest() override { ResourceLevelSettings::GetInstance().SetLanguage("English"); }
 
     // A 2 x 2 image.
     void WriteImage(const std::string& in_path) {

@@ -94,9 +94,6 @@ protected:
         Probe<2>::s_asksBeforeReady = 1;
         Probe<11>::s_asksBeforeReady = 1;
         Probe<12>::s_asksBeforeReady = 1;
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         RegisterFrameworkComponents(m_test->GetComponentRegistry());
         m_test->GetComponentRegistry().Register<TestGlobalDirector>("TestGlobalDirector");
         m_test->GetComponentRegistry().Register<TestSceneDirector>("TestSceneDirector");

@@ -58,8 +58,8 @@ TEST_F(DirectorTest, StartUpGoesOffThenAddServicesThenOnInTheRightFrames) {
 }
 
 TEST_F(DirectorTest, GlobalServicesRegisterInTheirOrderWithSlotsFilledByHigherModules) {
-    GlobalDirector::SetServiceRegistration<Probe<21>>(GlobalDirector::ServiceSlot::ANALYTICS);
-    GlobalDirector::SetServiceRegistration<Probe<22>>(GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
+    GlobalDirector::SetServiceRegistration<Probe<21>>(m_test.GetWorld(), GlobalDirector::ServiceSlot::ANALYTICS);
+    GlobalDirector::SetServiceRegistration<Probe<22>>(m_test.GetWorld(), GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
     LoadScene();
     m_test.Step(2);
     ASSERT_TRUE(GlobalDirector::IsGlobalDirectorReady());

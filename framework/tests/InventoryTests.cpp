@@ -91,9 +91,6 @@ protected:
 class PlayerInventoryTest : public InventoryTest {
 protected:
     PlayerInventoryTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         m_world->GetComponentRegistry().Register<InventoryDirector>("InventoryDirector");
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "InventoryDirector"}]})");

@@ -3,6 +3,7 @@
 #include "DataFixture.h"
 
 #include "framework/data/LocalisationService.h"
+#include "framework/data/ResourceLevelSettings.h"
 #include "framework/data/LocalisedFontResource.h"
 
 #include <cstdlib>

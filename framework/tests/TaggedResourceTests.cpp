@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "framework/data/LocalisedTextResource.h"
+#include "framework/data/ResourceLevelSettings.h"
 #include "framework/data/TaggedResourceLoadService.h"
 #include "framework/data/UIAtlasResource.h"
 

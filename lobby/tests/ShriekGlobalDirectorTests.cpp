@@ -1,4 +1,4 @@
-#include "character/CharacterServices.h"
+#include "character/CharacterInstall.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,7 +12,7 @@
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShriekGlobalDirector.h"
 #include "progress/GameService.h"
-#include "publisher/PublisherServices.h"
+#include "publisher/PublisherInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ void CopyPackagedData(engine::testing::TestWorld& io_test) {
 void LoadBoot(engine::testing::TestWorld& io_test) {
     RegisterFrameworkComponents(io_test->GetComponentRegistry());
     RegisterLobbyComponents(io_test->GetComponentRegistry());
-    RegisterPublisherServices();
-    RegisterCharacterServices();
+    InstallPublisher(io_test.GetWorld());
+    InstallCharacter(io_test.GetWorld());
     ASSERT_TRUE(io_test->LoadSceneNow("Boot"));
 }
 

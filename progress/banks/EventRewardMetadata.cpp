@@ -1,16 +1,12 @@
 #include "progress/banks/EventRewardMetadata.h"
 
 #include "progress/banks/LockBank.h"
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 
 namespace game {
-
-namespace {
-detail::BankInstance<EventRewardMetadata> s_instance;
-}
 
 void EventRewardMetadata::EventRewardInfo::DescribeFields(engine::FieldList<EventRewardInfo>& out_fields) {
     out_fields.Add("Name", &EventRewardInfo::Name)
@@ -23,15 +19,15 @@ void EventRewardMetadata::EventRewardInfo::DescribeFields(engine::FieldList<Even
 }
 
 EventRewardMetadata& EventRewardMetadata::GetInstance() {
-    if (EventRewardMetadata* existing = s_instance.Find()) return *existing;
+    if (EventRewardMetadata* existing = FindRunInstance<EventRewardMetadata>()) return *existing;
     // Stored before loading: creating the locks asks LockBank, whose first use asks for us.
-    EventRewardMetadata& bank = s_instance.Create();
+    EventRewardMetadata& bank = CreateRunInstance<EventRewardMetadata>();
     bank.LoadBank();
     bank.CreateLocks();
     return bank;
 }
 
-void EventRewardMetadata::ResetInstance() { s_instance.Reset(); }
+void EventRewardMetadata::ResetInstance() { ResetRunInstance<EventRewardMetadata>(); }
 
 bool EventRewardMetadata::LoadBank() {
     if (auto packaged = detail::LoadPackaged<std::vector<EventRewardInfo>>(k_initialBankFilePath)) {

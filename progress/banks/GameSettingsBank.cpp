@@ -1,30 +1,26 @@
 #include "progress/banks/GameSettingsBank.h"
 
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 
 #include <vector>
 
 namespace game {
-
-namespace {
-detail::BankInstance<GameSettingsBank> s_instance;
-}
 
 void GameSettingsBank::GameSettingsInfo::DescribeFields(engine::FieldList<GameSettingsInfo>& out_fields) {
     out_fields.Add("Name", &GameSettingsInfo::Name).Add("Value", &GameSettingsInfo::Value);
 }
 
 GameSettingsBank& GameSettingsBank::GetInstance() {
-    if (GameSettingsBank* existing = s_instance.Find()) return *existing;
-    GameSettingsBank& bank = s_instance.Create();
+    if (GameSettingsBank* existing = FindRunInstance<GameSettingsBank>()) return *existing;
+    GameSettingsBank& bank = CreateRunInstance<GameSettingsBank>();
     bank.LoadGameSettings();
     return bank;
 }
 
-void GameSettingsBank::ResetInstance() { s_instance.Reset(); }
+void GameSettingsBank::ResetInstance() { ResetRunInstance<GameSettingsBank>(); }
 
 bool GameSettingsBank::LoadGameSettings() {
     if (auto packaged = detail::LoadPackaged<std::vector<GameSettingsInfo>>(k_initialFilePath)) {

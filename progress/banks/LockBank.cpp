@@ -1,19 +1,15 @@
 #include "progress/banks/LockBank.h"
 
 #include "progress/banks/EventRewardMetadata.h"
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 #include "framework/data/JsonUtils.h"
 
 #include <random>
 
 namespace game {
-
-namespace {
-detail::BankInstance<LockBank> s_instance;
-}
 
 void LockBank::LockInfo::DescribeFields(engine::FieldList<LockInfo>& out_fields) {
     out_fields.Add("Name", &LockInfo::Name)
@@ -32,9 +28,9 @@ LockBank::LockType LockBank::LockInfo::lockType() const {
 }
 
 LockBank& LockBank::GetInstance() {
-    if (LockBank* existing = s_instance.Find()) return *existing;
+    if (LockBank* existing = FindRunInstance<LockBank>()) return *existing;
     // Stored before loading: the event rewards ask for this bank while it is being set up.
-    LockBank& bank = s_instance.Create();
+    LockBank& bank = CreateRunInstance<LockBank>();
     const bool hadSave = bank.LoadPersistentLocks();
     bank.LoadInitialLocks();
     if (!hadSave) bank.SavePersistentLocks();
@@ -42,7 +38,7 @@ LockBank& LockBank::GetInstance() {
     return bank;
 }
 
-void LockBank::ResetInstance() { s_instance.Reset(); }
+void LockBank::ResetInstance() { ResetRunInstance<LockBank>(); }
 
 bool LockBank::LoadPersistentLocks() {
     if (!detail::DoesSaveExist(k_persistentLockFilePath)) return false;

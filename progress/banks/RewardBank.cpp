@@ -1,19 +1,15 @@
 #include "progress/banks/RewardBank.h"
 
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 #include "framework/data/JsonUtils.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 
 namespace game {
-
-namespace {
-detail::BankInstance<RewardBank> s_instance;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -145,15 +141,15 @@ bool RewardBank::RewardInfo::IsWellFormed() const {
 // The bank
 
 RewardBank& RewardBank::GetInstance() {
-    if (RewardBank* existing = s_instance.Find()) return *existing;
-    RewardBank& bank = s_instance.Create();
+    if (RewardBank* existing = FindRunInstance<RewardBank>()) return *existing;
+    RewardBank& bank = CreateRunInstance<RewardBank>();
     const bool hadSave = bank.LoadPersistentRewards();
     bank.LoadInitialRewards();
     if (!hadSave) bank.SavePersistentRewards();
     return bank;
 }
 
-void RewardBank::ResetInstance() { s_instance.Reset(); }
+void RewardBank::ResetInstance() { ResetRunInstance<RewardBank>(); }
 
 void RewardBank::PutReward(RewardInfo in_reward, std::string_view in_source) {
     if (!in_reward.IsWellFormed()) {

@@ -17,7 +17,6 @@
 namespace game {
 
 namespace {
-CurrencyAnimationManager::SparkleEmitterLookup s_sparkleEmitterLookup = nullptr;
 
 // The named UI object below in_root; null when absent or not a UI rectangle.
 engine::SceneObject* FindRect(const engine::SceneObject& in_root, std::string_view in_name) {
@@ -45,8 +44,6 @@ bool AllFinished(CurrencyMono& io_coin) {
     return io_coin.xTween.IsFinished() && io_coin.yTween.IsFinished() && io_coin.scaleTween.IsFinished();
 }
 } // namespace
-
-void CurrencyAnimationManager::SetSparkleEmitterLookup(SparkleEmitterLookup in_lookup) { s_sparkleEmitterLookup = in_lookup; }
 
 // ---- Set-up -----------------------------------------------------------------------------------
 
@@ -235,7 +232,8 @@ bool CurrencyAnimationManager::UpdateCoin(CurrencyMono& io_coin, float in_dt, Lo
 
     io_coin.distanceSinceLastParticle += PlaneDistance(before, rect.GetPosition());
     if (io_coin.distanceSinceLastParticle >= k_sparkleDistanceThreshold) {
-        ICoinSparkleEmitter* sparkles = s_sparkleEmitterLookup != nullptr ? s_sparkleEmitterLookup(io_director) : nullptr;
+        const SparkleEmitterSlot* slot = GetWorld().GetContext().Find<SparkleEmitterSlot>();
+        ICoinSparkleEmitter* sparkles = slot != nullptr && slot->m_lookup != nullptr ? slot->m_lookup(io_director) : nullptr;
         if (sparkles != nullptr) sparkles->EmitCoinSparkle(rect.GetPosition());
         io_coin.distanceSinceLastParticle = 0.0f;
     }

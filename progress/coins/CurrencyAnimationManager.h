@@ -52,10 +52,12 @@ public:
     static constexpr float k_floatHeight = 15.0f;
     static constexpr const char* k_coinObjectTemplate = "Prefabs/UI/CoinObject";
 
-    // The scene's sparkle emitter, or null. The module that owns the particle service installs
-    // it at start-up; without it coins fly without sparkles.
+    // The scene's sparkle emitter, or null. The module that owns the particle service fills this
+    // slot (a World context entry) at start-up; without it coins fly without sparkles.
     using SparkleEmitterLookup = ICoinSparkleEmitter* (*)(LocalDirector& in_director);
-    static void SetSparkleEmitterLookup(SparkleEmitterLookup in_lookup);
+    struct SparkleEmitterSlot {
+        SparkleEmitterLookup m_lookup = nullptr;
+    };
 
     static void DescribeFields(engine::FieldList<CurrencyAnimationManager>&) {}
 

@@ -1,16 +1,15 @@
 #include "progress/game/CustomerRequestMetaData.h"
 
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 
 #include <algorithm>
 
 namespace game {
 
 namespace {
-detail::BankInstance<CustomerRequestMetaData> s_instance;
 
 bool IsValidLoop(std::size_t in_length, int in_loopStart) {
     return in_length > 0 && in_loopStart >= 0 && static_cast<std::size_t>(in_loopStart) < in_length;
@@ -29,13 +28,13 @@ void CustomerRequestMetaData::Data::DescribeFields(engine::FieldList<Data>& out_
 }
 
 CustomerRequestMetaData& CustomerRequestMetaData::GetInstance() {
-    if (CustomerRequestMetaData* existing = s_instance.Find()) return *existing;
-    CustomerRequestMetaData& bank = s_instance.Create();
+    if (CustomerRequestMetaData* existing = FindRunInstance<CustomerRequestMetaData>()) return *existing;
+    CustomerRequestMetaData& bank = CreateRunInstance<CustomerRequestMetaData>();
     bank.Load();
     return bank;
 }
 
-void CustomerRequestMetaData::ResetInstance() { s_instance.Reset(); }
+void CustomerRequestMetaData::ResetInstance() { ResetRunInstance<CustomerRequestMetaData>(); }
 
 bool CustomerRequestMetaData::Load() {
     std::optional<Data> data = detail::LoadPackaged<Data>(k_customerRequestFilePath);

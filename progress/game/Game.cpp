@@ -1,9 +1,9 @@
 #include "progress/game/Game.h"
 
-#include "character/model/Character.h"
 #include "progress/banks/LockBank.h"
 #include "progress/banks/RewardBank.h"
 #include "progress/game/ActivityTypeUtils.h"
+#include "progress/game/CharacterStore.h"
 
 #include "engine/core/Log.h"
 
@@ -89,13 +89,14 @@ void Game::Customer::CreateUninitializedActivities() {
     for (ActivityType type : k_activityTypes) m_activities.try_emplace(type, type, FreshState(type));
 }
 
-std::shared_ptr<Character> Game::Customer::GetCharacter() {
+std::shared_ptr<CustomerCharacter> Game::Customer::GetCharacter() {
     LoadCharacter();
     return m_character;
 }
 
 void Game::Customer::LoadCharacter() {
-    if (m_character == nullptr) m_character = Character::LoadCustomerCharacter(m_char);
+    if (m_character != nullptr) return;
+    if (ICharacterStore* store = FindCharacterStore("Game::Customer::LoadCharacter")) m_character = store->LoadCustomer(m_char);
 }
 
 void Game::Customer::UpdateProgress() {
@@ -233,7 +234,7 @@ bool Game::Activate(Characters in_char, bool in_activateFirst) {
     }
     m_activeCustomer = in_char;
     Customer& customer = found->second;
-    if (std::shared_ptr<Character> character = customer.GetCharacter()) character->SetCustomerNumber(m_customersServed);
+    if (std::shared_ptr<CustomerCharacter> character = customer.GetCharacter()) character->SetCustomerNumber(m_customersServed);
     customer.SetRequests(CustomerRequestMetaData::GetInstance().GetRequestInfo(m_customersServed));
     if (in_activateFirst) customer.SetState(CustomerState::ACTIVE);
     customer.UpdateProgress();
@@ -259,13 +260,14 @@ bool Game::CompleteCustomer() {
     // Reloaded from her saved file, so the archive holds what the activities last saved.
     customer->UnloadCharacter();
     const int archiveIndex = GetPersistentInt(k_archiveIndexKey);
-    if (std::shared_ptr<Character> character = customer->GetCharacter()) {
-        Character::ArchiveCharacter(k_archivePrefix + std::to_string(archiveIndex % k_archiveSlots), *character);
+    ICharacterStore* store = FindCharacterStore("Game::CompleteCustomer");
+    if (std::shared_ptr<CustomerCharacter> character = customer->GetCharacter(); character != nullptr && store != nullptr) {
+        store->Archive(k_archivePrefix + std::to_string(archiveIndex % k_archiveSlots), *character);
     } else {
         engine::Log::Warning("Game::CompleteCustomer", "no character for '{}'; nothing archived", engine::EnumToName(customer->GetChar()));
     }
     SetPersistentInt(k_archiveIndexKey, archiveIndex + 1);
-    Character::DeleteCharacter(customer->GetChar());
+    if (store != nullptr) store->Delete(customer->GetChar());
     customer->Reset();
     m_state = GameState::VACANT;
     ++m_customersServed;

@@ -20,7 +20,7 @@
 
 namespace game {
 
-class Character;
+class CustomerCharacter;
 
 class Game {
 public:
@@ -82,8 +82,9 @@ public:
         // Adds a fresh activity for every type that has none (EVENT starts UNAVAILABLE).
         void CreateUninitializedActivities();
 
-        // Her saved look, loaded on first use; null when it cannot be loaded.
-        std::shared_ptr<Character> GetCharacter();
+        // Her saved look, loaded on first use through the World's character store; null when it
+        // cannot be loaded (or no store is installed).
+        std::shared_ptr<CustomerCharacter> GetCharacter();
         void LoadCharacter();
         void UnloadCharacter() { m_character.reset(); }
 
@@ -119,7 +120,7 @@ public:
         std::map<ActivityType, Activity> m_activities;
         ActivityType m_requestedActivity = ActivityType::SALON;
         std::optional<CustomerRequestMetaData::RequestInfo> m_requests;  // not saved; set on activation and load
-        std::shared_ptr<Character> m_character;           // not saved; the character has its own files
+        std::shared_ptr<CustomerCharacter> m_character;   // not saved; the character has its own files
     };
 
     // The saved record ("Game.json").

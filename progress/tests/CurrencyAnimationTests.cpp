@@ -49,9 +49,6 @@ ICoinSparkleEmitter* FindSparkles(LocalDirector&) { return &s_sparkles; }
 class CurrencyAnimationTest : public ::testing::Test {
 protected:
     CurrencyAnimationTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         engine::ComponentRegistry& registry = m_world->GetComponentRegistry();
         RegisterFrameworkComponents(registry);
         RegisterProgressComponents(registry);
@@ -59,7 +56,7 @@ protected:
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "CoinGlobalDirector"}]})");
         m_world.WriteData("Prefabs/UI/CoinObject.json",
                           R"({"name": "CoinObject", "rect": true, "sizeDelta": [40, 40], "components": [{"type": "Image"}, {"type": "CurrencyMono"}]})");
-        CurrencyAnimationManager::SetSparkleEmitterLookup(&FindSparkles);
+        m_world->GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup = &FindSparkles;
         s_sparkles.m_count = 0;
 
         m_world->CreateObject("Director").AddComponent<CoinSceneDirector>();
@@ -80,7 +77,6 @@ protected:
         m_coins = LocalDirector::GetInstance()->GetService<CurrencyService>();
         m_inventory = GlobalDirector::Service<PlayerInventory>();
     }
-    ~CurrencyAnimationTest() override { CurrencyAnimationManager::SetSparkleEmitterLookup(nullptr); }
 
     static engine::RectTransform& Rect(engine::SceneObject& in_object) {
         return static_cast<engine::RectTransform&>(in_object.GetTransform());

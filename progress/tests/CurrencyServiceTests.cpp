@@ -39,9 +39,6 @@ private:
 class CurrencyServiceTest : public ProgressTest {
 protected:
     CurrencyServiceTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         WritePackaged("Metadata/Locks", R"([{"Name": "Chair", "Locked": true, "Cost": 50},
                                             {"Name": "Lamp", "Locked": true}])");
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "CoinDirector"}]})");

@@ -1,11 +1,13 @@
 #include "progress/GameService.h"
 
+#include "progress/ProgressInstall.h"
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "flow/actions/FAChangeScene.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/EncryptionUtils.h"
@@ -28,9 +30,6 @@ protected:
 class GameServiceTest : public ProgressTest {
 protected:
     GameServiceTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         WritePackaged("Metadata/Customers", R"({"Customers": ["LUPETTA"], "Requests": [{"Activities": ["NAILS"]}]})");
         WritePackaged("Metadata/Locks", R"([{"Name": "Activity_nails", "Locked": false}])");
         WritePackaged("Metadata/Rewards", R"({"Rewards": [{"Name": "ValidateActivity_Nails", "Category": "Nails", "LevelTarget": [10]}]})");
@@ -41,10 +40,7 @@ protected:
     // Starts the game as the application does (a fresh run over the same folders when asked)
     // and answers the service once the global director is ON.
     GameService* Start(bool in_restart = false) {
-        if (in_restart) {
-            ResetProgressSingletons();
-            m_world.Restart();
-        }
+        if (in_restart) m_world.Restart();
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         m_world->GetComponentRegistry().Register<ProgressGlobalDirector>("ProgressGlobalDirector");
         GlobalDirector* director = GlobalDirector::GetInstance();
@@ -87,6 +83,17 @@ TEST_F(GameServiceTest, FirstRunCreatesAndSavesEveryFileThenTheNextRunLoads) {
     EXPECT_TRUE(again->GetPersistentFlag("preference_audio_mute"));
 }
 
+TEST_F(GameServiceTest, InstallCountsSceneChangesInTheSavedGame) {
+    InstallProgress(m_world.GetWorld());
+    GameService* service = Start();
+    ASSERT_NE(service, nullptr);
+    auto* counter = m_world->GetContext().Find<FAChangeSceneStatic::Counter>();
+    ASSERT_TRUE(counter != nullptr && counter->m_count);
+    counter->m_count();
+    counter->m_count();
+    EXPECT_EQ(service->GetGame()->GetPersistentInt("totalSceneChanges"), 2);
+}
+
 TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {
     struct Case { const char* m_label; std::string m_bytes; };
     const Case k_cases[] = {
@@ -95,8 +102,6 @@ TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {
         {"not JSON", "{\"State\": "},
     };
     for (const Case& c : k_cases) {
-        GlobalDirector::SetServiceRegistration(GlobalDirector::ServiceSlot::ANALYTICS, nullptr);
-        ResetProgressSingletons();
         m_world.Restart();
         std::filesystem::remove_all(SaveFolder());
         ASSERT_TRUE(RuntimeFileUtils::SaveToFile(c.m_bytes, "Game.json", FileLocation::PERSISTENT)) << c.m_label;

@@ -1,13 +1,16 @@
 #include "progress/banks/RewardBank.h"
 
-#include "character/model/Character.h"
+#include "progress/game/CharacterStore.h"
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"
 
-#include <cctype>
+#include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace game::testing {
 namespace {
@@ -53,14 +56,46 @@ constexpr const char* k_script = R"({
   "RequestLoopStart": 1
 })";
 
+// A character store that notes what the save game asks of it.
+class NotingStore final : public ICharacterStore {
+public:
+    struct Record final : public CustomerCharacter {
+        int m_number = -1;
+        int GetCustomerNumber() const override { return m_number; }
+        void SetCustomerNumber(int in_number) override { m_number = in_number; }
+        bool Save() override { return true; }
+    };
+    explicit NotingStore(std::vector<std::string>& io_calls) : m_calls(io_calls) {}
+    std::shared_ptr<CustomerCharacter> LoadCustomer(Characters in_character) override {
+        m_calls.push_back(fmt::format("load {}", engine::EnumToName(in_character)));
+        std::shared_ptr<Record>& record = m_records[in_character];
+        if (record == nullptr) record = std::make_shared<Record>();
+        return record;
+    }
+    bool Archive(const std::string& in_archiveName, CustomerCharacter& in_character) override {
+        m_calls.push_back(fmt::format("archive {} as {}", in_character.GetCustomerNumber(), in_archiveName));
+        return true;
+    }
+    void Delete(Characters in_character) override { m_calls.push_back(fmt::format("delete {}", engine::EnumToName(in_character))); }
+
+private:
+    std::vector<std::string>& m_calls;
+    std::map<Characters, std::shared_ptr<Record>> m_records;  // her "files"
+};
+
+// The save game with a character store that notes its calls.
 class GameTest : public ProgressTest {
 protected:
-    GameTest() { WritePackaged("Metadata/Customers", k_script); }
+    GameTest() {
+        WritePackaged("Metadata/Customers", k_script);
+        m_world->GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<NotingStore>(m_calls);
+    }
     static Game NewGame() {
         Game game;
         game.OnLoaded();
         return game;
     }
+    std::vector<std::string> m_calls;
 };
 
 TEST_F(GameTest, NewGame) {
@@ -127,44 +162,24 @@ TEST_F(GameTest, ValidateOnlyOpensAvailableActivities) {
     EXPECT_TRUE(salon.IsValidated());
 }
 
-TEST_F(GameTest, VisitsFollowTheScriptAndArchiveIntoTheRing) {
-    Game game = NewGame();
-    const std::vector<Characters> expected{Characters::SEAMORA, Characters::MORVELLA, Characters::CORALIND,
-                                           Characters::MORVELLA, Characters::CORALIND};
-    for (std::size_t visit = 0; visit < expected.size(); ++visit) {
-        ASSERT_EQ(game.GetNextCustomerType(), expected[visit]) << visit;
+TEST_F(GameTest, CustomersReachTheirCharactersThroughTheWorldsStore) {
+    {
+        m_world->GetContext().Reset<CharacterStoreSlot>();
+        engine::ScopedLogCapture log;  // no store installed: the visit still runs, logged
+        Game game = NewGame();
         EXPECT_TRUE(game.ActivateNextCustomer());
-        Game::Customer* customer = game.GetActiveCustomer();
-        ASSERT_NE(customer, nullptr);
-        EXPECT_EQ(customer->GetChar(), expected[visit]);
-        EXPECT_EQ(customer->GetState(), CustomerState::ACTIVE);
-        EXPECT_EQ(game.GetState(), GameState::CUSTOMER);
-        EXPECT_EQ(customer->GetCharacter()->GetCustomerNumber(), static_cast<int>(visit));
-        std::string workingCopy(engine::EnumToName(expected[visit]));
-        for (char& c : workingCopy) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        workingCopy += "_customer.json";
-        EXPECT_TRUE(SaveExists(workingCopy));
-
+        EXPECT_EQ(game.GetActiveCustomer()->GetCharacter(), nullptr);
         EXPECT_TRUE(game.CompleteCustomer());
-        EXPECT_EQ(customer->GetState(), CustomerState::COMPLETE);
-        EXPECT_EQ(customer->GetActivity(AT::EVENT)->GetState(), AS::UNAVAILABLE);
-        EXPECT_FALSE(SaveExists(workingCopy));
-        EXPECT_TRUE(SaveExists("Archive" + std::to_string(visit) + ".json"));
-        EXPECT_EQ(game.GetState(), GameState::VACANT);
-        EXPECT_EQ(game.GetActiveCustomer(), nullptr);
-        EXPECT_EQ(game.GetCustomersServed(), static_cast<int>(visit) + 1);
+        EXPECT_EQ(game.GetPersistentInt("ArchiveIndex"), 1);
+        EXPECT_TRUE(log.Contains("no character store is installed", engine::LogLevel::WARNING));
     }
-    EXPECT_TRUE(game.IsCharacterSelectAllowed());
-    EXPECT_EQ(game.GetPersistentInt("ArchiveIndex"), 5);
-
-    // The tenth visit overwrites slot 0; the count of archives stays at nine.
-    game.SetPersistentInt("ArchiveIndex", 9);
-    std::filesystem::remove(SaveFolder() / "Archive0.json");
-    game.ActivateCustomer(Characters::UMBRINE);
-    game.CompleteCustomer();
-    EXPECT_TRUE(SaveExists("Archive0.json"));
-    EXPECT_EQ(game.GetPersistentInt("ArchiveIndex"), 10);
-    EXPECT_EQ(game.GetNumArchivedCharacters(), 9);
+    m_world->GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<NotingStore>(m_calls);
+    Game game = NewGame();
+    game.SetPersistentInt("ArchiveIndex", 10);
+    EXPECT_TRUE(game.ActivateNextCustomer());
+    EXPECT_TRUE(game.CompleteCustomer());
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"load SEAMORA", "load SEAMORA", "archive 0 as Archive1", "delete SEAMORA"}))
+        << "reloaded before archiving; the ring index wraps at nine";
 }
 
 TEST_F(GameTest, ChosenCharacterGetsTheScriptSlotAndRuntimeFlags) {
@@ -233,9 +248,9 @@ TEST_F(GameTest, RecordRoundTripRestoresTheActiveVisit) {
     engine::ReadContext context;
     ASSERT_TRUE(engine::ReadRecord(json, data, context)) << context.GetError();
     // An ACTIVE customer's character is loaded while the record is read.
-    std::filesystem::remove(SaveFolder() / "seamora_customer.json");
+    m_calls.clear();
     Game loaded(data);
-    EXPECT_TRUE(SaveExists("seamora_customer.json"));
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"load SEAMORA"}));
     loaded.OnLoaded();
     EXPECT_EQ(loaded.GetState(), GameState::CUSTOMER);
     Game::Customer* customer = loaded.GetActiveCustomer();

@@ -43,7 +43,7 @@ TEST_F(LockBankTest, MergesSavedOverPackaged) {
         {"empty packaged name skipped", nullptr, k_packaged, "", false, false, 0, ""},
     };
     for (const Case& c : k_cases) {
-        ResetProgressSingletons();
+        m_world.Restart();  // fresh banks
         std::filesystem::remove_all(SaveFolder());
         std::filesystem::remove(m_world.GetBase() / "data/Metadata/Locks.json");
         if (c.m_saved != nullptr) WriteSave("Locks", c.m_saved);
@@ -173,7 +173,7 @@ constexpr const char* k_eventRewards = R"([
 
 TEST_F(LockBankTest, EventRewardsAndLocksOnFirstUseInEitherOrder) {
     for (bool lockBankFirst : {true, false}) {
-        ResetProgressSingletons();
+        m_world.Restart();  // fresh banks
         std::filesystem::remove_all(SaveFolder());
         WritePackaged("Metadata/EventRewards", k_eventRewards);
         if (lockBankFirst) LockBank::GetInstance();

@@ -1,6 +1,6 @@
 #pragma once
-// A test world in a temporary folder with every progress singleton dropped before and after,
-// so each test loads its banks afresh from the fixture files it writes.
+// A test world in a temporary folder; its banks belong to this world, so each test loads them
+// afresh from the fixture files it writes.
 
 #include "progress/banks/EventRewardMetadata.h"
 #include "progress/banks/GameSettingsBank.h"
@@ -21,20 +21,8 @@
 
 namespace game::testing {
 
-inline void ResetProgressSingletons() {
-    LockBank::ResetInstance();
-    EventRewardMetadata::ResetInstance();
-    RewardBank::ResetInstance();
-    TutorialBank::ResetInstance();
-    GameSettingsBank::ResetInstance();
-    CustomerRequestMetaData::ResetInstance();
-}
-
 class ProgressTest : public ::testing::Test {
 protected:
-    ProgressTest() { ResetProgressSingletons(); }
-    ~ProgressTest() override { ResetProgressSingletons(); }
-
     // A packaged resource at its path ("Metadata/Locks" → data/Metadata/Locks.json).
     void WritePackaged(std::string_view in_path, std::string_view in_json) {
         m_world.WriteData(std::string(in_path) + ".json", in_json);

@@ -26,9 +26,6 @@ protected:
 class StatServiceTest : public ProgressTest {
 protected:
     StatServiceTest() {
-        for (int slot = 0; slot < static_cast<int>(GlobalDirector::ServiceSlot::COUNT); ++slot) {
-            GlobalDirector::SetServiceRegistration(static_cast<GlobalDirector::ServiceSlot>(slot), nullptr);
-        }
         WritePackaged("Metadata/Customers", R"({"Customers": ["LUPETTA"], "Requests": [{"Activities": ["NAILS"]}]})");
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "StatGlobalDirector"}]})");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());

@@ -16,9 +16,6 @@ using namespace std::chrono;
 // A world whose clock reads noon, local time, of a given day.
 class ThemeTest : public ::testing::Test {
 protected:
-    ThemeTest() { ThemeBank::ResetInstance(); }
-    ~ThemeTest() override { ThemeBank::ResetInstance(); }
-
     void SetToday(const char* in_date) {
         const year_month_day date = *ThemeBank::ParseDate(in_date);
         std::tm local{};

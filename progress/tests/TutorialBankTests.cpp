@@ -119,7 +119,6 @@ TEST_F(TutorialBankTest, TransitionsFromEachState) {
 }
 
 TEST(TutorialChainTests, OneMessageCompletesReleasesAndStartsALaterTutorial) {
-    ResetProgressSingletons();
     engine::testing::TestWorld world(0.0);
     world.WriteData("Tutorial/Tutorials.json", R"([
       {"Name": "First", "StartTriggers": {"Full": ["Go"]}, "CompleteTriggers": {"Full": ["Next"]}},
@@ -130,7 +129,6 @@ TEST(TutorialChainTests, OneMessageCompletesReleasesAndStartsALaterTutorial) {
     bank.ProcessMessage("Next");
     EXPECT_EQ(bank.GetTutorialState("First"), State::COMPLETED);
     EXPECT_EQ(bank.GetTutorialState("Second"), State::ACTIVE);
-    ResetProgressSingletons();
 }
 
 TEST_F(TutorialBankTest, SavedStatesSurviveARestart) {

@@ -1,9 +1,9 @@
 #include "progress/theme/ThemeBank.h"
 
-#include "progress/detail/BankInstance.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "framework/core/RunInstance.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +12,6 @@
 namespace game {
 
 namespace {
-detail::BankInstance<ThemeBank> s_instance;
 
 // Reads exactly in_length digits at in_text[in_at].
 bool ReadNumber(std::string_view in_text, std::size_t in_at, std::size_t in_length, int& out_value) {
@@ -29,13 +28,13 @@ bool ThemeBank::ThemeInfo::IsActiveOn(std::chrono::year_month_day in_today) cons
 }
 
 ThemeBank& ThemeBank::GetInstance() {
-    if (ThemeBank* existing = s_instance.Find()) return *existing;
-    ThemeBank& bank = s_instance.Create();
+    if (ThemeBank* existing = FindRunInstance<ThemeBank>()) return *existing;
+    ThemeBank& bank = CreateRunInstance<ThemeBank>();
     bank.CreatePromotions();
     return bank;
 }
 
-void ThemeBank::ResetInstance() { s_instance.Reset(); }
+void ThemeBank::ResetInstance() { ResetRunInstance<ThemeBank>(); }
 
 void ThemeBank::CreatePromotions() {
     struct Promotion { const char* m_name; const char* m_start; const char* m_end; };

@@ -1,9 +1,9 @@
 #include "progress/tutorial/TutorialBank.h"
 
-#include "progress/detail/BankInstance.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/RunInstance.h"
 #include "framework/data/JsonUtils.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 namespace game {
 
 namespace {
-detail::BankInstance<TutorialBank> s_instance;
 
 bool IsKnownState(const Tutorial& in_tutorial) {
     return in_tutorial.StateIndex >= 0 && in_tutorial.StateIndex < static_cast<int32_t>(Tutorial::TutorialState::COUNT);
@@ -19,8 +18,8 @@ bool IsKnownState(const Tutorial& in_tutorial) {
 } // namespace
 
 TutorialBank& TutorialBank::GetInstance() {
-    if (TutorialBank* existing = s_instance.Find()) return *existing;
-    TutorialBank& bank = s_instance.Create();
+    if (TutorialBank* existing = FindRunInstance<TutorialBank>()) return *existing;
+    TutorialBank& bank = CreateRunInstance<TutorialBank>();
     const bool hadSave = bank.LoadPersistentTutorials();
     bank.LoadInitialTutorials();
     if (!hadSave) bank.SavePersistentTutorials();
@@ -28,7 +27,7 @@ TutorialBank& TutorialBank::GetInstance() {
     return bank;
 }
 
-void TutorialBank::ResetInstance() { s_instance.Reset(); }
+void TutorialBank::ResetInstance() { ResetRunInstance<TutorialBank>(); }
 
 bool TutorialBank::LoadPersistentTutorials() {
     if (!detail::DoesSaveExist(k_persistentTutorialFilePath)) return false;

@@ -1,15 +1,17 @@
 // The flow's test scene as packaged: its director pushes the base screen, the open button
 // pushes the modal behind the curtain and the close button pops it again.
 
-#include "FlowTestSupport.h"
+#include "flow/tests/FlowTestSupport.h"
 
-#include "engine/EngineComponents.h"
+#include "engine/EngineInstall.h"
 #include "engine/ui/Selectable.h"
+#include "flow/FlowInstall.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UICurtain.h"
+#include "flow/testscene/FlowTestSceneInstall.h"
+#include "framework/FrameworkInstall.h"
 
 #include <gtest/gtest.h>
-
 
 namespace game::testing {
 namespace {
@@ -19,10 +21,10 @@ using S = FlowStateFSM::State;
 class FlowTestSceneTest : public ::testing::Test {
 protected:
     FlowTestSceneTest() {
-        engine::ComponentRegistry& registry = m_world->GetComponentRegistry();
-        engine::RegisterEngineComponents(registry);
-        RegisterFrameworkComponents(registry);
-        RegisterFlowComponents(registry);
+        engine::InstallEngine(m_world.GetWorld());
+        InstallFramework(m_world.GetWorld());
+        InstallFlow(m_world.GetWorld());
+        InstallFlowTestScene(m_world.GetWorld());
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         for (const char* path : {"Scenes/FlowTest.json", "Prefabs/UI/UICurtain.json", "Prefabs/UI/UIFlowTestModal.json",
                                  "UIAtlas/Flow.atlas", "UIAtlas/Flow.png", "Fonts/DejaVuSans.ttf"}) {
@@ -32,7 +34,6 @@ protected:
         }
         EXPECT_TRUE(m_world->LoadSceneNow("FlowTest"));
     }
-    ~FlowTestSceneTest() override { FlowStateSet::ClearStaticStates(); }
 
     FlowService* Flow() {
         LocalDirector* director = LocalDirector::GetInstance();

@@ -1,0 +1,15 @@
+#include "character/CharacterInstall.h"
+
+#include "character/model/Character.h"
+#include "character/texture/CustomisableTextureService.h"
+#include "engine/core/World.h"
+#include "framework/core/GlobalDirector.h"
+
+namespace game {
+
+void InstallCharacter(engine::World& io_world) {
+    GlobalDirector::SetServiceRegistration<CustomisableTextureService>(io_world, GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
+    io_world.GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<CharacterFileStore>();
+}
+
+} // namespace game
