@@ -264,9 +264,17 @@ void World::RunFirstFrames() {
 }
 
 void World::RunStage(Stage in_stage) {
+    // A handler may add or remove handlers (a skeleton made by another's callback): adds wait
+    // in m_addedStageHandlers and removes leave a cleared id, so the running std::function and
+    // the vector it lives in stay put until the stage is over.
+    ++m_stageDepth;
     for (std::size_t i = 0; i < m_stageHandlers.size(); ++i) {
-        if (m_stageHandlers[i].m_stage == in_stage) m_stageHandlers[i].m_handler();
+        if (m_stageHandlers[i].m_id != 0 && m_stageHandlers[i].m_stage == in_stage) m_stageHandlers[i].m_handler();
     }
+    if (--m_stageDepth > 0) return;
+    std::erase_if(m_stageHandlers, [](const StageEntry& in_entry) { return in_entry.m_id == 0; });
+    for (StageEntry& added : m_addedStageHandlers) m_stageHandlers.push_back(std::move(added));
+    m_addedStageHandlers.clear();
 }
 
 void World::Frame() {
@@ -306,11 +314,16 @@ void World::SendAppQuit() {
 
 int World::AddStageHandler(Stage in_stage, StageHandler in_handler) {
     const int id = m_nextStageId++;
-    m_stageHandlers.push_back({id, in_stage, std::move(in_handler)});
+    (m_stageDepth > 0 ? m_addedStageHandlers : m_stageHandlers).push_back({id, in_stage, std::move(in_handler)});
     return id;
 }
 
 void World::RemoveStageHandler(int in_id) {
+    std::erase_if(m_addedStageHandlers, [in_id](const StageEntry& in_entry) { return in_entry.m_id == in_id; });
+    if (m_stageDepth > 0) {
+        for (StageEntry& entry : m_stageHandlers) if (entry.m_id == in_id) entry.m_id = 0;
+        return;
+    }
     std::erase_if(m_stageHandlers, [in_id](const StageEntry& in_entry) { return in_entry.m_id == in_id; });
 }
 

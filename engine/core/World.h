@@ -140,7 +140,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_sceneRoots;
     std::vector<Handle> m_firstFrameQueue;
     std::vector<Handle> m_destroyQueue;
-    std::vector<StageEntry> m_stageHandlers;
+    std::vector<StageEntry> m_stageHandlers;          // id 0: removed while a stage ran
+    std::vector<StageEntry> m_addedStageHandlers;     // added while a stage ran
+    int m_stageDepth = 0;
     std::string m_sceneName;
     std::string m_pendingScene;
     int m_nextStageId = 1;

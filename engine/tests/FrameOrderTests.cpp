@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine::testing {
 namespace {
 
@@ -34,6 +36,26 @@ TEST(FrameOrderTests, PersistentObjectsFirstThenSceneDepthFirst) {
     EXPECT_EQ(journal.m_lines, (Lines{"persistent:fixed", "scene:fixed", "child:fixed", "sibling:fixed",
                                       "persistent:frame", "scene:frame", "child:frame", "sibling:frame",
                                       "persistent:late", "scene:late", "child:late", "sibling:late"}));
+}
+
+TEST(FrameOrderTests, StageHandlersAddedOrRemovedDuringTheStageWaitForItsEnd) {
+    TestWorld test(0.02);
+    Lines calls;
+    int added = 0;
+    int self = 0;
+    // Many adds from inside a handler would move the vector that holds the running handler.
+    self = test->AddStageHandler(World::Stage::ANIMATE, [&] {
+        calls.push_back("self");
+        for (int i = 0; i < 64; ++i) added = test->AddStageHandler(World::Stage::ANIMATE, [&] { calls.push_back("added"); });
+        test->RemoveStageHandler(self);
+    });
+    test.Step();
+    EXPECT_EQ(calls, (Lines{"self"}));  // the new handlers start with the next stage
+    calls.clear();
+    test->RemoveStageHandler(added);
+    test.Step();
+    EXPECT_EQ(calls.size(), 63u);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "self"), 0);
 }
 
 TEST(FrameOrderTests, ComponentAddedDuringFrameStartsBeforeItsFirstFrame) {
