@@ -3,9 +3,13 @@
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
 
+#include "engine/core/Log.h"
+#include "engine/serial/Fields.h"
+
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game::testing {
@@ -70,6 +74,43 @@ TEST_F(CharacterStoreTest, VisitsFollowTheScriptAndArchiveIntoTheRing) {
     EXPECT_TRUE(SaveExists("Archive0.json"));
     EXPECT_EQ(game.GetPersistentInt("ArchiveIndex"), 10);
     EXPECT_EQ(game.GetNumArchivedCharacters(), 9);
+}
+
+// The key of a saved customer decides who she is, so finishing her visit touches only her own
+// files; an entry whose key is no character is dropped and a fresh customer takes its place.
+TEST_F(CharacterStoreTest, SavedCustomerKeyDecidesWhoSheIs) {
+    struct Case { const char* m_label; const char* m_key; const char* m_member; bool m_warned; };
+    const Case k_cases[] = {
+        {"member agrees", "RAVINIA", R"("Character": "RAVINIA",)", false},
+        {"member missing", "RAVINIA", "", false},
+        {"member names another", "RAVINIA", R"("Character": "SEAMORA",)", true},
+        {"key is no character", "NONE", R"("Character": "RAVINIA",)", true},
+    };
+    for (const Case& c : k_cases) {
+        const bool dropped = std::string_view(c.m_key) == "NONE";
+        const std::string record = std::string(R"({"State": "CUSTOMER", "ActiveCustomer": "RAVINIA", "Customers": {")") + c.m_key +
+                                   R"(": {)" + c.m_member + R"( "State": "ACTIVE", "RequestedActivity": "SALON"}}})";
+        Game::Data data;
+        engine::ReadContext context;
+        ASSERT_TRUE(engine::ReadRecord(engine::Json::parse(record), data, context)) << c.m_label << ": " << context.GetError();
+        for (const char* file : {"ravinia_customer.json", "seamora_customer.json"}) std::filesystem::remove(SaveFolder() / file);
+        engine::ScopedLogCapture log;
+        Game game(data);
+        game.OnLoaded();
+        EXPECT_EQ(log.Contains("Game::Game", engine::LogLevel::WARNING), c.m_warned) << c.m_label;
+        EXPECT_EQ(game.GetCustomers().size(), 8u) << c.m_label;
+        for (const auto& [key, customer] : game.GetCustomers()) EXPECT_EQ(customer.GetChar(), key) << c.m_label;
+        const Game::Customer& ravinia = game.GetCustomers().at(Characters::RAVINIA);
+        EXPECT_EQ(ravinia.GetState(), dropped ? CustomerState::UNINTRODUCED : CustomerState::ACTIVE) << c.m_label;
+        if (dropped) continue;
+        // Her working copy is her own, and finishing her visit removes that one only.
+        EXPECT_TRUE(SaveExists("ravinia_customer.json")) << c.m_label;
+        game.GetCustomers().at(Characters::SEAMORA).LoadCharacter();
+        ASSERT_TRUE(SaveExists("seamora_customer.json")) << c.m_label;
+        EXPECT_TRUE(game.CompleteCustomer()) << c.m_label;
+        EXPECT_FALSE(SaveExists("ravinia_customer.json")) << c.m_label;
+        EXPECT_TRUE(SaveExists("seamora_customer.json")) << c.m_label;
+    }
 }
 
 } // namespace
