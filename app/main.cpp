@@ -1,12 +1,15 @@
 // The game's executable: parses the command line and runs the engine on the boot scene.
 
+#include "app/testscenes/MovieTestDirector.h"
 #include "character/CharacterServices.h"
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/system/Application.h"
+#include "engine/video/MoviePlayer.h"
 #include "flow/FlowRegistration.h"
+#include "flow/actions/FlowActionMonos.h"
 #include "flow/actions/FlowActionStatics.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
@@ -41,6 +44,12 @@ int main(int argc, char** argv) {
         game::RegisterLobbyComponents(io_world.GetComponentRegistry());
         game::RegisterPublisherServices();
         game::RegisterCharacterServices();
+        io_world.GetComponentRegistry().Register<game::MovieTestDirector>("MovieTestDirector");
+        // Movie-play actions use the engine's full-screen player: black, cancelled by a touch.
+        game::FAMoviePlay::SetMoviePlayer([](const std::string& in_path) {
+            engine::World* world = engine::World::Current();
+            return world != nullptr && engine::MoviePlayer::Get(*world).Play(in_path, {});
+        });
         // Scene changes made by flow actions are counted in the saved game.
         game::FAChangeSceneStatic::SetSceneChangeCounter([] {
             game::GameService* games = game::GlobalDirector::Service<game::GameService>();
