@@ -5,6 +5,7 @@
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
 #include "engine/system/Application.h"
+#include "app/testscenes/TestScenesInstall.h"
 #include "engine/testscene/EngineTestSceneInstall.h"
 #include "flow/FlowInstall.h"
 #include "flow/testscene/FlowTestSceneInstall.h"
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
         game::InstallLobby(io_world);
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
+        game::InstallTestScenes(io_world);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/render/Jpeg.h"
 #include "engine/render/Png.h"
 
 #include <GLES3/gl3.h>
@@ -307,11 +308,11 @@ void Texture::ApplySampling() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// PNG and life
+// PNG, JPEG and life
 
-bool Texture::LoadImage(std::span<const uint8_t> in_png, bool in_makeNoLongerReadable) {
+bool Texture::LoadImage(std::span<const uint8_t> in_image, bool in_makeNoLongerReadable) {
     if (m_destroyed) return CheckReadable("Texture::LoadImage");
-    std::optional<PngImage> image = DecodePng(in_png, GetChannels());
+    std::optional<PngImage> image = IsJpeg(in_image) ? DecodeJpeg(in_image, GetChannels()) : DecodePng(in_image, GetChannels());
     if (!image) return false;
     if (!Resize(image->m_width, image->m_height)) return false;
     m_pixels = std::move(image->m_pixels);
@@ -348,7 +349,7 @@ std::shared_ptr<Texture> ResourceType<Texture>::Load(const std::filesystem::path
     }
     auto texture = std::make_shared<Texture>(1, 1);
     if (!texture->LoadImage(*bytes)) {
-        Log::Error("Resources::Load", "'{}' is not a readable PNG; texture treated as missing", in_file.string());
+        Log::Error("Resources::Load", "'{}' is not a readable PNG or JPEG; texture treated as missing", in_file.string());
         return nullptr;
     }
     texture->SetName(in_file.stem().string());

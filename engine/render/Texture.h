@@ -80,10 +80,11 @@ public:
     // Rows sent to the GPU since the texture was made (for tests and benchmarks).
     int64_t GetUploadedRowCount() const { return m_uploadedRows; }
 
-    // --- PNG
-    // Decodes a PNG into this texture, taking its size and keeping this texture's format. A
-    // failed decode leaves the texture as it was and answers false.
-    bool LoadImage(std::span<const uint8_t> in_png, bool in_makeNoLongerReadable = false);
+    // --- PNG and JPEG
+    // Decodes a PNG or JPEG (told apart by their first bytes) into this texture, taking its size
+    // and keeping this texture's format. A failed decode leaves the texture as it was and
+    // answers false.
+    bool LoadImage(std::span<const uint8_t> in_image, bool in_makeNoLongerReadable = false);
     // The pixels as PNG at a zlib level (engine/render/Png.h); empty when not readable.
     std::vector<uint8_t> EncodeToPNG(int in_zlibLevel = 6) const;
 
@@ -130,7 +131,7 @@ private:
 
 } // namespace engine
 
-// Textures load through Resources from ".png" files ("UIAtlas/Icons").
+// Textures load through Resources from ".png", ".jpg" or ".jpeg" files ("UIAtlas/Icons").
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -140,7 +141,7 @@ namespace engine {
 class Resources;
 template <class T> struct ResourceType;
 template <> struct ResourceType<Texture> {
-    static constexpr std::array<std::string_view, 1> k_extensions{".png"};
+    static constexpr std::array<std::string_view, 3> k_extensions{".png", ".jpg", ".jpeg"};
     static std::shared_ptr<Texture> Load(const std::filesystem::path& in_file, Resources& in_resources);
 };
 } // namespace engine

@@ -1,8 +1,8 @@
 #include "flow/actions/FAMoviePlay.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serial/Fields.h"
+#include "engine/video/MoviePlayer.h"
 
 namespace game {
 
@@ -11,12 +11,9 @@ void FAMoviePlay::DescribeFields(engine::FieldList<FAMoviePlay>& out_fields) {
 }
 
 FlowActionResult FAMoviePlay::Execute(FlowState&) {
-    MoviePlayer* player = GetWorld().GetContext().Find<MoviePlayer>();
-    if (player == nullptr || !player->m_play) {
-        engine::Log::Warning("FAMoviePlay::Execute", "no movie player is set; '{}' not played", m_moviePath);
-        return FlowActionResult::NOT_EXECUTED;
-    }
-    return player->m_play(m_moviePath) ? FlowActionResult::EXECUTED : FlowActionResult::NOT_EXECUTED;
+    // The player logs a movie it cannot open and answers false.
+    return engine::MoviePlayer::Get(GetWorld()).Play(m_moviePath, {}) ? FlowActionResult::EXECUTED
+                                                                        : FlowActionResult::NOT_EXECUTED;
 }
 
 } // namespace game

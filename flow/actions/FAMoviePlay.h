@@ -1,13 +1,12 @@
 #pragma once
 // FAMoviePlay: plays a movie full screen (black background, cancelled by any touch, fitted
-// keeping its aspect) with the platform's movie player. A component placed beside a widget's
+// keeping its aspect) with the engine's movie player. A component placed beside a widget's
 // controller. Main thread only.
 
 #include "engine/core/Component.h"
 #include "flow/FlowTypes.h"
 #include "flow/IFlowAction.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,11 +20,6 @@ public:
     std::string m_moviePath;
     static void DescribeFields(engine::FieldList<FAMoviePlay>& out_fields);
     void SetMoviePath(std::string in_path) { m_moviePath = std::move(in_path); }
-    // The platform's movie player (answers whether it accepted the path), filled at start-up
-    // (a World context entry).
-    struct MoviePlayer {
-        std::function<bool(const std::string&)> m_play;
-    };
     // EXECUTED when the player accepted the movie, else NOT_EXECUTED.
     FlowActionResult Execute(FlowState& in_state) override;
 };

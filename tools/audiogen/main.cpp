@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
                                     4, 5, 7, 5, 4, -1, 3, 2, 1, 2, 3, 1, 0, -1, -1, -1}, {0, 1, 3, 0}};
     const Tune eventTheme{67, 0.45, {0, 4, 7, 4, 5, 7, 9, 7, 5, 4, 2, 4, 5, -1, -1, -1,
                                      7, 5, 4, 5, 7, 9, 8, 9, 7, 5, 4, 2, 0, -1, -1, -1}, {0, 3, 1, 0}};
+    // The intro movie's jingle (tools/moviegen puts it under the movie's pictures).
+    const Tune introJingle{67, 0.4, {0, 2, 4, 7, 5, 7, 9, -1, 10, 9, 7, 9, 10, -1, -1, -1}, {0, 3}};
     bool ok = true;
     ok &= Write(root, "Audio/Clips/UI/UI_Sparkle_01", Chime(84));
     ok &= Write(root, "Audio/Clips/UI/UI_Sparkle_02", Chime(88));
@@ -218,5 +220,6 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_EventTheme", Music(eventTheme));
+    ok &= Write(root, "Audio/Clips/Music/Music_IntroJingle", Music(introJingle));
     return ok ? 0 : 1;
 }
