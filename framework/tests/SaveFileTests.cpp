@@ -61,6 +61,12 @@ class SaveFileTest : public ::testing::Test {
 protected:
     engine::testing::TestWorld m_world;
     fs::path SaveFolder() const { return m_world.GetBase() / "persistent" / "ShriekSaveData"; }
+    bool HasTemporaryFiles() const {
+        for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
+            if (entry.path().extension() == ".tmp") return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(SaveFileTest, LocationsSitOnTheEngineRoots) {
@@ -207,13 +213,15 @@ TEST_F(SaveFileTest, AtomicWriteKeepsTheOldFileWhenTheWriteFails) {
         EXPECT_FALSE(RuntimeFileUtils::SaveToFile("new", "Player.json", Location::PERSISTENT));
     }
     EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "old");
-    EXPECT_FALSE(fs::exists(SaveFolder() / "Player.json.tmp"));
-    // A stale temporary file from an earlier crash is replaced, not mixed in.
+    EXPECT_FALSE(HasTemporaryFiles());
+    // A stale temporary file from an earlier crash is never mixed in, and goes at the next start.
     ASSERT_TRUE(engine::Files::WriteAtomic(SaveFolder() / "Player.json.tmp.keep", std::string_view("x")));
     fs::rename(SaveFolder() / "Player.json.tmp.keep", SaveFolder() / "Player.json.tmp");
     ASSERT_TRUE(RuntimeFileUtils::SaveToFile("new", "Player.json", Location::PERSISTENT));
     EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "new");
+    m_world.Restart();
     EXPECT_FALSE(fs::exists(SaveFolder() / "Player.json.tmp"));
+    EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "new");
 }
 
 TEST_F(SaveFileTest, OverwriteCheckCanKeepTheFile) {
