@@ -364,6 +364,16 @@ TEST(JsonUtilsTest, MappingOfRecords) {
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->m_count, 7);
     EXPECT_EQ(partial->m_colour, Colour::RED);
+    // So do members written as null (logged), rather than the whole record being refused.
+    {
+        engine::ScopedLogCapture log;
+        const std::optional<SampleRecord> nulls =
+            JsonUtils::ParseJsonFileFromBuffer<SampleRecord>("{\"m_count\":null,\"m_names\":null,\"m_colour\":\"RED\"}");
+        ASSERT_TRUE(nulls);
+        EXPECT_EQ(nulls->m_count, 7);
+        EXPECT_EQ(nulls->m_colour, Colour::RED);
+        EXPECT_TRUE(log.Contains("'m_names' is null", engine::LogLevel::WARNING));
+    }
     // A map or an array can be the whole file.
     using Amounts = std::map<std::string, int>;
     EXPECT_EQ(JsonUtils::ParseJsonFileFromBuffer<Amounts>("{\"b\":2,\"a\":1}"), (Amounts{{"a", 1}, {"b", 2}}));
