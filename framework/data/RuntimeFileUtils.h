@@ -44,7 +44,8 @@ public:
 
     static bool DoesFileExist(std::string_view in_filePath, Location in_location);
 
-    // Atomic writes; false when the file could not be written (logged; the old file stays).
+    // Atomic writes; false when the file could not be written (logged) or may not be written
+    // this run (see FileStore); the old file stays.
     static bool SaveToFile(std::string_view in_data, std::string_view in_filePath, Location in_location);
     static bool SaveToFile(std::span<const uint8_t> in_data, std::string_view in_filePath, Location in_location);
     // The marker followed by the enciphered UTF-8 bytes of the text.
