@@ -67,25 +67,32 @@ ReadStatus ReadInto(const fs::path& in_path, std::size_t in_limit, Container& ou
         return ReadStatus::TOO_LARGE;
     };
     if (static_cast<uint64_t>(info.st_size) > in_limit) return tooLarge();
+    const auto readSome = [&](void* out_buffer, std::size_t in_size) {
+        ssize_t got;
+        do {
+            got = ::read(file.Get(), out_buffer, in_size);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) out_error = ErrorText(errno);
+        return got;
+    };
     out_data.assign(static_cast<std::size_t>(info.st_size), 0);
     std::size_t filled = 0;
-    for (;;) {
-        if (filled == out_data.size()) {
-            if (out_data.size() >= in_limit + 1) return tooLarge();
-            out_data.resize(std::min(in_limit + 1, std::max<std::size_t>(out_data.size() * 2, 4096)));
-        }
-        const ssize_t got = ::read(file.Get(), out_data.data() + filled, out_data.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            out_error = ErrorText(errno);
-            return ReadStatus::FAILED;
-        }
-        if (got == 0) break;
+    while (filled < out_data.size()) {
+        const ssize_t got = readSome(out_data.data() + filled, out_data.size() - filled);
+        if (got < 0) return ReadStatus::FAILED;
+        if (got == 0) break;  // shorter than it was
         filled += static_cast<std::size_t>(got);
     }
-    if (filled > in_limit) return tooLarge();
     out_data.resize(filled);
-    return ReadStatus::OK;
+    // Longer than it was (or a file whose size the system does not know): the rest, to the limit.
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = readSome(chunk, sizeof(chunk));
+        if (got < 0) return ReadStatus::FAILED;
+        if (got == 0) return ReadStatus::OK;
+        if (out_data.size() + static_cast<std::size_t>(got) > in_limit) return tooLarge();
+        out_data.insert(out_data.end(), chunk, chunk + got);
+    }
 }
 
 template <class Container> std::optional<Container> ReadOrLog(const fs::path& in_path) {
