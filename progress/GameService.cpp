@@ -30,10 +30,18 @@ void GameService::OnCompleteInitialisation() {
 }
 
 bool GameService::LoadGame() {
-    if (!detail::DoesSaveExist(k_gameFile)) return false;
-    std::optional<Game::Data> data = JsonUtils::ParseJsonFileFromLocation<Game::Data>(k_gameFile, FileLocation::PERSISTENT);
+    FileStore::FileState state;
+    std::optional<Game::Data> data = JsonUtils::ParseJsonFileFromLocation<Game::Data>(k_gameFile, FileLocation::PERSISTENT, state);
     if (!data) {
-        engine::Log::Warning("GameService::LoadGame", "saved game unreadable (kept aside); starting a new game");
+        // The store has said what it found and did with the file; this says what the game does.
+        if (state == FileStore::FileState::KEPT_ASIDE) {
+            engine::Log::Warning("GameService::LoadGame", "the saved game is damaged and was kept aside; starting a new game");
+        } else if (state == FileStore::FileState::EMPTY) {
+            engine::Log::Warning("GameService::LoadGame", "the saved game is empty; starting a new game");
+        } else if (state == FileStore::FileState::REFUSED) {
+            engine::Log::Error("GameService::LoadGame",
+                               "the saved game cannot be used and stays as it is; starting a new game that is not saved this run");
+        }
         return false;
     }
     m_game = std::make_unique<Game>(*data);
@@ -45,8 +53,7 @@ bool GameService::LoadGame() {
 
 bool GameService::SaveGame() {
     if (m_game == nullptr) return false;
-    bool saved = detail::SaveEnciphered(k_gameFile, m_game->ToData());
-    if (!saved) engine::Log::Error("GameService::SaveGame", "could not write the game; the previous file stays");
+    bool saved = detail::SaveEnciphered(k_gameFile, m_game->ToData(), "GameService::SaveGame", "game");
     // Every file is attempted even when an earlier one failed.
     saved = LockBank::GetInstance().SavePersistentLocks() && saved;
     saved = RewardBank::GetInstance().SavePersistentRewards() && saved;

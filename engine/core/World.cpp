@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SaveFolder.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/TemplateBuilder.h"
 
@@ -34,7 +35,8 @@ struct ComponentCalls {
 World::World(WorldSettings in_settings)
     : m_roots(std::move(in_settings.m_roots)), m_clock(std::move(in_settings.m_clockSource)),
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
-      m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
+      m_saveFolder(std::make_unique<SaveFolder>(m_roots.m_persistent)),
+      m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json", *m_saveFolder)),
       m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
     m_previousCurrent = s_current;
     s_current = this;

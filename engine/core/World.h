@@ -25,6 +25,7 @@ class Component;
 class ComponentRegistry;
 class Preferences;
 class Resources;
+class SaveFolder;
 class SceneObject;
 
 struct WorldSettings {
@@ -54,6 +55,8 @@ public:
     Clock& GetClock() { return m_clock; }
     Resources& GetResources() { return *m_resources; }
     Preferences& GetPreferences() { return *m_preferences; }
+    // The persistent folder, locked for this run, and the files in it that must not be written.
+    SaveFolder& GetSaveFolder() { return *m_saveFolder; }
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
     const Roots& GetRoots() const { return m_roots; }
@@ -133,6 +136,7 @@ private:
     Roots m_roots;
     Clock m_clock;
     std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<SaveFolder> m_saveFolder;  // before the preferences, which are written in it
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<ComponentRegistry> m_registry;
     std::unique_ptr<AudioMixer> m_audio;

@@ -2,19 +2,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFolder.h"
 
 namespace engine {
 
 // Each value is stored with its kind, {"key": {"int": 3}}, so that a key read as the wrong
 // kind answers the default rather than a converted value.
-Preferences::Preferences(std::filesystem::path in_file) : m_file(std::move(in_file)) {
-    std::optional<std::string> text = Files::ReadText(m_file);
-    if (!text) return;
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+Preferences::Preferences(std::filesystem::path in_file, SaveFolder& in_folder)
+    : m_file(std::move(in_file)), m_folder(in_folder) {
+    const Files::ReadResult read = Files::Read(m_file);
+    if (read.m_status == Files::ReadStatus::MISSING) return;
+    if (read.m_status != Files::ReadStatus::OK) {
+        m_folder.Refuse(m_file, fmt::format("cannot be read ({}); stored preferences start empty", read.m_error));
+        return;
+    }
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(read.m_bytes, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("Preferences::Preferences", "'{}' does not parse; starting with no stored preferences",
                      m_file.string());
-        Files::KeepAside(m_file);
+        m_folder.KeepAside(m_file);
         return;
     }
     m_values = std::move(parsed);
@@ -75,6 +81,7 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     if (!m_dirty) return true;
+    if (!m_folder.MayChange(m_file)) return false;
     if (!Files::WriteAtomic(m_file, m_values.dump(2))) return false;
     m_dirty = false;
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Stored preferences: integer, float and text values by key, kept in one JSON file
 // ("prefs.json" under the persistent root). Changes stay in memory until Save, which the
-// engine also calls when the application pauses or quits. Owned by the World. Main thread only.
+// engine also calls when the application pauses or quits. A file that does not parse is kept
+// aside; one that cannot be read is left alone and not written this run. Owned by the World.
+// Main thread only.
 
 #include <nlohmann/json.hpp>
 
@@ -11,9 +13,12 @@
 
 namespace engine {
 
+class SaveFolder;
+
 class Preferences {
 public:
-    explicit Preferences(std::filesystem::path in_file);
+    // in_folder decides whether the file may be written; it outlives the preferences.
+    Preferences(std::filesystem::path in_file, SaveFolder& in_folder);
 
     int GetInt(std::string_view in_key, int in_default = 0) const;
     float GetFloat(std::string_view in_key, float in_default = 0.0f) const;
@@ -24,11 +29,13 @@ public:
     bool HasKey(std::string_view in_key) const;
     void DeleteKey(std::string_view in_key);
     void DeleteAll();
-    // Writes the file if anything changed. False when the write failed (logged).
+    // Writes the file if anything changed. False when the write failed (logged) or the file may
+    // not be written this run.
     bool Save();
 
 private:
     std::filesystem::path m_file;
+    SaveFolder& m_folder;
     nlohmann::ordered_json m_values = nlohmann::ordered_json::object();
     bool m_dirty = false;
 };

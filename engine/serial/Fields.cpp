@@ -1,19 +1,40 @@
 #include "engine/serial/Fields.h"
 
+#include "engine/core/Log.h"
+
 #include <cstring>
 
 namespace engine {
+namespace {
+
+// "Entries[2].ResourcePaths": the members entered so far.
+std::string MemberPath(const std::vector<std::string>& in_members) {
+    std::string where;
+    for (const std::string& member : in_members) {
+        if (!where.empty() && member.front() != '[') where += '.';
+        where += member;
+    }
+    return where;
+}
+
+} // namespace
 
 bool ReadContext::Fail(std::string_view in_message) {
     if (m_error.empty()) {
-        std::string where;
-        for (const std::string& member : m_members) {
-            if (!where.empty() && member.front() != '[') where += '.';
-            where += member;
-        }
+        const std::string where = MemberPath(m_members);
         m_error = where.empty() ? std::string(in_message) : fmt::format("{}: {}", where, in_message);
     }
     return false;
+}
+
+// Every codec checks the kind of its value before it changes anything, so a failed read of a
+// null left the field as the constructor made it.
+bool ReadContext::TakeNullAsAbsent(const Json& in_value) {
+    if (!in_value.is_null()) return false;
+    Log::Warning("Fields::Read", "'{}': '{}' is null; read as absent, the field keeps its default",
+                 m_source.empty() ? std::string("record") : m_source, MemberPath(m_members));
+    m_error.clear();
+    return true;
 }
 
 bool ReadContext::DeferRef(std::string in_path, RefAssign in_assign) {

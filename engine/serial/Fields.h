@@ -53,6 +53,9 @@ public:
     bool Fail(std::string_view in_message);
     const std::string& GetError() const { return m_error; }
     bool HasFailed() const { return !m_error.empty(); }
+    // After a field failed to read in_value: a null counts as absent (the field keeps its value),
+    // the failure is withdrawn and logged with the member's path. False for anything else.
+    bool TakeNullAsAbsent(const Json& in_value);
     const std::string& GetSource() const { return m_source; }
 
     void PushMember(std::string_view in_name) { m_members.emplace_back(in_name); }
@@ -155,7 +158,7 @@ template <class T> bool ReadFields(const FieldList<T>& in_fields, const Json& in
         auto member = in_json.find(field.m_name);
         if (member == in_json.end()) continue;
         io_ctx.PushMember(field.m_name);
-        const bool ok = field.m_read(io_record, *member, io_ctx);
+        const bool ok = field.m_read(io_record, *member, io_ctx) || io_ctx.TakeNullAsAbsent(*member);
         io_ctx.PopMember();
         if (!ok) return false;
     }

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "framework/data/AssetBundleService.h"
-#include "framework/data/RuntimeFileUtils.h"
 
 namespace game {
 
 std::optional<engine::Json> JsonUtils::ParseText(std::string_view in_text, std::string_view in_source) {
     if (in_text.empty()) return std::nullopt;
-    const std::optional<std::string> plain = RuntimeFileUtils::ReadFromStringBufferPossiblyEncrypted(in_text);
+    const std::optional<std::string> plain =
+        FileStore::Decipher({reinterpret_cast<const uint8_t*>(in_text.data()), in_text.size()});
     if (!plain) {
         engine::Log::Warning("JsonUtils::ParseText", "'{}' is marked as enciphered but cannot be deciphered; no data", in_source);
         return std::nullopt;
@@ -32,14 +32,6 @@ std::optional<std::string> JsonUtils::LoadAssetText(std::string_view in_path) {
     std::string text = std::move(asset->m_text);
     AssetBundleService::ReleaseResource<engine::TextAsset>(in_path);
     return text;
-}
-
-std::optional<std::string> JsonUtils::ReadLocationText(std::string_view in_filePath, FileLocation in_location) {
-    return RuntimeFileUtils::ReadFromFilePossiblyEncrypted(in_filePath, in_location);
-}
-
-void JsonUtils::KeepAside(std::string_view in_filePath, FileLocation in_location) {
-    RuntimeFileUtils::KeepFileAside(in_filePath, in_location);
 }
 
 void JsonUtils::AddTypeHint(engine::Json& io_json, std::string_view in_typeName) {

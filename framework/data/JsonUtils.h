@@ -3,7 +3,8 @@
 // member per field under its name, enums by member name (an unknown name fails the read), maps
 // with text keys as objects, keys in file order, exact 64-bit integers, a missing member keeps
 // the constructor's value. Every reader accepts plain and enciphered text alike and answers
-// nothing (with a log line) for a missing, empty or unreadable source.
+// nothing (with a log line) for a missing, empty or unreadable source. JsonUtils itself touches
+// no file: saved files come through FileStore, packaged ones through AssetBundleService.
 //
 // A record may name itself for "__type" hints with `static constexpr std::string_view
 // k_jsonTypeName`: the writer puts the hint first when asked, and a reader refuses a text whose
@@ -13,6 +14,7 @@
 #include "engine/serial/Fields.h"
 #include "engine/serial/Polymorphic.h"
 #include "framework/data/FileLocation.h"
+#include "framework/data/FileStore.h"
 
 #include <concepts>
 #include <optional>
@@ -36,15 +38,23 @@ public:
         return Parse<T>(*text, in_resourcesRelativePath);
     }
 
-    // The file in_relativePath + ".json" under the location. A file that exists but cannot be
-    // deciphered or read as a T is kept aside as "<file>.bad" before the caller falls back.
+    // The file in_relativePath + ".json" under the location, read by FileStore: a file that
+    // exists but cannot be deciphered or read as a T is kept aside before the caller falls back.
     template <class T>
     static std::optional<T> ParseJsonFileFromLocation(std::string_view in_relativePath, FileLocation in_location) {
+        FileStore::FileState state;
+        return ParseJsonFileFromLocation<T>(in_relativePath, in_location, state);
+    }
+    // The same, also telling what the store found (for callers whose next step depends on it).
+    template <class T>
+    static std::optional<T> ParseJsonFileFromLocation(std::string_view in_relativePath, FileLocation in_location,
+                                                      FileStore::FileState& out_state) {
         const std::string filePath = std::string(in_relativePath) + ".json";
-        const std::optional<std::string> text = ReadLocationText(filePath, in_location);
-        if (!text || text->empty()) return std::nullopt;
-        std::optional<T> value = Read<T>(ParsePlainText(*text, filePath), filePath);
-        if (!value) KeepAside(filePath, in_location);
+        std::optional<T> value;
+        out_state = FileStore::Load(filePath, in_location, [&](std::string_view in_text) {
+            value = Read<T>(ParsePlainText(in_text, filePath), filePath);
+            return value.has_value();
+        });
         return value;
     }
 
@@ -88,8 +98,6 @@ private:
     // The JSON of text that is already plain; nothing for empty text or a parse error (logged).
     static std::optional<engine::Json> ParsePlainText(std::string_view in_text, std::string_view in_source);
     static std::optional<std::string> LoadAssetText(std::string_view in_path);
-    static std::optional<std::string> ReadLocationText(std::string_view in_filePath, FileLocation in_location);
-    static void KeepAside(std::string_view in_filePath, FileLocation in_location);
     static void AddTypeHint(engine::Json& io_json, std::string_view in_typeName);
     // False (logged) when the text carries a hint naming another type; no hint is accepted.
     static bool HasTypeHint(const engine::Json& in_json, std::string_view in_typeName, std::string_view in_source);

@@ -1,9 +1,6 @@
 #include "framework/data/RuntimeFileUtils.h"
 
 #include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "framework/data/Application.h"
-#include "framework/data/EncryptionUtils.h"
 
 #include <algorithm>
 #include <regex>
@@ -13,14 +10,9 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+using FileState = FileStore::FileState;
 
-std::span<const uint8_t> AsBytes(std::string_view in_text) {
-    return {reinterpret_cast<const uint8_t*>(in_text.data()), in_text.size()};
-}
-
-fs::path Full(FileLocation in_location, std::string_view in_filePath) {
-    return fs::path(RuntimeFileUtils::BuildLocationFilePath(in_location, {in_filePath}));
-}
+fs::path Full(FileLocation in_location, std::string_view in_filePath) { return FileStore::FullPath(in_location, in_filePath); }
 
 bool IsFile(const fs::path& in_path) {
     std::error_code error;
@@ -32,28 +24,7 @@ bool IsFile(const fs::path& in_path) {
 std::string RuntimeFileUtils::BuildLocationFilePath(Location in_location, std::initializer_list<std::string_view> in_args) {
     std::string relative;
     for (std::string_view arg : in_args) relative += arg;
-    if (in_location == Location::ABSOLUTE) {
-        if (relative.find('\0') != std::string::npos) {
-            engine::Log::Error("RuntimeFileUtils::BuildLocationFilePath", "refused a path holding NUL");
-            return {};
-        }
-        return relative;
-    }
-    if (!relative.empty() && !engine::Files::IsSafeRelativePath(relative)) {
-        engine::Log::Error("RuntimeFileUtils::BuildLocationFilePath",
-                           "refused '{}': absolute, '..' or NUL in a saved-data path; nothing read or written",
-                           relative.substr(0, relative.find('\0')));
-        return {};
-    }
-    const bool persistent = in_location == Location::PERSISTENT;
-    const fs::path root = persistent ? Application::persistentDataPath() : Application::temporaryCachePath();
-    const std::string folder = (root / (persistent ? k_persistentSaveDataPath : k_cacheDataPath)).string();
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        engine::Log::Error("RuntimeFileUtils::BuildLocationFilePath", "cannot create '{}' ({})", folder, error.message());
-    }
-    return folder + relative;
+    return FileStore::FullPath(in_location, relative).string();
 }
 
 bool RuntimeFileUtils::DoesFileExist(std::string_view in_filePath, Location in_location) {
@@ -61,27 +32,15 @@ bool RuntimeFileUtils::DoesFileExist(std::string_view in_filePath, Location in_l
 }
 
 bool RuntimeFileUtils::SaveToFile(std::string_view in_data, std::string_view in_filePath, Location in_location) {
-    return SaveToFile(AsBytes(in_data), in_filePath, in_location);
+    return FileStore::WriteText(in_data, in_filePath, in_location, false);
 }
 
 bool RuntimeFileUtils::SaveToFile(std::span<const uint8_t> in_data, std::string_view in_filePath, Location in_location) {
-    const fs::path path = Full(in_location, in_filePath);
-    if (path.empty()) return false;
-    return engine::Files::WriteAtomic(path, in_data);
+    return FileStore::Write(in_data, in_filePath, in_location);
 }
 
 bool RuntimeFileUtils::SaveToFileEncrypted(std::string_view in_data, std::string_view in_filePath, Location in_location) {
-    const std::vector<uint8_t> body = EncryptionUtils::Encrypt(AsBytes(in_data), EncryptionUtils::GetSavePassPhrase());
-    if (body.empty()) {
-        engine::Log::Error("RuntimeFileUtils::SaveToFileEncrypted", "'{}' not written: enciphering failed", in_filePath);
-        return false;
-    }
-    std::vector<uint8_t> file;
-    file.reserve(EncryptionUtils::k_encryptionHeader.size() + body.size());
-    const std::span<const uint8_t> marker = AsBytes(EncryptionUtils::k_encryptionHeader);
-    file.insert(file.end(), marker.begin(), marker.end());
-    file.insert(file.end(), body.begin(), body.end());
-    return SaveToFile(file, in_filePath, in_location);
+    return FileStore::WriteText(in_data, in_filePath, in_location, true);
 }
 
 bool RuntimeFileUtils::SaveToFilePossiblyEncrypted(std::string_view in_data, std::string_view in_filePath,
@@ -90,58 +49,48 @@ bool RuntimeFileUtils::SaveToFilePossiblyEncrypted(std::string_view in_data, std
 }
 
 std::optional<std::string> RuntimeFileUtils::ReadFromFile(std::string_view in_filePath, Location in_location) {
-    const fs::path path = Full(in_location, in_filePath);
-    if (path.empty()) return std::nullopt;
-    return engine::Files::ReadText(path);
+    std::optional<std::vector<uint8_t>> bytes = ReadFromBinaryFile(in_filePath, in_location);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<std::vector<uint8_t>> RuntimeFileUtils::ReadFromBinaryFile(std::string_view in_filePath, Location in_location) {
-    const fs::path path = Full(in_location, in_filePath);
-    if (path.empty()) return std::nullopt;
-    return engine::Files::ReadBytes(path);
+    std::vector<uint8_t> bytes;
+    if (FileStore::ReadBytes(in_filePath, in_location, bytes) != FileState::READ) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> RuntimeFileUtils::ReadFromBytesPossiblyEncrypted(std::span<const uint8_t> in_data) {
-    if (!EncryptionUtils::IsMarked(in_data)) return std::string(reinterpret_cast<const char*>(in_data.data()), in_data.size());
-    const std::size_t marker = EncryptionUtils::k_encryptionHeader.size();
-    std::optional<std::vector<uint8_t>> plain =
-        EncryptionUtils::Decrypt(in_data.subspan(marker), EncryptionUtils::GetSavePassPhrase());
-    if (!plain) return std::nullopt;
-    return std::string(plain->begin(), plain->end());
+    return FileStore::Decipher(in_data);
 }
 
 std::optional<std::string> RuntimeFileUtils::ReadFromStringBufferPossiblyEncrypted(std::string_view in_data) {
-    return ReadFromBytesPossiblyEncrypted(AsBytes(in_data));
+    return FileStore::Decipher({reinterpret_cast<const uint8_t*>(in_data.data()), in_data.size()});
 }
 
 std::optional<std::string> RuntimeFileUtils::ReadFromFilePossiblyEncrypted(std::string_view in_filePath, Location in_location) {
-    const fs::path path = Full(in_location, in_filePath);
-    if (path.empty()) return std::nullopt;
-    if (!IsFile(path)) return std::string();
-    std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(path);
-    std::optional<std::string> text = bytes ? ReadFromBytesPossiblyEncrypted(*bytes) : std::nullopt;
-    if (!text) {
-        engine::Log::Error("RuntimeFileUtils::ReadFromFilePossiblyEncrypted",
-                           "'{}' cannot be read or deciphered; keeping it aside and reading it as no data", path.string());
-        engine::Files::KeepAside(path);
-    }
+    std::string text;
+    const FileState state = FileStore::ReadText(in_filePath, in_location, text);
+    if (state == FileState::MISSING) return std::string();
+    if (state != FileState::READ) return std::nullopt;
     return text;
 }
 
 bool RuntimeFileUtils::KeepFileAside(std::string_view in_filePath, Location in_location) {
-    const fs::path path = Full(in_location, in_filePath);
-    return !path.empty() && !engine::Files::KeepAside(path).empty();
+    return FileStore::KeepAside(in_filePath, in_location) == FileState::KEPT_ASIDE;
 }
 
 void RuntimeFileUtils::DeleteFile(std::string_view in_fullPath) {
+    const fs::path path(in_fullPath);
+    if (!IsFile(path) || !FileStore::MayChange(path)) return;
     std::error_code error;
-    if (IsFile(fs::path(in_fullPath))) fs::remove(fs::path(in_fullPath), error);
+    fs::remove(path, error);
     if (error) engine::Log::Error("RuntimeFileUtils::DeleteFile", "cannot delete '{}' ({})", in_fullPath, error.message());
 }
 
 bool RuntimeFileUtils::DeleteFile(std::string_view in_filePath, Location in_location) {
     const fs::path path = Full(in_location, in_filePath);
-    if (!IsFile(path)) return false;
+    if (!IsFile(path) || !FileStore::MayChange(path)) return false;
     DeleteFile(path.string());
     return true;
 }
@@ -152,6 +101,7 @@ bool RuntimeFileUtils::MoveFile(std::string_view in_oldFilePath, std::string_vie
     const fs::path target = Full(in_location, in_newFilePath);
     if (!IsFile(source) || target.empty()) return false;
     if (IsFile(target) && !in_overwrite) return false;
+    if (!FileStore::MayChange(source) || !FileStore::MayChange(target)) return false;
     // A rename replaces the target in one step, so there is no moment without either file.
     std::error_code error;
     fs::rename(source, target, error);
@@ -166,7 +116,7 @@ bool RuntimeFileUtils::MoveFile(std::string_view in_oldFilePath, std::string_vie
 void RuntimeFileUtils::DeleteDirectory(std::string_view in_dirPath, Location in_location) {
     const fs::path path = Full(in_location, in_dirPath);
     std::error_code error;
-    if (path.empty() || !fs::is_directory(path, error)) return;
+    if (path.empty() || !fs::is_directory(path, error) || !FileStore::MayChange(path)) return;
     fs::remove_all(path, error);
     if (error) engine::Log::Error("RuntimeFileUtils::DeleteDirectory", "cannot delete '{}' ({})", path.string(), error.message());
 }
@@ -237,12 +187,14 @@ bool RuntimeFileUtils::IsStringWellFormatted(std::string_view in_stringToCheck, 
 }
 
 bool RuntimeFileUtils::SaveJsonText(std::string_view in_relativePathFileName, Location in_location, std::string_view in_text,
-                                    const OverwriteCheck& in_onOverwriteDelegate, bool in_encrypt) {
+                                    const JsonSaveOptions& in_options) {
     const std::string filePath = std::string(in_relativePathFileName) + ".json";
-    if (in_onOverwriteDelegate && DoesFileExist(filePath, in_location) && !in_onOverwriteDelegate(in_relativePathFileName)) {
+    if (in_options.m_onOverwriteDelegate && DoesFileExist(filePath, in_location) &&
+        !in_options.m_onOverwriteDelegate(in_relativePathFileName)) {
         return false;
     }
-    return in_encrypt ? SaveToFilePossiblyEncrypted(in_text, filePath, in_location) : SaveToFile(in_text, filePath, in_location);
+    return in_options.m_encrypt ? SaveToFilePossiblyEncrypted(in_text, filePath, in_location)
+                                : SaveToFile(in_text, filePath, in_location);
 }
 
 } // namespace game

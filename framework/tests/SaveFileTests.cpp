@@ -6,12 +6,14 @@
 
 #include "SaveSecrets.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace game::tests {
@@ -61,6 +63,12 @@ class SaveFileTest : public ::testing::Test {
 protected:
     engine::testing::TestWorld m_world;
     fs::path SaveFolder() const { return m_world.GetBase() / "persistent" / "ShriekSaveData"; }
+    bool HasTemporaryFiles() const {
+        for (const fs::directory_entry& entry : fs::directory_iterator(SaveFolder())) {
+            if (entry.path().extension() == ".tmp") return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(SaveFileTest, LocationsSitOnTheEngineRoots) {
@@ -189,6 +197,95 @@ TEST_F(SaveFileTest, DamagedFilesReadAsNoDataAndAreKeptAside) {
     }
 }
 
+// What becomes of a save that cannot be used, and whether the caller's fresh record may go in.
+TEST_F(SaveFileTest, AFileThatCannotBeUsedIsKeptAsideOrLeftAlone) {
+    using State = FileStore::FileState;
+    const fs::path file = SaveFolder() / "Game.json";
+    const auto write = [](const fs::path& in_path, std::string_view in_bytes) {
+        ASSERT_TRUE(engine::Files::WriteAtomic(in_path, in_bytes));
+    };
+    struct Case {
+        const char* m_name;
+        std::function<void()> m_make;
+        State m_state;
+        bool m_savable;        // the caller's fresh record goes in
+        const char* m_logged;  // at WARNING or above
+        const char* m_bad;     // what "Game.json.bad" holds afterwards, if anything
+    };
+    const Case k_cases[] = {
+        {"missing", [] {}, State::MISSING, true, nullptr, nullptr},
+        {"empty", [&] { write(file, ""); }, State::EMPTY, true, "is empty; nothing to keep", nullptr},
+        {"damaged", [&] { write(file, "{oops"); }, State::KEPT_ASIDE, true, "kept as '", "{oops"},
+        {"damaged, no room for a copy",
+         [&] {
+             write(file, "{oops");
+             write(file.string() + ".bad", "old");
+             write(file.string() + ".bad.1", "older");
+             fs::create_directories(file.string() + ".bad.2/full");
+         },
+         State::REFUSED, false, "could not be kept aside; it is left as it is and not saved this run", "old"},
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, State::REFUSED, false, "a folder, not a file", nullptr},
+        {"an I/O error", [&] { fs::create_symlink("/proc/self/mem", file); }, State::REFUSED, false, "Input/output error",
+         nullptr},
+    };
+    for (const Case& c : k_cases) {
+        m_world.Restart();
+        fs::remove_all(SaveFolder());
+        fs::create_directories(SaveFolder());
+        c.m_make();
+        const fs::file_type made = fs::symlink_status(file).type();
+        engine::ScopedLogCapture log;
+        State state = State::READ;
+        EXPECT_FALSE(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Game", Location::PERSISTENT, state)) << c.m_name;
+        EXPECT_EQ(state, c.m_state) << c.m_name;
+        if (c.m_logged != nullptr) {
+            EXPECT_TRUE(log.Contains(c.m_logged, engine::LogLevel::WARNING)) << c.m_name;
+        }
+        EXPECT_EQ(log.Contains("kept as '"), state == State::KEPT_ASIDE) << c.m_name;
+        EXPECT_EQ(RuntimeFileUtils::SaveDataToJsonFile("Game", Location::PERSISTENT, MakeSample()), c.m_savable) << c.m_name;
+        if (!c.m_savable) {
+            EXPECT_EQ(fs::symlink_status(file).type(), made) << c.m_name;
+        }
+        if (!c.m_savable && made == fs::file_type::regular) {
+            EXPECT_EQ(engine::Files::ReadText(file), "{oops") << c.m_name;
+        }
+        const std::optional<std::string> bad = engine::Files::ReadText(file.string() + ".bad");
+        EXPECT_EQ(bad, c.m_bad ? std::optional<std::string>(c.m_bad) : std::nullopt) << c.m_name;
+    }
+}
+
+TEST_F(SaveFileTest, EveryDamagedSaveOfOneNameIsKept) {
+    for (const char* damaged : {"{first", "{second", "{third", "{fourth"}) {
+        ASSERT_TRUE(RuntimeFileUtils::SaveToFile(damaged, "Game.json", Location::PERSISTENT));
+        engine::ScopedLogCapture log;
+        EXPECT_FALSE(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Game", Location::PERSISTENT)) << damaged;
+        ASSERT_TRUE(RuntimeFileUtils::SaveDataToJsonFile("Game", Location::PERSISTENT, SampleRecord{})) << damaged;
+    }
+    EXPECT_EQ(engine::Files::ReadText(SaveFolder() / "Game.json.bad"), "{fourth");
+    EXPECT_EQ(engine::Files::ReadText(SaveFolder() / "Game.json.bad.1"), "{third");
+    EXPECT_EQ(engine::Files::ReadText(SaveFolder() / "Game.json.bad.2"), "{second");
+    EXPECT_FALSE(fs::exists(SaveFolder() / "Game.json.bad.3"));
+}
+
+TEST_F(SaveFileTest, ASecondGameOnTheFolderChangesNothingInIt) {
+    ASSERT_TRUE(RuntimeFileUtils::SaveDataToJsonFile("Game", Location::PERSISTENT, MakeSample()));
+    ASSERT_TRUE(RuntimeFileUtils::SaveToFile("{oops", "Locks.json", Location::PERSISTENT));
+    engine::ScopedLogCapture log;
+    engine::World second(engine::WorldSettings{m_world->GetRoots(), nullptr});
+    ASSERT_EQ(engine::World::Current(), &second);
+    EXPECT_TRUE(log.Contains("another game is running", engine::LogLevel::ERROR));
+    // It reads what the first one saved, and writes, moves, deletes and keeps aside nothing.
+    EXPECT_EQ(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Game", Location::PERSISTENT), MakeSample());
+    EXPECT_FALSE(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Locks", Location::PERSISTENT));
+    EXPECT_FALSE(fs::exists(SaveFolder() / "Locks.json.bad"));
+    EXPECT_FALSE(RuntimeFileUtils::SaveDataToJsonFile("Game", Location::PERSISTENT, SampleRecord{}));
+    EXPECT_FALSE(RuntimeFileUtils::MoveFile("Game.json", "Moved.json", Location::PERSISTENT, true));
+    EXPECT_FALSE(RuntimeFileUtils::DeleteFile("Game.json", Location::PERSISTENT));
+    EXPECT_EQ(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Game", Location::PERSISTENT), MakeSample());
+    // The cache folder is not held.
+    EXPECT_TRUE(RuntimeFileUtils::SaveToFile("x", "thumb.txt", Location::CACHE));
+}
+
 TEST_F(SaveFileTest, MissingOrEmptySourcesAreNoData) {
     EXPECT_FALSE(JsonUtils::ParseJsonFileFromLocation<SampleRecord>("Nothing", Location::PERSISTENT));
     EXPECT_EQ(RuntimeFileUtils::ReadFromFilePossiblyEncrypted("Nothing.json", Location::PERSISTENT), "");
@@ -207,13 +304,15 @@ TEST_F(SaveFileTest, AtomicWriteKeepsTheOldFileWhenTheWriteFails) {
         EXPECT_FALSE(RuntimeFileUtils::SaveToFile("new", "Player.json", Location::PERSISTENT));
     }
     EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "old");
-    EXPECT_FALSE(fs::exists(SaveFolder() / "Player.json.tmp"));
-    // A stale temporary file from an earlier crash is replaced, not mixed in.
+    EXPECT_FALSE(HasTemporaryFiles());
+    // A stale temporary file from an earlier crash is never mixed in, and goes at the next start.
     ASSERT_TRUE(engine::Files::WriteAtomic(SaveFolder() / "Player.json.tmp.keep", std::string_view("x")));
     fs::rename(SaveFolder() / "Player.json.tmp.keep", SaveFolder() / "Player.json.tmp");
     ASSERT_TRUE(RuntimeFileUtils::SaveToFile("new", "Player.json", Location::PERSISTENT));
     EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "new");
+    m_world.Restart();
     EXPECT_FALSE(fs::exists(SaveFolder() / "Player.json.tmp"));
+    EXPECT_EQ(RuntimeFileUtils::ReadFromFile("Player.json", Location::PERSISTENT), "new");
 }
 
 TEST_F(SaveFileTest, OverwriteCheckCanKeepTheFile) {
@@ -265,6 +364,16 @@ TEST(JsonUtilsTest, MappingOfRecords) {
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->m_count, 7);
     EXPECT_EQ(partial->m_colour, Colour::RED);
+    // So do members written as null (logged), rather than the whole record being refused.
+    {
+        engine::ScopedLogCapture log;
+        const std::optional<SampleRecord> nulls =
+            JsonUtils::ParseJsonFileFromBuffer<SampleRecord>("{\"m_count\":null,\"m_names\":null,\"m_colour\":\"RED\"}");
+        ASSERT_TRUE(nulls);
+        EXPECT_EQ(nulls->m_count, 7);
+        EXPECT_EQ(nulls->m_colour, Colour::RED);
+        EXPECT_TRUE(log.Contains("'m_names' is null", engine::LogLevel::WARNING));
+    }
     // A map or an array can be the whole file.
     using Amounts = std::map<std::string, int>;
     EXPECT_EQ(JsonUtils::ParseJsonFileFromBuffer<Amounts>("{\"b\":2,\"a\":1}"), (Amounts{{"a", 1}, {"b", 2}}));

@@ -31,9 +31,7 @@ LockBank& LockBank::GetInstance() {
     if (LockBank* existing = FindRunInstance<LockBank>()) return *existing;
     // Stored before loading: the event rewards ask for this bank while it is being set up.
     LockBank& bank = CreateRunInstance<LockBank>();
-    const bool hadSave = bank.LoadPersistentLocks();
-    bank.LoadInitialLocks();
-    if (!hadSave) bank.SavePersistentLocks();
+    detail::LoadBank(bank, &LockBank::LoadPersistentLocks, &LockBank::LoadInitialLocks, &LockBank::SavePersistentLocks);
     EventRewardMetadata::GetInstance();
     return bank;
 }
@@ -41,12 +39,11 @@ LockBank& LockBank::GetInstance() {
 void LockBank::ResetInstance() { ResetRunInstance<LockBank>(); }
 
 bool LockBank::LoadPersistentLocks() {
-    if (!detail::DoesSaveExist(k_persistentLockFilePath)) return false;
-    if (auto saved = JsonUtils::ParseJsonFileFromLocation<std::vector<LockInfo>>(k_persistentLockFilePath, FileLocation::PERSISTENT)) {
-        for (LockInfo& lock : *saved) m_locks.Put(std::move(lock));
-    }
+    const bool hadSave = detail::LoadSaved<std::vector<LockInfo>>(k_persistentLockFilePath, [&](std::vector<LockInfo>& in_saved) {
+        for (LockInfo& lock : in_saved) m_locks.Put(std::move(lock));
+    });
     ++m_generation;
-    return true;
+    return hadSave;
 }
 
 bool LockBank::LoadInitialLocks() {
@@ -65,9 +62,7 @@ bool LockBank::LoadInitialLocks() {
 }
 
 bool LockBank::SavePersistentLocks() {
-    const bool saved = detail::SaveEnciphered(k_persistentLockFilePath, m_locks.Values());
-    if (!saved) engine::Log::Error("LockBank::SavePersistentLocks", "could not write the locks; the previous file stays");
-    return saved;
+    return detail::SaveEnciphered(k_persistentLockFilePath, m_locks.Values(), "LockBank::SavePersistentLocks", "locks");
 }
 
 bool LockBank::AddLock(const std::string& in_name, const std::string& in_imageAtlas, const std::string& in_imageKey,

@@ -143,9 +143,7 @@ bool RewardBank::RewardInfo::IsWellFormed() const {
 RewardBank& RewardBank::GetInstance() {
     if (RewardBank* existing = FindRunInstance<RewardBank>()) return *existing;
     RewardBank& bank = CreateRunInstance<RewardBank>();
-    const bool hadSave = bank.LoadPersistentRewards();
-    bank.LoadInitialRewards();
-    if (!hadSave) bank.SavePersistentRewards();
+    detail::LoadBank(bank, &RewardBank::LoadPersistentRewards, &RewardBank::LoadInitialRewards, &RewardBank::SavePersistentRewards);
     return bank;
 }
 
@@ -162,14 +160,13 @@ void RewardBank::PutReward(RewardInfo in_reward, std::string_view in_source) {
 }
 
 bool RewardBank::LoadPersistentRewards() {
-    if (!detail::DoesSaveExist(k_persistentRewardFilePath)) return false;
-    if (auto saved = JsonUtils::ParseJsonFileFromLocation<RewardBankData>(k_persistentRewardFilePath, FileLocation::PERSISTENT)) {
-        for (RewardInfo& reward : saved->Rewards) PutReward(std::move(reward), k_persistentRewardFilePath);
-        for (ValidationInfo& validation : saved->Validations) m_validations.Put(std::move(validation));
-        for (CompoundValidationInfo& compound : saved->CompoundValidations) m_compoundValidations.Put(std::move(compound));
-    }
+    const bool hadSave = detail::LoadSaved<RewardBankData>(k_persistentRewardFilePath, [&](RewardBankData& in_saved) {
+        for (RewardInfo& reward : in_saved.Rewards) PutReward(std::move(reward), k_persistentRewardFilePath);
+        for (ValidationInfo& validation : in_saved.Validations) m_validations.Put(std::move(validation));
+        for (CompoundValidationInfo& compound : in_saved.CompoundValidations) m_compoundValidations.Put(std::move(compound));
+    });
     UpdateCompoundValidations();
-    return true;
+    return hadSave;
 }
 
 bool RewardBank::LoadInitialRewards() {
@@ -204,9 +201,7 @@ bool RewardBank::SavePersistentRewards() {
     data.Rewards = m_rewards.Values();
     data.Validations = m_validations.Values();
     data.CompoundValidations = m_compoundValidations.Values();
-    const bool saved = detail::SaveEnciphered(k_persistentRewardFilePath, data);
-    if (!saved) engine::Log::Error("RewardBank::SavePersistentRewards", "could not write the rewards; the previous file stays");
-    return saved;
+    return detail::SaveEnciphered(k_persistentRewardFilePath, data, "RewardBank::SavePersistentRewards", "rewards");
 }
 
 RewardBank::ScoreResult RewardBank::AddScore(std::string_view in_name, float in_score, bool in_save) {

@@ -13,6 +13,7 @@
 #include "framework/data/EncryptionUtils.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace game::testing {
@@ -110,6 +111,64 @@ TEST_F(GameServiceTest, UnreadableSaveBecomesANewGameAndIsKeptAside) {
         EXPECT_EQ(service->GetGame()->GetCustomersServed(), 0) << c.m_label;
         EXPECT_EQ(ReadBytes("Game.json.bad"), c.m_bytes) << c.m_label;
         EXPECT_EQ(ReadSave("Game")["State"], "VACANT") << c.m_label;
+    }
+}
+
+TEST_F(GameServiceTest, ASaveThatCannotBeUsedIsDescribedAsItIsAndNeverLost) {
+    namespace fs = std::filesystem;
+    const auto write = [](const fs::path& in_path, std::string_view in_bytes) {
+        ASSERT_TRUE(engine::Files::WriteAtomic(in_path, in_bytes));
+    };
+    struct Case {
+        const char* m_label;
+        std::function<void(const fs::path& in_game)> m_make;
+        const char* m_logged;
+        bool m_newGameSaved;  // the new game goes into "Game.json"
+    };
+    const Case k_cases[] = {
+        {"empty", [&](const fs::path& in_game) { write(in_game, ""); }, "the saved game is empty", true},
+        {"damaged again", [&](const fs::path& in_game) { write(in_game.string() + ".bad", "{first"); write(in_game, "{second"); },
+         "the saved game is damaged and was kept aside", true},
+        {"damaged, no room for a copy",
+         [&](const fs::path& in_game) {
+             write(in_game, "{second");
+             write(in_game.string() + ".bad", "{first");
+             write(in_game.string() + ".bad.1", "{older");
+             fs::create_directories(in_game.string() + ".bad.2/full");
+         },
+         "not saved this run", false},
+        {"a folder", [](const fs::path& in_game) { fs::create_directories(in_game / "inside"); }, "not saved this run", false},
+        {"an I/O error", [](const fs::path& in_game) { fs::create_symlink("/proc/self/mem", in_game); }, "not saved this run", false},
+    };
+    for (const Case& c : k_cases) {
+        ResetProgressSingletons();
+        m_world.Restart();
+        fs::remove_all(SaveFolder());
+        fs::create_directories(SaveFolder());
+        const fs::path game = SaveFolder() / "Game.json";
+        c.m_make(game);
+        const fs::file_type made = fs::symlink_status(game).type();
+        engine::ScopedLogCapture log;
+        GameService* service = Start();
+        ASSERT_NE(service, nullptr) << c.m_label;
+        EXPECT_EQ(service->GetGame()->GetCustomersServed(), 0) << c.m_label;
+        EXPECT_TRUE(log.Contains(c.m_logged, engine::LogLevel::WARNING)) << c.m_label;
+        EXPECT_EQ(log.Contains("was kept aside"), std::string(c.m_label) == "damaged again") << c.m_label;
+        EXPECT_EQ(service->SaveGame(), c.m_newGameSaved) << c.m_label;
+        if (c.m_newGameSaved) {
+            EXPECT_EQ(ReadSave("Game")["State"], "VACANT") << c.m_label;
+        } else {
+            EXPECT_EQ(fs::symlink_status(game).type(), made) << c.m_label;
+            EXPECT_TRUE(log.Contains("could not write the game; the previous file stays", engine::LogLevel::ERROR)) << c.m_label;
+        }
+        if (made == fs::file_type::regular && !c.m_newGameSaved) {
+            EXPECT_EQ(ReadBytes("Game.json"), "{second") << c.m_label;
+        }
+        if (std::string(c.m_label).starts_with("damaged")) {
+            const bool keptAside = c.m_newGameSaved;
+            EXPECT_EQ(ReadBytes("Game.json.bad"), keptAside ? "{second" : "{first") << c.m_label;
+            EXPECT_EQ(ReadBytes("Game.json.bad.1"), keptAside ? "{first" : "{older") << c.m_label;
+        }
     }
 }
 

@@ -20,9 +20,8 @@ bool IsKnownState(const Tutorial& in_tutorial) {
 TutorialBank& TutorialBank::GetInstance() {
     if (TutorialBank* existing = FindRunInstance<TutorialBank>()) return *existing;
     TutorialBank& bank = CreateRunInstance<TutorialBank>();
-    const bool hadSave = bank.LoadPersistentTutorials();
-    bank.LoadInitialTutorials();
-    if (!hadSave) bank.SavePersistentTutorials();
+    detail::LoadBank(bank, &TutorialBank::LoadPersistentTutorials, &TutorialBank::LoadInitialTutorials,
+                     &TutorialBank::SavePersistentTutorials);
     bank.Init();
     return bank;
 }
@@ -30,9 +29,8 @@ TutorialBank& TutorialBank::GetInstance() {
 void TutorialBank::ResetInstance() { ResetRunInstance<TutorialBank>(); }
 
 bool TutorialBank::LoadPersistentTutorials() {
-    if (!detail::DoesSaveExist(k_persistentTutorialFilePath)) return false;
-    if (auto saved = JsonUtils::ParseJsonFileFromLocation<std::vector<Tutorial>>(k_persistentTutorialFilePath, FileLocation::PERSISTENT)) {
-        for (Tutorial& tutorial : *saved) {
+    return detail::LoadSaved<std::vector<Tutorial>>(k_persistentTutorialFilePath, [&](std::vector<Tutorial>& in_saved) {
+        for (Tutorial& tutorial : in_saved) {
             if (!IsKnownState(tutorial)) {
                 engine::Log::Warning("TutorialBank::LoadPersistentTutorials",
                                      "tutorial '{}' has no state {}; the packaged one is used", tutorial.Name, tutorial.StateIndex);
@@ -40,8 +38,7 @@ bool TutorialBank::LoadPersistentTutorials() {
             }
             m_tutorials.Put(std::move(tutorial));
         }
-    }
-    return true;
+    });
 }
 
 bool TutorialBank::LoadInitialTutorials() {
@@ -57,9 +54,8 @@ bool TutorialBank::LoadInitialTutorials() {
 }
 
 bool TutorialBank::SavePersistentTutorials() {
-    const bool saved = detail::SaveEnciphered(k_persistentTutorialFilePath, m_tutorials.Values());
-    if (!saved) engine::Log::Error("TutorialBank::SavePersistentTutorials", "could not write the tutorials; the previous file stays");
-    return saved;
+    return detail::SaveEnciphered(k_persistentTutorialFilePath, m_tutorials.Values(), "TutorialBank::SavePersistentTutorials",
+                                  "tutorials");
 }
 
 void TutorialBank::Init() {
