@@ -141,7 +141,6 @@ TEST_F(GameServiceTest, ASaveThatCannotBeUsedIsDescribedAsItIsAndNeverLost) {
         {"an I/O error", [](const fs::path& in_game) { fs::create_symlink("/proc/self/mem", in_game); }, "not saved this run", false},
     };
     for (const Case& c : k_cases) {
-        ResetProgressSingletons();
         m_world.Restart();
         fs::remove_all(SaveFolder());
         fs::create_directories(SaveFolder());
