@@ -118,6 +118,9 @@ TEST_F(TemplateTests, BadTemplatesInstantiateNothing) {
         {R"({"components": [{"type": "Badge", "m_mood": "GRUMPY"}]})", "unknown enum name 'GRUMPY'"},
         {R"({"components": [{"type": "Badge", "m_size": "big"}]})", "expected a number"},
         {R"({"components": [{"type": "Badge", "m_levels": [1, 2.5]}]})", "expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_big": 1e300}]})", "m_big: expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_levels": [-1e19]}]})", "m_levels[0]: expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_levels": [3e9]}]})", "m_levels[0]: integer out of range"},
         {R"({"components": [{"type": "Nothing"}]})", "unknown component type 'Nothing'"},
         {R"({"children": [{"template": "Prefabs/Self"}]})", "nest too deeply"},
         // A member of the wrong kind refuses the whole template, named by its path.
