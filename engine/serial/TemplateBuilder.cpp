@@ -82,7 +82,7 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildObject(const Json& in_node, R
         return nullptr;
     }
     std::string name = "Object";
-    bool persistent = false;
+    bool persistent = false;  // only checked here: World reads it when it places a root
     if (!ReadMember(in_node, "name", name, io_ctx) || !ReadMember(in_node, "persistent", persistent, io_ctx)) {
         return nullptr;
     }
