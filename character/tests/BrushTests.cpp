@@ -267,6 +267,25 @@ TEST_F(BrushTests, HairPointCompositeWalksColourBands) {
     }
 }
 
+TEST_F(BrushTests, BandShadingRefusesAHueShorterThanOneBand) {
+    TextureRegion& luminance = Region("lum", 1, 1);
+    TextureRegion& hue = Region("hue", 1, 1);
+    TextureRegion& target = Region("target", 1, 1);
+    target.GetWorkArray()[0] = Colour(0.5f, 0.5f, 0.5f, 0.5f);
+    struct Case { int m_gradientSize; bool m_blend; };
+    const Case k_cases[] = {{8, false}, {8, true}, {1, false}};
+    for (const Case& c : k_cases) {
+        engine::ScopedLogCapture log;
+        const bool painted =
+            c.m_blend ? target.CompositeWithColourLuminanceGradient(luminance, hue, c.m_gradientSize, &TextureRegion::NormalIndex, {}, 0)
+                      : target.CompositeWithColourLuminanceGradientPoint(luminance, hue, c.m_gradientSize,
+                                                                         &TextureRegion::NormalIndex, {}, 0);
+        EXPECT_FALSE(painted) << c.m_gradientSize;
+        EXPECT_TRUE(log.Contains("nothing painted", engine::LogLevel::ERROR)) << log.GetText();
+        EXPECT_EQ(target.GetWorkArray()[0], Colour(0.5f, 0.5f, 0.5f, 0.5f));
+    }
+}
+
 TEST_F(BrushTests, StretchColorBandsAveragesHalves) {
     TextureRegion& row = Region("row", 4, 1);
     const float values[] = {0.0f, 0.2f, 0.4f, 1.0f};  // A0 A1 B0 B1

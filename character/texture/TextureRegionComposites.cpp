@@ -260,8 +260,11 @@ bool TextureRegion::CompositeWithColourLuminanceGradientPoint(const TextureRegio
                                                               const IndexConversion& in_indexConversion,
                                                               std::span<const float> in_rowLuminanceFactor,
                                                               int in_rowLuminanceFactorOffset) {
+    // The hue source must hold one whole band of at least two colours.
     if (!CheckSources("TextureRegion::CompositeWithColourLuminanceGradientPoint", {&in_luminance, &in_hue}) ||
-        in_gradientSize < 1 || !in_indexConversion)
+        in_gradientSize < 1 || !in_indexConversion ||
+        !detail::CheckColours("TextureRegion::CompositeWithColourLuminanceGradientPoint", name, in_hue.GetWorkArray().size(),
+                              static_cast<std::size_t>(std::max(in_gradientSize, 2))))
         return false;
     BandShading{m_workArray, m_subW, m_subH, in_luminance.GetWorkArray(), in_hue.GetWorkArray(), in_gradientSize,
                 in_indexConversion, in_rowLuminanceFactor, in_rowLuminanceFactorOffset}
@@ -274,8 +277,11 @@ bool TextureRegion::CompositeWithColourLuminanceGradient(const TextureRegion& in
                                                          int in_gradientSize, const IndexConversion& in_indexConversion,
                                                          std::span<const float> in_rowLuminanceFactor,
                                                          int in_rowLuminanceFactorOffset) {
+    // The hue source must hold one whole band of at least two colours.
     if (!CheckSources("TextureRegion::CompositeWithColourLuminanceGradient", {&in_luminance, &in_hue}) ||
-        in_gradientSize < 1 || !in_indexConversion)
+        in_gradientSize < 1 || !in_indexConversion ||
+        !detail::CheckColours("TextureRegion::CompositeWithColourLuminanceGradient", name, in_hue.GetWorkArray().size(),
+                              static_cast<std::size_t>(std::max(in_gradientSize, 2))))
         return false;
     BandShading{m_workArray, m_subW, m_subH, in_luminance.GetWorkArray(), in_hue.GetWorkArray(), in_gradientSize,
                 in_indexConversion, in_rowLuminanceFactor, in_rowLuminanceFactorOffset}

@@ -195,7 +195,10 @@ void World::LoadScene(std::string in_name) { m_pendingScene = std::move(in_name)
 bool World::LoadSceneNow(std::string_view in_name) {
     const std::string path = "Scenes/" + std::string(in_name);
     std::shared_ptr<JsonAsset> scene = m_resources->Load<JsonAsset>(path);
-    const Json* objects = scene != nullptr ? &scene->m_json["objects"] : nullptr;
+    const Json* objects = nullptr;
+    if (scene != nullptr && scene->m_json.is_object()) {
+        if (auto member = scene->m_json.find("objects"); member != scene->m_json.end()) objects = &*member;
+    }
     if (objects == nullptr || !objects->is_array()) {
         Log::Error("World::LoadSceneNow", "scene '{}' not found or has no \"objects\" list; staying in '{}'", in_name,
                    m_sceneName);
@@ -203,10 +206,11 @@ bool World::LoadSceneNow(std::string_view in_name) {
     }
     // Build everything before the old scene goes, so a broken scene leaves the old one running.
     std::vector<std::unique_ptr<SceneObject>> built;
-    for (const Json& node : *objects) {
-        std::unique_ptr<SceneObject> object = TemplateBuilder(*this).Build(node, path);
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        std::unique_ptr<SceneObject> object = TemplateBuilder(*this).Build((*objects)[i], path);
         if (object == nullptr) {
-            Log::Error("World::LoadSceneNow", "scene '{}' has a broken object; staying in '{}'", in_name, m_sceneName);
+            Log::Error("World::LoadSceneNow", "scene '{}' has a broken object (objects[{}]); staying in '{}'", in_name,
+                       i, m_sceneName);
             return false;
         }
         built.push_back(std::move(object));

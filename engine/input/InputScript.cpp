@@ -11,6 +11,10 @@
 namespace engine {
 namespace {
 
+// Frames beyond this (some 190 days at 60 frames a second) are refused, so that an event's
+// next frame can be counted without overflow.
+constexpr int64_t k_lastFrame = 1'000'000'000;
+
 std::optional<KeyCode> KeyByName(const std::string& in_name) {
     if (in_name == "escape" || in_name == "back") return KeyCode::ESCAPE;
     if (in_name == "return") return KeyCode::RETURN;
@@ -35,8 +39,8 @@ std::optional<InputScript> InputScript::Parse(std::string_view in_text, std::str
             out_error = fmt::format("line {}: expected a frame number first", number);
             return std::nullopt;
         }
-        if (frame < 0 || !(words >> action)) {
-            out_error = fmt::format("line {}: expected a frame >= 0 and an action", number);
+        if (frame < 0 || frame > k_lastFrame || !(words >> action)) {
+            out_error = fmt::format("line {}: expected a frame in 0..{} and an action", number, k_lastFrame);
             return std::nullopt;
         }
         Event event;

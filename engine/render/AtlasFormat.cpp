@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -59,6 +60,10 @@ std::optional<Field> SplitField(std::string_view in_line) {
     return field;
 }
 
+// Page sizes and region coordinates beyond this are refused, so that sums of them cannot
+// overflow and no page larger than a texture can be is ever asked for.
+constexpr int k_maximumCoordinate = 16384;
+
 bool ToInt(std::string_view in_text, int& out_value) {
     const auto result = std::from_chars(in_text.data(), in_text.data() + in_text.size(), out_value);
     return result.ec == std::errc() && result.ptr == in_text.data() + in_text.size();
@@ -111,13 +116,19 @@ private:
         std::optional<Field> field = SplitField(m_reader.Peek());
         return field && field->m_key == in_key;
     }
-    bool Ints(const Field& in_field, int* out_values, std::size_t in_count) {
+    // Whole numbers in in_minimum..k_maximumCoordinate (the index alone takes any int).
+    bool Ints(const Field& in_field, int* out_values, std::size_t in_count, int in_minimum = 0,
+              int in_maximum = k_maximumCoordinate) {
         if (in_field.m_values.size() != in_count) {
             return Fail(fmt::format("'{}:' wants {} values, has {}", in_field.m_key, in_count, in_field.m_values.size()));
         }
         for (std::size_t i = 0; i < in_count; ++i) {
             if (!ToInt(in_field.m_values[i], out_values[i])) {
                 return Fail(fmt::format("'{}' in '{}:' is not a whole number", in_field.m_values[i], in_field.m_key));
+            }
+            if (out_values[i] < in_minimum || out_values[i] > in_maximum) {
+                return Fail(fmt::format("'{}' in '{}:' is outside {}..{}", out_values[i], in_field.m_key, in_minimum,
+                                        in_maximum));
             }
         }
         return true;
@@ -155,23 +166,25 @@ private:
         if (!ReadField("size", field) || !Ints(field, pair, 2)) return false;
         io_region.m_width = pair[0];
         io_region.m_height = pair[1];
-        if (io_region.m_width < 0 || io_region.m_height < 0) return Fail("a region size cannot be negative");
         std::array<int, 4> four{};
         if (NextIs("split")) {
-            if (!ReadField("split", field) || !Ints(field, four.data(), 4)) return false;
+            if (!ReadField("split", field) || !Ints(field, four.data(), 4, -k_maximumCoordinate)) return false;
             io_region.m_split = four;
         }
         if (NextIs("pad")) {
-            if (!ReadField("pad", field) || !Ints(field, four.data(), 4)) return false;
+            if (!ReadField("pad", field) || !Ints(field, four.data(), 4, -k_maximumCoordinate)) return false;
             io_region.m_pad = four;
         }
         if (!ReadField("orig", field) || !Ints(field, pair, 2)) return false;
         io_region.m_origWidth = pair[0];
         io_region.m_origHeight = pair[1];
-        if (!ReadField("offset", field) || !Ints(field, pair, 2)) return false;
+        if (!ReadField("offset", field) || !Ints(field, pair, 2, -k_maximumCoordinate)) return false;
         io_region.m_offsetX = pair[0];
         io_region.m_offsetY = pair[1];
-        if (!ReadField("index", field) || !Ints(field, &io_region.m_index, 1)) return false;
+        if (!ReadField("index", field) ||
+            !Ints(field, &io_region.m_index, 1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
+            return false;
+        }
         return true;
     }
 

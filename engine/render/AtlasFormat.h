@@ -4,7 +4,8 @@
 // "format:", "filter: min, mag" and "repeat:"; then its regions, each a name line followed by
 // "rotate:", "xy:" (y measured from the top edge), "size:", optional "split:" and "pad:"
 // (four values each), "orig:", "offset:" and "index:". Field lines are "key: v1, v2, ..." and
-// may be indented. Parsing and writing only; SpriteAtlas turns the data into sprites.
+// may be indented. Sizes and coordinates are refused beyond 16384 (offsets, splits and pads
+// beyond -16384..16384). Parsing and writing only; SpriteAtlas turns the data into sprites.
 
 #include <array>
 #include <optional>

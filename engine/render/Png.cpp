@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-constexpr int k_maxSide = 16384;
+// Refused before any pixel is allocated: a header can claim any size its data cannot fill.
+constexpr png_uint_32 k_maxSide = 8192;
+constexpr png_uint_32 k_maxPixels = 4096 * 4096;
 
 } // namespace
 
@@ -29,9 +31,10 @@ std::optional<PngImage> DecodePng(std::span<const uint8_t> in_bytes, int in_chan
         png_image_free(&image);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > k_maxSide || image.height > k_maxSide) {
-        Log::Warning("DecodePng", "PNG of {}x{} pixels is outside 1..{}; image skipped", image.width, image.height,
-                     k_maxSide);
+    if (image.width == 0 || image.height == 0 || image.width > k_maxSide || image.height > k_maxSide ||
+        static_cast<uint64_t>(image.width) * image.height > k_maxPixels) {
+        Log::Warning("DecodePng", "PNG of {}x{} pixels is outside 1..{} a side or {} in all; image skipped",
+                     image.width, image.height, k_maxSide, k_maxPixels);
         png_image_free(&image);
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ struct PngImage {
 };
 
 // Decodes a PNG into 8-bit RGB or RGBA (in_channels). None, logged, for bytes that are not a
-// readable PNG.
+// readable PNG or that claim more than 8192 pixels a side or 4096x4096 pixels in all.
 std::optional<PngImage> DecodePng(std::span<const uint8_t> in_bytes, int in_channels = 4);
 // Compression levels: the default balances size and time (libpng, adaptive row filters);
 // levels 1 to k_fastPngLevel take one cheap row filter and a faster compressor, for saves that

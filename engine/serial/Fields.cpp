@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -53,6 +54,14 @@ int HexDigit(char in_c) {
     return -1;
 }
 } // namespace
+
+bool ToWholeNumber(double in_value, int64_t& out_value) {
+    // Checked before the cast: a double outside the int64 range has no defined conversion.
+    constexpr double k_limit = 9223372036854775808.0;  // 2^63
+    if (!(in_value >= -k_limit && in_value < k_limit) || std::trunc(in_value) != in_value) return false;
+    out_value = static_cast<int64_t>(in_value);
+    return true;
+}
 
 bool ReadFloats(const Json& in_json, float* out_values, int in_count, const char* in_names, ReadContext& io_ctx) {
     if (in_json.is_array()) {

@@ -194,6 +194,11 @@ template <> struct Codec<bool> {
     static void Write(bool in_value, Json& out_json) { out_json = in_value; }
 };
 
+namespace detail {
+// The 64-bit integer a double holds exactly; false for a fraction or a value out of range.
+bool ToWholeNumber(double in_value, int64_t& out_value);
+}
+
 template <class V> struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static bool Read(const Json& in_json, V& out_value, ReadContext& io_ctx) {
         if (in_json.is_number_integer()) {
@@ -217,10 +222,9 @@ template <class V> struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !st
         }
         // A whole number written as 3.0 is still accepted.
         if (in_json.is_number_float()) {
-            const double value = in_json.get<double>();
-            if (value != static_cast<double>(static_cast<int64_t>(value))) return io_ctx.Fail("expected a whole number");
-            Json whole = static_cast<int64_t>(value);
-            return Read(whole, out_value, io_ctx);
+            int64_t whole = 0;
+            if (!detail::ToWholeNumber(in_json.get<double>(), whole)) return io_ctx.Fail("expected a whole number");
+            return Read(Json(whole), out_value, io_ctx);
         }
         return io_ctx.Fail("expected a whole number");
     }

@@ -9,7 +9,10 @@
 namespace engine {
 namespace {
 
-constexpr int k_maximumNesting = 32;
+// Bounds on one instantiation, so that a broken or hostile template cannot exhaust the stack
+// or the memory: levels of children and nested templates, and objects built in all.
+constexpr int k_maximumDepth = 64;
+constexpr int k_maximumObjects = 10000;
 
 // "position": [x, y] or [x, y, z]; "rotation": z degrees or [x, y, z]; "scale": s, [x, y] or [x, y, z].
 bool ReadVector3(const Json& in_json, glm::vec3& io_value, bool in_numberIsUniform, ReadContext& io_ctx) {
@@ -25,6 +28,16 @@ bool ReadVector3(const Json& in_json, glm::vec3& io_value, bool in_numberIsUnifo
         return true;
     }
     return Codec<glm::vec3>::Read(in_json, io_value, io_ctx);
+}
+
+// The member into io_value when present; a member of another kind fails, named by its path.
+template <class V> bool ReadMember(const Json& in_node, const char* in_key, V& io_value, ReadContext& io_ctx) {
+    auto member = in_node.find(in_key);
+    if (member == in_node.end()) return true;
+    io_ctx.PushMember(in_key);
+    const bool read = Codec<V>::Read(*member, io_value, io_ctx);
+    io_ctx.PopMember();
+    return read;
 }
 
 } // namespace
@@ -62,8 +75,15 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildObject(const Json& in_node, R
         io_ctx.Fail("an object must be a JSON object");
         return nullptr;
     }
-    if (in_depth > k_maximumNesting) {
-        io_ctx.Fail("templates nest too deeply (does a template contain itself?)");
+    // Children and nested templates count alike: the tree is built by recursion.
+    if (in_depth > k_maximumDepth) {
+        io_ctx.Fail(fmt::format("objects nest too deeply (more than {} levels; does a template contain itself?)",
+                                k_maximumDepth));
+        return nullptr;
+    }
+    std::string name = "Object";
+    bool persistent = false;  // only checked here: World reads it when it places a root
+    if (!ReadMember(in_node, "name", name, io_ctx) || !ReadMember(in_node, "persistent", persistent, io_ctx)) {
         return nullptr;
     }
 
@@ -87,22 +107,25 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildObject(const Json& in_node, R
             return nullptr;
         }
         ResolveRefs(*object, nestedRefs, path);
-        if (auto name = in_node.find("name"); name != in_node.end() && name->is_string()) {
-            object->SetName(name->get<std::string>());
-        }
+        if (in_node.contains("name")) object->SetName(name);
         if (!ApplyPlacement(in_node, *object, io_ctx)) return nullptr;
         return object;
     }
 
-    const std::string name = in_node.value("name", std::string("Object"));
-    const bool rect = in_node.value("rect", false);
-    auto object = std::make_unique<SceneObject>(m_world, name, rect);
-    if (auto tag = in_node.find("tag"); tag != in_node.end() && tag->is_string()) object->SetTag(tag->get<std::string>());
-    if (auto layer = in_node.find("layer"); layer != in_node.end()) {
-        int value = 0;
-        if (!Codec<int>::Read(*layer, value, io_ctx)) return nullptr;
-        object->SetLayer(value);
+    bool rect = false;
+    std::string tag;
+    int layer = 0;
+    if (!ReadMember(in_node, "rect", rect, io_ctx) || !ReadMember(in_node, "tag", tag, io_ctx) ||
+        !ReadMember(in_node, "layer", layer, io_ctx)) {
+        return nullptr;
     }
+    if (++m_objectCount > k_maximumObjects) {
+        io_ctx.Fail(fmt::format("more than {} objects in one instantiation", k_maximumObjects));
+        return nullptr;
+    }
+    auto object = std::make_unique<SceneObject>(m_world, name, rect);
+    if (in_node.contains("tag")) object->SetTag(tag);
+    if (in_node.contains("layer")) object->SetLayer(layer);
     if (!ApplyPlacement(in_node, *object, io_ctx)) return nullptr;
 
     io_ctx.SetRefSink([&io_refs](std::string in_path, ReadContext::RefAssign in_assign) {
@@ -114,17 +137,23 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildObject(const Json& in_node, R
             io_ctx.Fail("'components' must be an array");
             return nullptr;
         }
-        for (const Json& description : *components) {
-            const std::string type = description.is_object() ? description.value("type", std::string()) : std::string();
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            const Json& description = (*components)[i];
+            std::string type;
+            bool enabled = true;
+            io_ctx.PushMember(fmt::format("components[{}]", i));
+            const bool described = description.is_object() ? ReadMember(description, "type", type, io_ctx) &&
+                                                                 ReadMember(description, "enabled", enabled, io_ctx)
+                                                           : io_ctx.Fail("a component must be a JSON object");
+            io_ctx.PopMember();
+            if (!described) return nullptr;
             const ComponentRegistry::Entry* entry = m_world.GetComponentRegistry().Find(type);
             if (entry == nullptr) {
                 io_ctx.Fail(fmt::format("object '{}': unknown component type '{}'", name, type));
                 return nullptr;
             }
             std::unique_ptr<Component> component = entry->m_create();
-            if (auto enabled = description.find("enabled"); enabled != description.end() && enabled->is_boolean()) {
-                component->SetEnabled(enabled->get<bool>());
-            }
+            component->SetEnabled(enabled);
             for (auto member = description.begin(); member != description.end(); ++member) {
                 if (member.key() != "type" && member.key() != "enabled" && !entry->m_hasField(member.key())) {
                     Log::Warning("TemplateBuilder::Build", "'{}': {} has no field '{}'; member ignored",
@@ -144,8 +173,10 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildObject(const Json& in_node, R
             io_ctx.Fail("'children' must be an array");
             return nullptr;
         }
-        for (const Json& childNode : *children) {
-            std::unique_ptr<SceneObject> child = BuildObject(childNode, io_ctx, io_refs, in_depth);
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            io_ctx.PushMember(fmt::format("children[{}]", i));
+            std::unique_ptr<SceneObject> child = BuildObject((*children)[i], io_ctx, io_refs, in_depth + 1);
+            io_ctx.PopMember();
             if (child == nullptr) return nullptr;
             object->AdoptChild(std::move(child));
         }
@@ -171,6 +202,7 @@ void TemplateBuilder::ResolveRefs(SceneObject& in_root, std::vector<PendingRef>&
 std::unique_ptr<SceneObject> TemplateBuilder::Build(const Json& in_template, std::string_view in_source) {
     ReadContext ctx{std::string(in_source)};
     std::vector<PendingRef> refs;
+    m_objectCount = 0;
     std::unique_ptr<SceneObject> root = BuildObject(in_template, ctx, refs, 0);
     if (root == nullptr) {
         Log::Error("TemplateBuilder::Build", "'{}' cannot be built: {}; nothing instantiated", in_source, ctx.GetError());

@@ -9,7 +9,8 @@
 //
 // "rotation" holds Euler angles in degrees. A child with "template" is a copy of that template;
 // its "name", "active" and placement members override the template's. References (Ref fields)
-// are paths relative to the root of the template that writes them.
+// are paths relative to the root of the template that writes them. A member of the wrong kind,
+// nesting deeper than 64 levels or more than 10,000 objects refuse the whole template.
 // Used by World; main thread only.
 
 #include "engine/serial/Fields.h"
@@ -41,6 +42,7 @@ private:
     bool ApplyPlacement(const Json& in_node, SceneObject& io_object, ReadContext& io_ctx);
 
     World& m_world;
+    int m_objectCount = 0;  // objects built by the current Build call
 };
 
 } // namespace engine

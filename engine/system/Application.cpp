@@ -77,8 +77,9 @@ bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_se
             ++i;
         } else if (flag == "--fixed-dt") {
             if (!needValue()) return false;
-            if (!ParseNumber(value, out_settings.m_fixedDelta) || out_settings.m_fixedDelta <= 0.0 ||
-                out_settings.m_fixedDelta > 1.0) {
+            // Written so that "nan" fails too.
+            if (!ParseNumber(value, out_settings.m_fixedDelta) ||
+                !(out_settings.m_fixedDelta > 0.0 && out_settings.m_fixedDelta <= 1.0)) {
                 out_error = fmt::format("--fixed-dt wants seconds in (0, 1], not '{}'", value);
                 return false;
             }
@@ -133,6 +134,21 @@ bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_se
     return true;
 }
 
+std::string GetBootScene(const AppSettings& in_settings, Resources& in_resources) {
+    if (!in_settings.m_bootScene.empty()) return in_settings.m_bootScene;
+    std::shared_ptr<JsonAsset> engineSettings = in_resources.Load<JsonAsset>("EngineSettings");
+    if (engineSettings == nullptr || !engineSettings->m_json.is_object()) return {};
+    const auto& json = engineSettings->m_json;
+    auto named = json.find("bootScene");
+    if (named == json.end()) return {};
+    if (!named->is_string()) {
+        Log::Error("GetBootScene", "EngineSettings: 'bootScene' must be a scene name, not a {}; no scene named",
+                   named->type_name());
+        return {};
+    }
+    return named->get<std::string>();
+}
+
 int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     WindowSettings windowSettings = in_settings.m_window;
     windowSettings.m_headless = in_settings.m_headless;
@@ -167,11 +183,7 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     pipeline.SetScreenClearColor({0.98f, 0.86f, 0.92f, 1.0f});
     if (in_setup) in_setup(world);
 
-    std::string bootScene = in_settings.m_bootScene;
-    if (bootScene.empty()) {
-        std::shared_ptr<JsonAsset> engineSettings = world.GetResources().Load<JsonAsset>("EngineSettings");
-        bootScene = engineSettings != nullptr ? engineSettings->m_json.value("bootScene", std::string()) : std::string();
-    }
+    const std::string bootScene = GetBootScene(in_settings, world.GetResources());
     if (bootScene.empty() || !world.LoadSceneNow(bootScene)) {
         Log::Error("Application::Run", "no boot scene could load (named '{}'); check the data tree", bootScene);
         m_eventHandlers.pop_back();

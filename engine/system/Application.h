@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Resources;
 class World;
 
 struct AppSettings {
@@ -33,6 +34,9 @@ struct AppSettings {
 bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_settings, std::string& out_error);
 // The flags, for --help.
 const char* GetUsage();
+// The scene to boot: the command line's, else the one "EngineSettings" names; empty when
+// neither names one (a "bootScene" that is not a text is logged).
+std::string GetBootScene(const AppSettings& in_settings, Resources& in_resources);
 
 class Application {
 public:

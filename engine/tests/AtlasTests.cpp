@@ -76,6 +76,12 @@ TEST(AtlasTests, MalformedLinesAreNamed) {
         {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: maybe\n", "line 6: rotate must be"},
         {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: false\n  xy: 1, x\n", "line 7:"},
         {"a.png\nformat: RGBA8888\n", "ends where 'filter:'"},
+        // Coordinates whose sums would overflow.
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: false\n  xy: 2147483647, -2147483648\n",
+         "line 7: '2147483647' in 'xy:' is outside 0..16384"},
+        {"a.png\nsize: 99999, 64\nformat: RGBA8888\n", "line 2: '99999' in 'size:' is outside"},
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: false\n  xy: 0, 0\n  size: -1, 4\n",
+         "line 8: '-1' in 'size:' is outside"},
     };
     for (const Case& c : k_cases) {
         std::string error;

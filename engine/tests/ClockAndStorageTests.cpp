@@ -109,6 +109,8 @@ TEST(ArgumentsTests, FlagsAndErrors) {
         {{"makeover", "--frames"}, false},
         {{"makeover", "--frames", "-3"}, false},
         {{"makeover", "--fixed-dt", "zero"}, false},
+        {{"makeover", "--fixed-dt", "nan"}, false},
+        {{"makeover", "--fixed-dt", "inf"}, false},
         {{"makeover", "--size", "800x600"}, true},
         {{"makeover", "--size", "8x6"}, false},
         {{"makeover", "--wat"}, false},
@@ -126,6 +128,27 @@ TEST(ArgumentsTests, FlagsAndErrors) {
     EXPECT_TRUE(settings.m_headless);
     EXPECT_EQ(settings.m_frames, 120);
     EXPECT_EQ(settings.m_dataDir, "/tmp/d");
+}
+
+TEST(ArgumentsTests, BootSceneFromSettings) {
+    struct Case { const char* m_settings; const char* m_scene; bool m_logged; };
+    const Case k_cases[] = {
+        {R"({"bootScene": "Salon"})", "Salon", false},
+        {R"({"bootScene": 5})", "", true},
+        {R"(["Salon"])", "", false},
+        {R"({})", "", false},
+    };
+    for (const Case& c : k_cases) {
+        TestWorld test;
+        test.WriteData("EngineSettings.json", c.m_settings);
+        ScopedLogCapture log;
+        EXPECT_EQ(GetBootScene(AppSettings{}, test->GetResources()), c.m_scene) << c.m_settings;
+        EXPECT_EQ(log.Contains("'bootScene' must be a scene name", LogLevel::ERROR), c.m_logged) << log.GetText();
+    }
+    TestWorld test;
+    AppSettings named;
+    named.m_bootScene = "Lobby";
+    EXPECT_EQ(GetBootScene(named, test->GetResources()), "Lobby");
 }
 
 } // namespace

@@ -93,7 +93,8 @@ TEST_F(InputTests, ScriptsReplayOnTheirFrames) {
 }
 
 TEST_F(InputTests, MalformedScriptsAreRefused) {
-    const char* k_bad[] = {"x down 1 2", "1 down 1", "1 jump 1 2", "1 key f13", "-1 up 1 2"};
+    const char* k_bad[] = {"x down 1 2", "1 down 1", "1 jump 1 2", "1 key f13", "-1 up 1 2",
+                            "9223372036854775807 tap 1 2", "9223372036854775807 key escape"};
     for (const char* text : k_bad) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, error)) << text;

@@ -118,8 +118,22 @@ TEST_F(TemplateTests, BadTemplatesInstantiateNothing) {
         {R"({"components": [{"type": "Badge", "m_mood": "GRUMPY"}]})", "unknown enum name 'GRUMPY'"},
         {R"({"components": [{"type": "Badge", "m_size": "big"}]})", "expected a number"},
         {R"({"components": [{"type": "Badge", "m_levels": [1, 2.5]}]})", "expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_big": 1e300}]})", "m_big: expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_levels": [-1e19]}]})", "m_levels[0]: expected a whole number"},
+        {R"({"components": [{"type": "Badge", "m_levels": [3e9]}]})", "m_levels[0]: integer out of range"},
         {R"({"components": [{"type": "Nothing"}]})", "unknown component type 'Nothing'"},
         {R"({"children": [{"template": "Prefabs/Self"}]})", "nest too deeply"},
+        // A member of the wrong kind refuses the whole template, named by its path.
+        {R"({"name": 5})", "name: expected a text"},
+        {R"({"rect": "true"})", "rect: expected true or false"},
+        {R"({"tag": ["UI"]})", "tag: expected a text"},
+        {R"({"persistent": 1})", "persistent: expected true or false"},
+        {R"({"children": [{}, {"name": "Two", "layer": "five"}]})", "children[1].layer: expected a whole number"},
+        {R"({"children": [{"template": "Prefabs/Missing", "name": false}]})", "children[0].name: expected a text"},
+        {R"({"components": [5]})", "components[0]: a component must be a JSON object"},
+        {R"({"components": [{"type": 5}]})", "components[0].type: expected a text"},
+        {R"({"components": [{"type": "Badge", "enabled": "yes"}]})", "components[0].enabled: expected true or false"},
+        {R"([{"name": "Array"}])", "an object must be a JSON object"},
     };
     for (const Case& c : k_cases) {
         m_test.WriteData("Prefabs/Self.json", c.m_json);
@@ -131,6 +145,55 @@ TEST_F(TemplateTests, BadTemplatesInstantiateNothing) {
     ScopedLogCapture log;
     EXPECT_EQ(m_test->Instantiate("Prefabs/Missing"), nullptr);
     EXPECT_TRUE(log.Contains("not found", LogLevel::ERROR));
+}
+
+TEST_F(TemplateTests, DeepAndHugeTreesAreRefused) {
+    // 20,000 nested children would overflow the stack of a recursive build.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    m_test.WriteData("Prefabs/Deep.json", deep);
+    // Each level holds two copies of the one below: 2^22 objects in all.
+    m_test.WriteData("Prefabs/Level0.json", R"({"name": "Leaf"})");
+    for (int i = 1; i <= 22; ++i) {
+        m_test.WriteData(fmt::format("Prefabs/Level{}.json", i),
+                         fmt::format(R"({{"children": [{{"template": "Prefabs/Level{0}"}}, {{"template": "Prefabs/Level{0}"}}]}})", i - 1));
+    }
+    struct Case { const char* m_path; const char* m_expected; };
+    const Case k_cases[] = {
+        {"Prefabs/Deep", "nest too deeply"},
+        {"Prefabs/Level22", "more than 10000 objects in one instantiation"},
+    };
+    for (const Case& c : k_cases) {
+        ScopedLogCapture log;
+        EXPECT_EQ(m_test->Instantiate(c.m_path), nullptr) << c.m_path;
+        EXPECT_TRUE(log.Contains(c.m_expected, LogLevel::ERROR)) << log.GetText();
+    }
+    // A tree within both bounds still builds: 2^12 leaves under 4,095 inner objects.
+    SceneObject* tree = m_test->Instantiate("Prefabs/Level12");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetTransform().GetChildCount(), 2u);
+}
+
+TEST_F(TemplateTests, BrokenScenesLeaveTheOldSceneRunning) {
+    m_test.WriteData("Scenes/Good.json", R"({"objects": [{"name": "Kept"}]})");
+    ASSERT_TRUE(m_test->LoadSceneNow("Good"));
+    struct Case { const char* m_json; const char* m_expected; };
+    const Case k_cases[] = {
+        {R"([{"name": "Top"}])", "has no \"objects\" list"},
+        {R"({"objects": {"name": "Top"}})", "has no \"objects\" list"},
+        {R"({"objects": [{"name": "Fine"}, {"name": "Broken", "rect": 1}]})", "objects[1]"},
+        {R"({"objects": [{"name": "Fine"}, 7]})", "objects[1]"},
+    };
+    for (const Case& c : k_cases) {
+        m_test.WriteData("Scenes/Broken.json", c.m_json);
+        ScopedLogCapture log;
+        EXPECT_FALSE(m_test->LoadSceneNow("Broken")) << c.m_json;
+        EXPECT_TRUE(log.Contains(c.m_expected, LogLevel::ERROR)) << log.GetText();
+        ASSERT_EQ(m_test->GetSceneRoots().size(), 1u);
+        EXPECT_EQ(m_test->GetSceneRoots()[0]->GetName(), "Kept");
+    }
 }
 
 TEST_F(TemplateTests, RecordsRoundTrip) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <libdeflate.h>
 #include <png.h>
 
 namespace engine {
@@ -132,6 +133,30 @@ TEST(TextureTests, FailedDecodeLeavesTheTextureAsItWas) {
         EXPECT_EQ(texture->GetPixels32(), before);
         EXPECT_TRUE(log.Contains("DecodePng", LogLevel::WARNING));
     }
+}
+
+TEST(TextureTests, OversizedPngHeadersAreRefusedBeforeDecoding) {
+    const std::vector<uint8_t> small = EncodePng(2, 2, 4, std::vector<uint8_t>(16, 255));
+    ASSERT_GT(small.size(), 33u);
+    // The header chunk follows the 8-byte signature: length, "IHDR", width, height, ..., CRC.
+    const auto withSize = [&small](uint32_t in_width, uint32_t in_height) {
+        std::vector<uint8_t> bytes = small;
+        const auto put = [&bytes](std::size_t in_at, uint32_t in_value) {
+            for (int i = 0; i < 4; ++i) bytes[in_at + i] = static_cast<uint8_t>(in_value >> (24 - 8 * i));
+        };
+        put(16, in_width);
+        put(20, in_height);
+        put(29, libdeflate_crc32(0, bytes.data() + 12, 17));
+        return bytes;
+    };
+    struct Case { uint32_t m_width, m_height; };
+    const Case k_cases[] = {{16384, 16384}, {9000, 8}, {8, 9000}, {5000, 5000}};
+    for (const Case& c : k_cases) {
+        ScopedLogCapture log;
+        EXPECT_FALSE(DecodePng(withSize(c.m_width, c.m_height))) << c.m_width << "x" << c.m_height;
+        EXPECT_TRUE(log.Contains("pixels is outside", LogLevel::WARNING)) << log.GetText();
+    }
+    EXPECT_TRUE(DecodePng(withSize(2, 2)));
 }
 
 TEST(TextureTests, LoadsThroughResources) {

@@ -81,7 +81,11 @@ void MessageService::DispatchMessage(const MessageHandle& in_message) {
 }
 
 void MessageService::MessageServiceReset() {
-    for (std::vector<MessageHandler*>& handlers : m_messageHandlers) handlers.clear();
+    // Queued messages go first: once their pools reset they would read as none.
+    for (std::vector<MessageHandler*>& handlers : m_messageHandlers) {
+        for (MessageHandler* handler : handlers) handler->ClearMessages();
+        handlers.clear();
+    }
     m_emptyMessagePool.PoolReset();
     ExtendedMessagePools::ResetPools();
 }

@@ -51,7 +51,7 @@ public:
     IPool* GetMessagePool(MessageId in_id);
     // Queues the message in every inbox subscribed to its id, in subscription order.
     void DispatchMessage(const MessageHandle& in_message);
-    // Empties every subscriber list and resets the pools.
+    // Empties every subscribed inbox and every subscriber list, then resets the pools.
     void MessageServiceReset();
 
     static std::string CreatePoolName(MessageId in_id, std::string_view in_typeName);

@@ -74,6 +74,21 @@ TEST_F(MessageTest, DeactivatingEmptiesAndDropsUntilActivated) {
     EXPECT_EQ(inbox.GetMessagesCount(), 1u);
 }
 
+TEST_F(MessageTest, ResetEmptiesEveryInboxAndUnsubscribes) {
+    MessageHandler a("a", false), b("b", false);
+    a.SubscribeToMessage(Id::MSG_SIMULATION_EVENT);
+    b.SubscribeToMessage(Id::MSG_SIMULATION_EVENT);
+    b.SubscribeToMessage(Id::MSG_TEAM_STATUS_CHANGED);
+    Send(Id::MSG_SIMULATION_EVENT);
+    Send(Id::MSG_TEAM_STATUS_CHANGED);
+    m_service->MessageServiceReset();
+    EXPECT_FALSE(a.HasMessages());
+    EXPECT_FALSE(b.HasMessages());
+    EXPECT_FALSE(a.DequeueMessage());
+    Send(Id::MSG_SIMULATION_EVENT);
+    EXPECT_FALSE(a.HasMessages());
+}
+
 TEST_F(MessageTest, MessagesGoBackToThePoolOnceEveryHolderLetGo) {
     const auto& pool = m_service->GetEmptyMessagePool();
     EXPECT_STREQ(pool.GetName(), "MSG_NONE (EmptyPayload)");

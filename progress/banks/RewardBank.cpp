@@ -7,6 +7,8 @@
 #include "framework/data/JsonUtils.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 namespace game {
@@ -76,6 +78,10 @@ RewardBank::ScoreResult RewardBank::RewardInfo::AddScore(float in_score) {
     // An empty laps list counts as absent: one lap per level.
     const bool hasLaps = LevelLaps && !LevelLaps->empty();
     while (Level < levels && Score >= (*LevelTarget)[Level]) {
+        if (Level == levels - 1 && RepeatFinalLevel) {
+            ClearRepeatedLevel(result);
+            break;
+        }
         Score -= (*LevelTarget)[Level];
         ++Lap;
         ++result.LapsCleared;
@@ -99,6 +105,30 @@ RewardBank::ScoreResult RewardBank::RewardInfo::AddScore(float in_score) {
         Lap = 0;
     }
     return result;
+}
+
+// The repeating last level, cleared as many whole laps as the score pays for in one step: lap by
+// lap, a score far above the target takes as many turns, and once subtracting the target no
+// longer changes the float, never ends. Its validation is reported once.
+void RewardBank::RewardInfo::ClearRepeatedLevel(ScoreResult& io_result) {
+    const double target = (*LevelTarget)[Level];
+    if (!(target > 0.0)) return;
+    const double room = static_cast<double>(std::numeric_limits<int32_t>::max() - io_result.LapsCleared);
+    const double laps = std::min(std::floor(static_cast<double>(Score) / target), room);
+    Score = static_cast<float>(std::clamp(static_cast<double>(Score) - laps * target, 0.0, target));
+    if (Score >= (*LevelTarget)[Level]) Score = 0.0f;  // rounding must not leave a whole lap behind
+    io_result.LapsCleared += static_cast<int32_t>(laps);
+    if (LevelReward && !LevelReward->empty()) {
+        const float reward = (*LevelReward)[std::min<std::size_t>(Level, LevelReward->size() - 1)] * RewardBase;
+        io_result.Rewards += static_cast<float>(laps * reward);
+    }
+    if (LevelValidation && Level < static_cast<int>(LevelValidation->size()) && (*LevelValidation)[Level]) {
+        io_result.Validations.push_back(*(*LevelValidation)[Level]);
+    }
+    const int64_t perLevel = LevelLaps && !LevelLaps->empty()
+                                 ? (*LevelLaps)[std::min<std::size_t>(Level, LevelLaps->size() - 1)]
+                                 : 1;
+    Lap = perLevel > 1 ? static_cast<int32_t>((Lap + static_cast<int64_t>(laps)) % perLevel) : 0;
 }
 
 void RewardBank::RewardInfo::CalculateTotalScore() {

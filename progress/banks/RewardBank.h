@@ -75,6 +75,8 @@ public:
         static void DescribeFields(engine::FieldList<RewardInfo>& out_fields);
 
     private:
+        void ClearRepeatedLevel(ScoreResult& io_result);
+
         float m_cumulativeScore = 0.0f;  // not saved
         float m_completionScore = 0.0f;  // not saved
     };

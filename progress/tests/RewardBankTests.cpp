@@ -67,6 +67,28 @@ TEST(RewardInfoTests, CompletionNeedsEveryLapWhileProgressCountsListedLaps) {
     EXPECT_FLOAT_EQ(reward.GetScoreAsOverallProgress(15), 0.5f);
 }
 
+TEST(RewardInfoTests, RepeatingLevelCountsHugeScoresInOneStep) {
+    struct Case { float m_score; std::optional<std::vector<int32_t>> m_laps; int32_t m_cleared; int32_t m_lap; float m_left; };
+    const Case k_cases[] = {
+        {25.0f, std::nullopt, 2, 0, 5.0f},
+        {25.0f, std::vector<int32_t>{3}, 2, 2, 5.0f},
+        {1e9f, std::nullopt, 100'000'000, 0, 0.0f},
+        {1e9f, std::vector<int32_t>{3}, 100'000'000, 1, 0.0f},
+    };
+    for (const Case& c : k_cases) {
+        RewardInfo reward("r", "Salon", {10}, 1, c.m_laps, std::vector<float>{2},
+                          std::vector<std::optional<std::string>>{"Again"}, true);
+        const RewardBank::ScoreResult result = reward.AddScore(c.m_score);
+        EXPECT_EQ(result.LapsCleared, c.m_cleared) << c.m_score;
+        EXPECT_FLOAT_EQ(result.Rewards, 2.0f * static_cast<float>(c.m_cleared));
+        EXPECT_EQ(result.LevelsCleared, 0);
+        EXPECT_EQ(result.Validations, std::vector<std::string>{"Again"});
+        EXPECT_EQ(reward.Level, 0);
+        EXPECT_EQ(reward.Lap, c.m_lap);
+        EXPECT_NEAR(reward.Score, c.m_left, 1e-3f);
+    }
+}
+
 TEST(RewardInfoTests, ResetsAndRecomputedTotals) {
     RewardInfo reward("r", "Salon", {10, 10}, 1, std::vector<int32_t>{2, 2}, std::nullopt, std::nullopt, false);
     reward.AddScore(25);  // level 1, lap 0, score 5
