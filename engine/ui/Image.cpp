@@ -50,6 +50,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::PopulateMesh(UIMesh& out_mesh) {
+    m_built = Inputs();
     RectTransform* rectTransform = GetRectTransform();
     if (rectTransform == nullptr) return;
     Rect rect = rectTransform->GetRect();
@@ -143,6 +144,7 @@ void RawImage::DescribeFields(FieldList<RawImage>& out_fields) {
 unsigned RawImage::GetMainGLTexture() const { return m_renderTexture != nullptr ? m_renderTexture->GetGLTexture() : 0; }
 
 void RawImage::PopulateMesh(UIMesh& out_mesh) {
+    m_builtUVRect = m_uvRect;
     RectTransform* rectTransform = GetRectTransform();
     if (rectTransform == nullptr) return;
     const Rect rect = rectTransform->GetRect();

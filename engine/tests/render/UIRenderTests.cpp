@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace engine::testing {
 namespace {
@@ -18,11 +19,15 @@ namespace {
 constexpr Color32 k_red{255, 0, 0, 255};
 constexpr Color32 k_black{0, 0, 0, 255};
 
+// A file of the data tree the build writes.
+std::optional<std::vector<uint8_t>> ReadPackaged(const std::filesystem::path& in_relative) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    return Files::ReadBytes(std::filesystem::path(data != nullptr ? data : "data") / in_relative);
+}
+
 // The font the build copies into the data tree.
 std::shared_ptr<Font> LoadTestFont() {
-    const char* data = std::getenv("MAKEOVER_DATA_DIR");
-    std::optional<std::vector<uint8_t>> bytes =
-        Files::ReadBytes(std::filesystem::path(data != nullptr ? data : "data") / "Fonts" / "DejaVuSans.ttf");
+    std::optional<std::vector<uint8_t>> bytes = ReadPackaged("Fonts/DejaVuSans.ttf");
     return bytes ? std::make_shared<Font>(std::move(*bytes)) : nullptr;
 }
 
@@ -120,6 +125,55 @@ TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
     const Rect wrapped = text->GetRenderedBounds();
     EXPECT_GT(wrapped.m_size.y, 35.0f);
     EXPECT_LE(wrapped.m_size.x, 80.0f);
+}
+
+TEST_F(UIRenderTests, SettledCanvasRedrawsWhatChanges) {
+    // Each change is made after the canvas has settled on a red 40 x 40 image at the bottom left.
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        const char* m_name;
+        std::function<void(SceneObject&, Image&)> m_change;
+        glm::ivec2 m_pixel;
+        Color32 m_expected;
+    };
+    const Case k_cases[] = {
+        {"colour field", [](SceneObject&, Image& io_image) { io_image.m_color = {0, 1, 0, 1}; }, {20, 20}, {0, 255, 0, 255}},
+        {"fill amount", [](SceneObject&, Image& io_image) { io_image.m_type = ImageType::FILLED; io_image.m_fillAmount = 0.25f; },
+         {20, 20}, k_black},
+        {"moved", [](SceneObject& io_object, Image&) {
+             static_cast<RectTransform&>(io_object.GetTransform()).SetAnchoredPosition({60, 0});
+         }, {80, 20}, k_red},
+        {"resized", [](SceneObject& io_object, Image&) {
+             static_cast<RectTransform&>(io_object.GetTransform()).SetSizeDelta({10, 10});
+         }, {20, 20}, k_black},
+        {"group alpha", [](SceneObject& io_object, Image&) { io_object.AddComponent<CanvasGroup>()->m_alpha = 0.5f; },
+         {20, 20}, {128, 0, 0, 255}},
+        {"deactivated", [](SceneObject& io_object, Image&) { io_object.SetActive(false); }, {20, 20}, k_black},
+        {"destroyed", [this](SceneObject& io_object, Image&) { m_test->Destroy(io_object); }, {20, 20}, k_black},
+        {"label added", [&font, this](SceneObject& io_object, Image& io_image) {
+             io_image.m_color = {0, 0, 0, 1};
+             SceneObject& label = AddRect({0, 0}, {40, 40}, &io_object);
+             Text* text = label.AddComponent<Text>();
+             text->m_font = font;
+             text->m_fontSize = 40;
+             text->m_alignment = TextAnchor::MIDDLE_CENTER;
+             text->SetText("\u2588");  // a full block covers the middle
+         }, {20, 20}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_name);
+        SceneObject& object = AddRect({0, 0}, {40, 40});
+        Image* image = object.AddComponent<Image>();
+        image->SetColor({1, 0, 0, 1});
+        m_test.Step(2);
+        ASSERT_TRUE(Near(ReadPixel(20, 20), k_red));
+        c.m_change(object, *image);
+        m_test.Step(2);  // a destroy lands at the end of the first
+        EXPECT_TRUE(Near(ReadPixel(c.m_pixel.x, c.m_pixel.y), c.m_expected, 4));
+        if (std::string_view(c.m_name) != "destroyed") m_test->Destroy(object);
+        m_test.Step();
+    }
 }
 
 } // namespace
