@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/tests/render/GLFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <GLES3/gl3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -174,6 +177,74 @@ TEST_F(UIRenderTests, SettledCanvasRedrawsWhatChanges) {
         if (std::string_view(c.m_name) != "destroyed") m_test->Destroy(object);
         m_test.Step();
     }
+}
+
+// Pixels of a screen block whose channel is partly lit (15 % to 85 % of in_high): the
+// anti-aliased fringe of the edges inside it. Sharp edges have about one such pixel per pixel
+// of edge length; art or glyphs magnified from fewer pixels have several per pixel.
+int SoftPixels(glm::ivec4 in_block, int in_channel, int in_high) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(in_block.z) * static_cast<std::size_t>(in_block.w) * 4);
+    glReadPixels(in_block.x, in_block.y, in_block.z, in_block.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int soft = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int value = pixels[i + static_cast<std::size_t>(in_channel)];
+        soft += value > in_high * 15 / 100 && value < in_high * 85 / 100 ? 1 : 0;
+    }
+    return soft;
+}
+
+TEST_F(UIRenderTests, SlicedPanelsAndLabelsStaySharpWhenTheCanvasScales) {
+    // The packaged dialog panel (a card with rounded corners and a pink rim, nine-sliced) and
+    // a label, on a canvas scaled from a 320 x 240 reference, at that size and at twice it.
+    for (const char* file : {"UIAtlas/Dialogs.atlas", "UIAtlas/Dialogs.png"}) {
+        std::optional<std::vector<uint8_t>> bytes = ReadPackaged(file);
+        ASSERT_TRUE(bytes.has_value()) << file;
+        m_test.WriteData(file, std::string(bytes->begin(), bytes->end()));
+    }
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    Canvas* canvas = m_canvas->GetComponent<Canvas>();
+    canvas->m_scaleMode = CanvasScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas->m_referenceResolution = {320, 240};
+    // The card covers x 60..260, y 100..220 of the reference screen; the label 60..260, 30..70.
+    SceneObject& panel = AddRect({0.5f, 0.5f}, {200, 120});
+    panel.GetTransform().SetLocalPosition({0.0f, 40.0f, 0.0f});
+    Image* image = panel.AddComponent<Image>();
+    image->SetSprite(LoadSpriteReference("UIAtlas/Dialogs:dialog_panel"));
+    ASSERT_NE(image->GetSprite(), nullptr);
+    image->m_type = ImageType::SLICED;
+    SceneObject& labelObject = AddRect({0.5f, 0.5f}, {200, 40});
+    labelObject.GetTransform().SetLocalPosition({0.0f, -70.0f, 0.0f});
+    Text* label = labelObject.AddComponent<Text>();
+    label->m_font = font;
+    label->m_fontSize = 24;
+    label->m_alignment = TextAnchor::MIDDLE_CENTER;
+    label->SetText("Salon");
+
+    struct Measure { int m_corner, m_rim, m_glyphs; };
+    auto measure = [&](int in_scale) {
+        SetScreen(320 * in_scale, 240 * in_scale);
+        m_test.Step(2);
+        Measure out{};
+        // The top-left corner square (the rim's outer arc), black to the rim's red channel.
+        out.m_corner = SoftPixels(glm::ivec4(60, 180, 40, 40) * in_scale, 0, 240);
+        out.m_glyphs = SoftPixels(glm::ivec4(60, 30, 200, 40) * in_scale, 1, 255);
+        // The rim across the card's middle row: red lit, green low.
+        std::vector<uint8_t> row(static_cast<std::size_t>(320 * in_scale) * 4);
+        glReadPixels(0, 160 * in_scale, 320 * in_scale, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        for (std::size_t x = 0; x < row.size(); x += 4) out.m_rim += row[x] > 200 && row[x + 1] < 160 ? 1 : 0;
+        return out;
+    };
+    const Measure small = measure(1), large = measure(2);
+    // Twice the size doubles the length of every edge, so a sharp picture has two to three
+    // times the fringe pixels; one magnified from the smaller one's pixels has about six times.
+    EXPECT_GT(small.m_corner, 10);
+    EXPECT_LE(large.m_corner, small.m_corner * 7 / 2) << "corner fringe at 1x: " << small.m_corner;
+    EXPECT_GT(small.m_glyphs, 10);
+    EXPECT_LE(large.m_glyphs, small.m_glyphs * 7 / 2) << "glyph fringe at 1x: " << small.m_glyphs;
+    // The rim keeps its size in canvas units (8 pixels of the art on either side).
+    EXPECT_GE(small.m_rim, 2 * 7);
+    EXPECT_NEAR(large.m_rim, 2 * small.m_rim, 3);
 }
 
 } // namespace
