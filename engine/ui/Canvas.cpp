@@ -166,9 +166,9 @@ void Canvas::RebuildNodes() {
 }
 
 void Canvas::RefreshLayout() {
+    if (m_structureVersion != GetWorld().GetStructureVersion()) RebuildNodes();
     auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
     if (rect == nullptr) return;
-    if (m_structureVersion != GetWorld().GetStructureVersion()) RebuildNodes();
     if (IsRootCanvas() && m_renderMode == CanvasRenderMode::SCREEN_SPACE_OVERLAY) {
         // The root covers the screen: canvas units times the scale are screen pixels.
         const float scale = GetScaleFactor();

@@ -82,10 +82,12 @@ int Text::GetRasterSize() const {
 
 // Glyphs come at the raster size, in screen pixels; one raster pixel is 1 / scale local units,
 // so that each glyph maps onto whole pixels of the screen. Pens and baselines are rounded to
-// whole raster pixels for the same reason.
+// whole raster pixels for the same reason. Past the largest raster size the glyphs are
+// stretched to the font size instead.
 void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate) {
     const int size = GetRasterSize();
-    const float unit = GetPixelScale() > 0.0f ? 1.0f / GetPixelScale() : 1.0f;
+    const float scale = GetPixelScale() > 0.0f ? GetPixelScale() : 1.0f;
+    const float unit = size < k_maxRasterSize ? 1.0f / scale : static_cast<float>(std::max(m_fontSize, 1)) / static_cast<float>(size);
     auto snap = [unit](float in_value) { return std::round(in_value / unit) * unit; };
     const glm::vec3 metrics = in_font.GetLineMetrics(size) * unit;
     const float lineHeight = metrics.z * m_lineSpacing;

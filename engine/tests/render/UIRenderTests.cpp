@@ -130,6 +130,24 @@ TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
     EXPECT_LE(wrapped.m_size.x, 80.0f);
 }
 
+TEST_F(UIRenderTests, LabelsKeepTheirSizeAtEveryPixelScale) {
+    // Glyphs are rasterised at the drawn size (capped at the largest raster size, past which
+    // they are stretched), but the label's extent in canvas units stays the font's.
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    Text* text = AddRect({0.5f, 0.5f}, {300, 100}).AddComponent<Text>();
+    text->m_font = font;
+    text->m_fontSize = 20;
+    text->SetText("Hello salon");
+    const Rect reference = text->GetRenderedBounds();
+    for (float scale : {0.5f, 2.0f, 3.3f, 40.0f}) {
+        text->SetPixelScale(scale);
+        const Rect bounds = text->GetRenderedBounds();
+        EXPECT_NEAR(bounds.m_size.x, reference.m_size.x, reference.m_size.x * 0.1f) << scale;
+        EXPECT_NEAR(bounds.m_size.y, reference.m_size.y, reference.m_size.y * 0.15f) << scale;
+    }
+}
+
 TEST_F(UIRenderTests, SettledCanvasRedrawsWhatChanges) {
     // Each change is made after the canvas has settled on a red 40 x 40 image at the bottom left.
     std::shared_ptr<Font> font = LoadTestFont();
