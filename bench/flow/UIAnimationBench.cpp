@@ -2,12 +2,14 @@
 // staggered list of 20 sliding items, shown and hidden in turn.
 
 #include "bench/common/FrameLoop.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/UIAnimations.h"
 #include "flow/UIAppear.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,11 @@
 namespace {
 
 void BM_AnimatedScreenFrame(benchmark::State& state) {
-    engine::ScopedLogCapture quiet;  // no global director here
     engine::testing::TestWorld test{0.016};
+    // The global director every scene runs with: the animations read its time service.
+    game::RegisterFrameworkComponents(test->GetComponentRegistry());
+    test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    if (game::GlobalDirector::GetInstance() == nullptr) return state.SkipWithError("no global director");
     engine::SceneObject& screen = test->CreateObject("Screen", nullptr, true);
     std::vector<game::IMonoBasedUIAnimation*> animations;
     for (int i = 0; i < 20; ++i) {

@@ -23,6 +23,7 @@ void Component::RefreshLive() {
         OnCreate();
     }
     const bool live = m_created && m_enabled && m_object->IsActiveInHierarchy() && !m_dying;
+    if (live != m_live) m_object->GetWorld().NoteStructureChanged();
     if (live && !m_live) {
         m_live = true;
         if (!m_started && !m_startQueued) {

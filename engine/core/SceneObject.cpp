@@ -21,6 +21,7 @@ SceneObject::~SceneObject() {
 void SceneObject::SetActive(bool in_active) {
     if (m_activeSelf == in_active) return;
     m_activeSelf = in_active;
+    m_world->NoteStructureChanged();
     RefreshHierarchy();
 }
 
@@ -68,6 +69,7 @@ void SceneObject::AdoptChild(std::unique_ptr<SceneObject> in_child) {
     in_child->m_parent = this;
     in_child->m_transform->MarkWorldDirty();
     m_children.push_back(std::move(in_child));
+    m_world->NoteStructureChanged();
 }
 
 std::vector<std::unique_ptr<SceneObject>>& SceneObject::OwnerList() {

@@ -153,6 +153,7 @@ void Transform::SetParent(Transform* in_parent, bool in_worldPositionStays) {
     from.erase(slot);
 
     m_object->m_parent = newParent;
+    m_object->GetWorld().NoteStructureChanged();
     if (newParent != nullptr) {
         newParent->m_children.push_back(std::move(owned));
     } else {
@@ -222,6 +223,7 @@ void Transform::SetSiblingIndex(std::size_t in_index) {
     std::unique_ptr<SceneObject> owned = std::move(owner[from]);
     owner.erase(owner.begin() + static_cast<std::ptrdiff_t>(from));
     owner.insert(owner.begin() + static_cast<std::ptrdiff_t>(to), std::move(owned));
+    m_object->GetWorld().NoteStructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(m_object->OwnerList().size() - 1); }

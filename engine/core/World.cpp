@@ -160,6 +160,7 @@ void World::DestroyNow(SceneObject& in_object) {
     std::vector<std::unique_ptr<SceneObject>>& owner = in_object.OwnerList();
     auto slot = std::find_if(owner.begin(), owner.end(), [&](const auto& in_owned) { return in_owned.get() == &in_object; });
     if (slot != owner.end()) owner.erase(slot);
+    NoteStructureChanged();
 }
 
 void World::DestroyNow(Component& in_component) {
@@ -169,6 +170,7 @@ void World::DestroyNow(Component& in_component) {
     std::vector<std::unique_ptr<Component>>& owner = in_component.GetObject().m_components;
     auto slot = std::find_if(owner.begin(), owner.end(), [&](const auto& in_owned) { return in_owned.get() == &in_component; });
     if (slot != owner.end()) owner.erase(slot);
+    NoteStructureChanged();
 }
 
 void World::RunDestroys() {

@@ -110,6 +110,11 @@ public:
     void RemoveStageHandler(int in_id);
 
     // --- Used by SceneObject and Component
+    // Counts changes to the tree's shape: objects placed, moved, reordered, activated,
+    // deactivated or destroyed, components going live or not. A cache over a subtree (the UI
+    // canvas) compares it to know whether the pointers it keeps still hold.
+    uint64_t GetStructureVersion() const { return m_structureVersion; }
+    void NoteStructureChanged() { ++m_structureVersion; }
     void QueueFirstFrame(Component& in_component);
     void AdoptRoot(std::unique_ptr<SceneObject> in_object);
     std::vector<std::unique_ptr<SceneObject>>& RootListOf(const SceneObject& in_object);
@@ -133,6 +138,7 @@ private:
         StageHandler m_handler;
     };
 
+    uint64_t m_structureVersion = 0;
     Roots m_roots;
     Clock m_clock;
     std::unique_ptr<Resources> m_resources;

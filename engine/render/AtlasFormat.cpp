@@ -149,6 +149,12 @@ private:
         io_page.m_magFilter = std::string(field.m_values.size() > 1 ? field.m_values[1] : field.m_values[0]);
         if (!ReadField("repeat", field)) return false;
         io_page.m_repeat = std::string(field.m_values[0]);
+        if (NextIs("scale")) {
+            if (!ReadField("scale", field) || !Ints(field, &io_page.m_scale, 1)) return false;
+            if (io_page.m_scale < 1 || io_page.m_scale > AtlasPage::k_maxScale) {
+                return Fail(fmt::format("'scale:' must be from 1 to {}, not {}", AtlasPage::k_maxScale, io_page.m_scale));
+            }
+        }
         return true;
     }
 
@@ -207,6 +213,7 @@ std::string WriteAtlas(const AtlasData& in_atlas) {
         if (page.m_width > 0 || page.m_height > 0) text += fmt::format("size: {}, {}\n", page.m_width, page.m_height);
         text += fmt::format("format: {}\nfilter: {}, {}\nrepeat: {}\n", page.m_format, page.m_minFilter,
                             page.m_magFilter, page.m_repeat);
+        if (page.m_scale != 1) text += fmt::format("scale: {}\n", page.m_scale);
         for (const AtlasRegion& region : page.m_regions) {
             text += fmt::format("{}\n  rotate: {}\n  xy: {}, {}\n  size: {}, {}\n", region.m_name,
                                 region.m_rotate ? "true" : "false", region.m_x, region.m_y, region.m_width,

@@ -1,7 +1,8 @@
 #pragma once
 // The atlas text format shared by UI sprite atlases and skeleton atlases. Pages are separated
 // by an empty line; each page is its image file name, an optional "size: W, H", then
-// "format:", "filter: min, mag" and "repeat:"; then its regions, each a name line followed by
+// "format:", "filter: min, mag", "repeat:" and an optional "scale:" (page pixels per pixel of
+// the source art, for art rasterised at a higher density); then its regions, each a name line followed by
 // "rotate:", "xy:" (y measured from the top edge), "size:", optional "split:" and "pad:"
 // (four values each), "orig:", "offset:" and "index:". Field lines are "key: v1, v2, ..." and
 // may be indented. Sizes and coordinates are refused beyond 16384 (offsets, splits and pads
@@ -39,6 +40,8 @@ struct AtlasPage {
     std::string m_minFilter = "Linear";
     std::string m_magFilter = "Linear";
     std::string m_repeat = "none";
+    static constexpr int k_maxScale = 8;
+    int m_scale = 1;             // page pixels per source pixel; sizes and splits are in page pixels
     std::vector<AtlasRegion> m_regions;
 };
 

@@ -23,7 +23,9 @@ DrawItem& DrawList::AddGeometry(std::span<const Vertex> in_vertices, std::span<c
     DrawItem& item = NewItem();
     item.m_indexStart = static_cast<uint32_t>(m_indices.size());
     item.m_indexCount = static_cast<uint32_t>(in_indices.size());
-    for (uint32_t index : in_indices) m_indices.push_back(base + index);
+    m_indices.resize(m_indices.size() + in_indices.size());
+    uint32_t* out = m_indices.data() + item.m_indexStart;
+    for (std::size_t i = 0; i < in_indices.size(); ++i) out[i] = base + in_indices[i];
     return item;
 }
 
@@ -46,6 +48,14 @@ DrawItem& DrawList::AddMesh(Mesh& in_mesh, int in_subMesh, const glm::mat4& in_m
     item.m_mesh = &in_mesh;
     item.m_subMesh = in_subMesh;
     item.m_model = in_model;
+    return item;
+}
+
+DrawItem& DrawList::AddBuffer(GeometryBuffer& in_buffer, uint32_t in_first, uint32_t in_count) {
+    DrawItem& item = NewItem();
+    item.m_buffer = &in_buffer;
+    item.m_indexStart = in_first;
+    item.m_indexCount = in_count;
     return item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The draws of one camera pass (or of the screen overlay): geometry that batches (sprites, UI)
-// appended into shared vertex and index arrays, and meshes drawn on their own. Sorted by
+// The draws of one camera pass (or of the screen overlay): geometry that batches (sprites)
+// appended into shared vertex and index arrays, and meshes and retained geometry buffers (UI
+// canvases) drawn on their own. Sorted by
 // sorting order, then depth back to front, then submission order; consecutive batched items
 // with the same material, texture and clip rect are drawn in one call. Owned by the
 // RenderPipeline and reused every frame (cleared, capacity kept). Main thread.
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class GeometryBuffer;
 class Mesh;
 class Texture;
 
@@ -30,6 +32,7 @@ struct DrawItem {
     Mesh* m_mesh = nullptr;              // null for batched geometry
     int m_subMesh = 0;
     glm::mat4 m_model{1.0f};
+    GeometryBuffer* m_buffer = nullptr;  // retained geometry: the index range is the buffer's
     uint32_t m_indexStart = 0;
     uint32_t m_indexCount = 0;
     glm::vec4 m_clipRect{0.0f};
@@ -52,6 +55,9 @@ public:
     // Reserves room for a quad-based geometry written in place: in_quads quads of 4 vertices.
     DrawItem& AddQuads(int in_quads, Vertex*& out_vertices);
     DrawItem& AddMesh(Mesh& in_mesh, int in_subMesh, const glm::mat4& in_model);
+    // Indices in_first .. in_first + in_count of a retained buffer (texture, material and clip
+    // as for batched items); the buffer must outlive the list's draw.
+    DrawItem& AddBuffer(GeometryBuffer& in_buffer, uint32_t in_first, uint32_t in_count);
 
     void Sort();
     std::span<const DrawItem* const> GetSorted() const { return m_sorted; }

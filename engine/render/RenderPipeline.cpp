@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GeometryBuffer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
@@ -40,7 +41,8 @@ void VisitRenderers(const SceneObject& in_object, std::vector<Renderer*>& out_re
 }
 
 bool SameBatch(const DrawItem& in_a, const DrawItem& in_b) {
-    return in_a.m_mesh == nullptr && in_b.m_mesh == nullptr && in_a.m_material == in_b.m_material &&
+    return in_a.m_mesh == nullptr && in_b.m_mesh == nullptr && in_a.m_buffer == nullptr && in_b.m_buffer == nullptr &&
+           in_a.m_material == in_b.m_material &&
            in_a.m_texture == in_b.m_texture && in_a.m_glTexture == in_b.m_glTexture && in_a.m_block == in_b.m_block &&
            in_a.m_clipped == in_b.m_clipped && (!in_a.m_clipped || in_a.m_clipRect == in_b.m_clipRect);
 }
@@ -149,14 +151,15 @@ void RenderPipeline::EnsureBuffers() {
 void RenderPipeline::Draw(DrawList& io_list, const glm::mat4& in_viewProjection) {
     if (io_list.IsEmpty() || SDL_GL_GetCurrentContext() == nullptr) return;
     io_list.Sort();
-    // Pass 1: batched items become runs of indices in draw order; meshes stay single commands.
+    // Pass 1: batched items become runs of indices in draw order; meshes and retained buffers
+    // stay single commands.
     m_sortedIndices.clear();
     m_commands.clear();
     std::span<const uint32_t> indices = io_list.GetIndices();
     for (const DrawItem* item : io_list.GetSorted()) {
         if (item->m_material == nullptr) continue;
         ++m_items;
-        if (item->m_mesh != nullptr) {
+        if (item->m_mesh != nullptr || item->m_buffer != nullptr) {
             m_commands.push_back({item, 0, 0});
             continue;
         }
@@ -202,9 +205,13 @@ void RenderPipeline::Draw(DrawList& io_list, const glm::mat4& in_viewProjection)
             const int location = item.m_material->GetShader()->GetUniform(program, "_ClipRect");
             if (location >= 0) glUniform4fv(location, 1, glm::value_ptr(item.m_clipRect));
         }
-        glBindVertexArray(m_vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.m_indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.m_indexStart) * sizeof(uint32_t)));
+        if (item.m_buffer != nullptr) {
+            item.m_buffer->Draw(item.m_indexStart, item.m_indexCount);
+        } else {
+            glBindVertexArray(m_vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.m_indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(command.m_indexStart) * sizeof(uint32_t)));
+        }
         ++m_drawCalls;
     }
     glBindVertexArray(0);

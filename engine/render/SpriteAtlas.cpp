@@ -77,7 +77,10 @@ SpriteAtlas::SpriteAtlas(const AtlasData& in_data, std::string_view in_folder, R
                        page.m_regions.size());
             continue;
         }
-        texture->SetFilterMode(page.m_magFilter == "Nearest" ? FilterMode::POINT : FilterMode::BILINEAR);
+        const bool mipmapped = page.m_minFilter.starts_with("MipMap");
+        texture->SetFilterMode(page.m_magFilter == "Nearest" ? FilterMode::POINT
+                               : mipmapped                 ? FilterMode::TRILINEAR
+                                                           : FilterMode::BILINEAR);
         texture->SetWrapMode(page.m_repeat == "none" ? WrapMode::CLAMP : WrapMode::REPEAT);
         m_pages.push_back(texture);
         for (const AtlasRegion& region : page.m_regions) {
@@ -85,6 +88,7 @@ SpriteAtlas::SpriteAtlas(const AtlasData& in_data, std::string_view in_folder, R
             sprite->m_name = region.m_name;
             sprite->m_texture = texture;
             sprite->m_rotated = region.m_rotate;
+            sprite->m_pixelsPerUnit = Sprite::k_referencePixelsPerUnit * static_cast<float>(page.m_scale);
             const int covered = region.m_rotate ? region.m_width : region.m_height;
             const int across = region.m_rotate ? region.m_height : region.m_width;
             sprite->m_rect = glm::ivec4(region.m_x, texture->GetHeight() - region.m_y - covered, across, covered);

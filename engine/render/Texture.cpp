@@ -288,6 +288,11 @@ void Texture::Upload() {
     std::fill(m_dirtyRows.begin(), m_dirtyRows.end(), uint8_t(0));
     m_pendingRows = 0;
     m_applyPending = false;
+    m_hasMipmaps = false;
+    if (m_filter == FilterMode::TRILINEAR) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        m_hasMipmaps = true;
+    }
     if (m_freeAfterUpload) {
         m_freeAfterUpload = false;
         m_pixels = {};
@@ -300,7 +305,11 @@ void Texture::ApplySampling() {
     glBindTexture(GL_TEXTURE_2D, m_glTexture);
     const GLint filter = m_filter == FilterMode::POINT ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = m_wrap == WrapMode::REPEAT ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    if (m_filter == FilterMode::TRILINEAR && !m_hasMipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        m_hasMipmaps = true;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_filter == FilterMode::TRILINEAR ? GL_LINEAR_MIPMAP_LINEAR : filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -17,7 +17,8 @@
 namespace engine {
 
 enum class TextureFormat { RGBA8, RGB24 };
-enum class FilterMode { POINT, BILINEAR };
+// TRILINEAR samples mipmaps (made on upload): art drawn smaller than its pixels stays smooth.
+enum class FilterMode { POINT, BILINEAR, TRILINEAR };
 enum class WrapMode { CLAMP, REPEAT };
 
 class Texture {
@@ -126,6 +127,7 @@ private:
     bool m_freeAfterUpload = false;    // Apply(true) asked before a GL context existed
     bool m_applyPending = false;       // Apply asked; the GL side has not caught up yet
     bool m_samplingDirty = true;
+    bool m_hasMipmaps = false;         // made from the pixels now on the GL side
     bool m_destroyed = false;
 };
 

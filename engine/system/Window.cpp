@@ -96,7 +96,11 @@ void Window::RefreshSize() {
 }
 
 void Window::Present() {
-    if (m_window != nullptr) SDL_GL_SwapWindow(m_window);
+    if (m_window == nullptr) return;
+    // The offscreen surface is never shown, so nothing tells the driver that the frame's
+    // commands may retire: without a finish its queues and buffers grow every frame.
+    if (m_headless) glFinish();
+    SDL_GL_SwapWindow(m_window);
 }
 
 } // namespace engine

@@ -33,6 +33,8 @@ public:
     int GetHeight() const { return m_height; }
     // Size of the drawable in pixels (differs from the window size on high-density screens).
     void RefreshSize();
+    // Shows the frame; headless, waits for the driver to finish it instead, so its work
+    // retires once a frame as it does behind a shown window.
     void Present();
 
 private:

@@ -1,10 +1,14 @@
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/io/Resources.h"
 #include "engine/render/AtlasFormat.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +39,9 @@ panel
 
 more.png
 format: RGBA8888
-filter: Linear, Linear
+filter: MipMapLinearLinear, Linear
 repeat: xy
+scale: 2
 dot
   rotate: false
   xy: 0, 0
@@ -82,6 +87,8 @@ TEST(AtlasTests, MalformedLinesAreNamed) {
         {"a.png\nsize: 99999, 64\nformat: RGBA8888\n", "line 2: '99999' in 'size:' is outside"},
         {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nr\n  rotate: false\n  xy: 0, 0\n  size: -1, 4\n",
          "line 8: '-1' in 'size:' is outside"},
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nscale: 0\n", "line 5: 'scale:' must be from 1 to 8"},
+        {"a.png\nformat: RGBA8888\nfilter: Linear\nrepeat: none\nscale: 9\n", "line 5: 'scale:' must be from 1 to 8"},
     };
     for (const Case& c : k_cases) {
         std::string error;
@@ -113,9 +120,39 @@ TEST(AtlasTests, SpritesMeasureFromTheBottomAndKeepRotation) {
     EXPECT_EQ(panel->GetUVs()[0], glm::vec2(24.0f / 64.0f, 24.0f / 32.0f));
     EXPECT_EQ(atlas->GetSprite("missing"), nullptr);
     EXPECT_EQ(LoadSpriteReference("UIAtlas/Icons:dot"), atlas->GetSprite("dot"));
+    // A page of art at twice its size: mipmapped, and its sprites measure half in UI units.
+    std::shared_ptr<Sprite> dot = atlas->GetSprite("dot");
+    EXPECT_EQ(dot->m_texture->GetFilterMode(), FilterMode::TRILINEAR);
+    EXPECT_FLOAT_EQ(dot->GetDensity(), 2.0f);
+    EXPECT_EQ(dot->GetUISize(), glm::vec2(0.5f));
+    EXPECT_FLOAT_EQ(star->GetDensity(), 1.0f);
     ScopedLogCapture log;
     EXPECT_EQ(LoadSpriteReference("UIAtlas/Icons:nothing"), nullptr);
     EXPECT_TRUE(log.Contains("no sprite", LogLevel::WARNING));
+}
+
+TEST(AtlasTests, SlicedDenseArtKeepsItsAuthoredBorders) {
+    // A 96-pixel panel rasterised at twice its 48-pixel art, with 16-pixel borders of the art
+    // (32 of the texture): sliced over a 200-unit rect, its columns fall at 16 units in from
+    // each edge, and its native size is the art's.
+    testing::TestWorld test;
+    auto page = std::make_shared<Texture>(128, 128);
+    std::shared_ptr<Sprite> sprite = Sprite::Create(page, {0, 0, 96, 96}, glm::vec2(0.5f), 2.0f * Sprite::k_referencePixelsPerUnit);
+    sprite->m_border = glm::vec4(32.0f);
+    SceneObject& object = test->CreateObject("Panel", nullptr, true);
+    auto& rect = static_cast<RectTransform&>(object.GetTransform());
+    Image* image = object.AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->m_type = ImageType::SLICED;
+    image->SetNativeSize();
+    EXPECT_EQ(rect.GetSizeDelta(), glm::vec2(48.0f));
+    rect.SetSizeDelta({200.0f, 200.0f});
+    UIMesh mesh;
+    image->PopulateMesh(mesh);
+    ASSERT_EQ(mesh.m_vertices.size(), 36u);
+    EXPECT_FLOAT_EQ(mesh.m_vertices[0].m_position.x, -100.0f);
+    EXPECT_FLOAT_EQ(mesh.m_vertices[1].m_position.x, -84.0f);     // the left border's right edge
+    EXPECT_FLOAT_EQ(mesh.m_vertices[1].m_uv0.x, 32.0f / 128.0f);  // at the border's texel
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
@@ -114,7 +115,58 @@ template <class Visit> void Canvas::Walk(SceneObject& in_object, WalkState in_st
     for (std::size_t i = 0; i < in_object.GetChildCount(); ++i) Walk(in_object.GetChild(i), in_state, in_visit, false);
 }
 
+// Flattens the tree below the canvas into nodes (draw order) and graphic pieces. A piece slot
+// that holds the same graphic as before keeps its geometry.
+void Canvas::RebuildNodes() {
+    m_nodes.clear();
+    m_layoutGroups.clear();
+    std::size_t pieces = 0;
+    auto visit = [&](SceneObject& in_object, const WalkState&) {
+        Node node;
+        node.m_object = &in_object;
+        node.m_rect = in_object.HasRectTransform() ? static_cast<RectTransform*>(&in_object.GetTransform()) : nullptr;
+        node.m_parent = -1;
+        for (int i = static_cast<int>(m_nodes.size()) - 1; i >= 0; --i) {
+            if (m_nodes[static_cast<std::size_t>(i)].m_object == in_object.GetParent()) {
+                node.m_parent = i;
+                break;
+            }
+        }
+        node.m_firstLayoutGroup = static_cast<uint32_t>(m_layoutGroups.size());
+        const int index = static_cast<int>(m_nodes.size());
+        for (const std::unique_ptr<Component>& component : in_object.GetComponents()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            Component* raw = component.get();
+            if (auto* group = dynamic_cast<CanvasGroup*>(raw); group != nullptr && node.m_group == nullptr) {
+                node.m_group = group;
+            } else if (dynamic_cast<RectMask*>(raw) != nullptr) {
+                node.m_mask = node.m_rect != nullptr;
+            } else if (auto* layout = dynamic_cast<LayoutGroup*>(raw)) {
+                m_layoutGroups.push_back(layout);
+            } else if (auto* graphic = dynamic_cast<Graphic*>(raw)) {
+                if (pieces == m_pieces.size()) m_pieces.emplace_back();
+                Piece& piece = m_pieces[pieces++];
+                if (piece.m_graphic != graphic) {
+                    piece.m_graphic = graphic;
+                    piece.m_alpha = -1.0f;          // places it again
+                    graphic->SetVerticesDirty();    // and builds it again
+                }
+                piece.m_node = index;
+            }
+        }
+        node.m_layoutGroupCount = static_cast<uint32_t>(m_layoutGroups.size()) - node.m_firstLayoutGroup;
+        m_nodes.push_back(node);
+    };
+    Walk(GetObject(), WalkState{}, visit, true);
+    // Slots past the end forget their graphic: it may be gone by the time one is reused.
+    for (std::size_t i = pieces; i < m_pieceCount; ++i) m_pieces[i].m_graphic = nullptr;
+    m_pieceCount = pieces;
+    m_batches.clear();  // laid out again at the next build
+    m_structureVersion = GetWorld().GetStructureVersion();
+}
+
 void Canvas::RefreshLayout() {
+    if (m_structureVersion != GetWorld().GetStructureVersion()) RebuildNodes();
     auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
     if (rect == nullptr) return;
     if (IsRootCanvas() && m_renderMode == CanvasRenderMode::SCREEN_SPACE_OVERLAY) {
@@ -126,56 +178,157 @@ void Canvas::RefreshLayout() {
         const glm::vec3 centre(screen * 0.5f, 0.0f);
         const glm::vec3 local = parent != nullptr ? parent->InverseTransformPoint(centre) : centre;
         const glm::vec3 parentScale = parent != nullptr ? parent->GetLossyScale() : glm::vec3(1.0f);
-        rect->SetLocalScale(glm::vec3(scale / parentScale.x, scale / parentScale.y, 1.0f));
+        // Set only when they differ: each set marks every matrix below for recomputing.
+        const glm::vec3 localScale(scale / parentScale.x, scale / parentScale.y, 1.0f);
+        if (rect->GetLocalScale() != localScale) rect->SetLocalScale(localScale);
         rect->SetAnchorMin(glm::vec2(0.5f));
         rect->SetAnchorMax(glm::vec2(0.5f));
         rect->SetPivot(glm::vec2(0.5f));
         rect->SetSizeDelta(screen / scale);
         rect->SetAnchoredPosition(glm::vec2(local));
-        rect->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (rect->GetLocalRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) rect->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
-    auto visit = [](SceneObject& in_object, const WalkState&) {
-        if (auto* own = dynamic_cast<RectTransform*>(&in_object.GetTransform())) {
-            if (in_object.GetParent() != nullptr) own->Refresh();
-        }
-        // Layout groups place their children before the children lay out their own subtrees.
-        for (const std::unique_ptr<Component>& component : in_object.GetComponents()) {
-            if (auto* group = dynamic_cast<LayoutGroup*>(component.get()); group != nullptr && group->IsActiveAndEnabled()) {
-                group->SetLayout();
+    // Top-down: layout groups place their children before the children lay out their own subtrees.
+    for (const Node& node : m_nodes) {
+        if (node.m_rect != nullptr && node.m_parent >= 0) node.m_rect->Refresh();
+        for (uint32_t i = 0; i < node.m_layoutGroupCount; ++i) m_layoutGroups[node.m_firstLayoutGroup + i]->SetLayout();
+    }
+}
+
+// Group alpha, raycast blocking and mask clipping of every node, from its parent's.
+void Canvas::UpdateStates() {
+    for (Node& node : m_nodes) {
+        WalkState state = node.m_parent >= 0 ? m_nodes[static_cast<std::size_t>(node.m_parent)].m_state : WalkState{};
+        if (const CanvasGroup* group = node.m_group) {
+            if (group->m_ignoreParentGroups) {
+                state.m_alpha = 1.0f;
+                state.m_blocksRaycasts = true;
             }
+            state.m_alpha *= group->m_alpha;
+            state.m_blocksRaycasts = state.m_blocksRaycasts && group->m_blocksRaycasts;
         }
-    };
-    Walk(GetObject(), WalkState{}, visit, true);
+        if (node.m_mask) {
+            glm::vec4 clip = WorldRectOf(*node.m_rect);
+            if (state.m_clipped) {
+                clip = {std::max(clip.x, state.m_clip.x), std::max(clip.y, state.m_clip.y), std::min(clip.z, state.m_clip.z),
+                        std::min(clip.w, state.m_clip.w)};
+            }
+            state.m_clip = clip;
+            state.m_clipped = true;
+        }
+        node.m_state = state;
+    }
+}
+
+bool Canvas::UpdatePiece(Piece& io_piece, float in_pixelScale, bool in_overlay, bool& out_placedChanged) {
+    Graphic& graphic = *io_piece.m_graphic;
+    const Node& node = m_nodes[static_cast<std::size_t>(io_piece.m_node)];
+    const WalkState& state = node.m_state;
+    graphic.SetPixelScale(in_pixelScale);
+    glm::vec4 rect(0.0f);
+    if (node.m_rect != nullptr) {
+        const Rect local = node.m_rect->GetRect();
+        rect = {local.m_min, local.m_size};
+    }
+    const bool rebuilt = graphic.NeedsRebuild() || rect != io_piece.m_rect;
+    const std::size_t vertexCount = io_piece.m_local.m_vertices.size(), indexCount = io_piece.m_local.m_indices.size();
+    if (rebuilt) {
+        graphic.RebuildMesh(io_piece.m_local);
+        io_piece.m_rect = rect;
+    }
+    bool relayout = io_piece.m_local.m_vertices.size() != vertexCount || io_piece.m_local.m_indices.size() != indexCount;
+
+    const glm::mat4& matrix = node.m_object->GetTransform().GetLocalToWorldMatrix();
+    out_placedChanged = rebuilt || matrix != io_piece.m_matrix || state.m_alpha != io_piece.m_alpha;
+    if (out_placedChanged) {
+        io_piece.m_matrix = matrix;
+        io_piece.m_alpha = state.m_alpha;
+        io_piece.m_placed.assign(io_piece.m_local.m_vertices.begin(), io_piece.m_local.m_vertices.end());
+        glm::vec3 snap(0.0f);
+        if (in_overlay && graphic.SnapsToPixels()) {
+            // Moves the whole geometry so that its local origin falls on a screen pixel corner.
+            const glm::vec3 origin(matrix[3]);
+            snap = glm::vec3(glm::round(glm::vec2(origin)) - glm::vec2(origin), 0.0f);
+        }
+        for (Vertex& vertex : io_piece.m_placed) {
+            vertex.m_position = glm::vec3(matrix * glm::vec4(vertex.m_position, 1.0f)) + snap;
+            vertex.m_colour.a *= state.m_alpha;
+        }
+    }
+
+    const bool visible = state.m_alpha > 0.0f && !io_piece.m_local.IsEmpty();
+    const Material* ownMaterial = graphic.GetMaterial().get();
+    if (io_piece.m_material == nullptr || ownMaterial != io_piece.m_ownMaterial || state.m_clipped != io_piece.m_clipped) {
+        io_piece.m_ownMaterial = ownMaterial;
+        const Material* material =
+            ownMaterial != nullptr ? ownMaterial : DefaultUIMaterial(graphic.GetDefaultShader(), state.m_clipped);
+        relayout = relayout || material != io_piece.m_material;
+        io_piece.m_material = material;
+    }
+    Texture* texture = graphic.GetMainTexture();
+    const unsigned glTexture = graphic.GetMainGLTexture();
+    relayout = relayout || visible != io_piece.m_visible || texture != io_piece.m_texture ||
+               glTexture != io_piece.m_glTexture || state.m_clipped != io_piece.m_clipped ||
+               (state.m_clipped && state.m_clip != io_piece.m_clip);
+    io_piece.m_visible = visible;
+    io_piece.m_texture = texture;
+    io_piece.m_glTexture = glTexture;
+    io_piece.m_clipped = state.m_clipped;
+    io_piece.m_clip = state.m_clip;
+    return relayout;
+}
+
+// Lays the visible pieces out in one geometry buffer, merging neighbours that draw alike.
+void Canvas::RebuildBatches() {
+    m_batches.clear();
+    m_geometry.Clear();
+    for (std::size_t i = 0; i < m_pieceCount; ++i) {
+        Piece& piece = m_pieces[i];
+        if (!piece.m_visible) continue;
+        Batch* batch = m_batches.empty() ? nullptr : &m_batches.back();
+        if (batch == nullptr || batch->m_material != piece.m_material || batch->m_texture != piece.m_texture ||
+            batch->m_glTexture != piece.m_glTexture || batch->m_clipped != piece.m_clipped ||
+            (piece.m_clipped && batch->m_clip != piece.m_clip)) {
+            batch = &m_batches.emplace_back();
+            batch->m_material = piece.m_material;
+            batch->m_texture = piece.m_texture;
+            batch->m_glTexture = piece.m_glTexture;
+            batch->m_clipped = piece.m_clipped;
+            batch->m_clip = piece.m_clip;
+            batch->m_firstIndex = static_cast<uint32_t>(m_geometry.GetIndexCount());
+        }
+        piece.m_firstVertex = static_cast<uint32_t>(m_geometry.GetVertexCount());
+        m_geometry.Append(piece.m_placed, piece.m_local.m_indices, piece.m_firstVertex);
+        batch->m_indexCount += static_cast<uint32_t>(piece.m_local.m_indices.size());
+    }
 }
 
 void Canvas::Build(DrawList& io_list, int in_sortingOrder, float in_depth) {
     RefreshLayout();
-    auto visit = [&](SceneObject& in_object, const WalkState& in_state) {
-        if (in_state.m_alpha <= 0.0f) return;
-        for (const std::unique_ptr<Component>& component : in_object.GetComponents()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
-            m_mesh.Clear();
-            graphic->PopulateMesh(m_mesh);
-            if (m_mesh.IsEmpty()) continue;
-            const glm::mat4& matrix = in_object.GetTransform().GetLocalToWorldMatrix();
-            for (Vertex& vertex : m_mesh.m_vertices) {
-                vertex.m_position = glm::vec3(matrix * glm::vec4(vertex.m_position, 1.0f));
-                vertex.m_colour.a *= in_state.m_alpha;
-            }
-            DrawItem& item = io_list.AddGeometry(m_mesh.m_vertices, m_mesh.m_indices);
-            item.m_material = graphic->GetMaterial() != nullptr
-                                  ? graphic->GetMaterial().get()
-                                  : DefaultUIMaterial(graphic->GetDefaultShader(), in_state.m_clipped);
-            item.m_texture = graphic->GetMainTexture();
-            item.m_glTexture = graphic->GetMainGLTexture();
-            item.m_sortingOrder = in_sortingOrder;
-            item.m_depth = in_depth;
-            item.m_clipped = in_state.m_clipped;
-            item.m_clipRect = in_state.m_clip;
+    UpdateStates();
+    const float pixelScale = GetScaleFactor();
+    const bool overlay = IsScreenOverlay();
+    bool relayout = m_batches.empty();
+    for (std::size_t i = 0; i < m_pieceCount; ++i) {
+        Piece& piece = m_pieces[i];
+        bool placedChanged = false;
+        relayout = UpdatePiece(piece, pixelScale, overlay, placedChanged) || relayout;
+        // Same counts and batches: the new placement goes over the old one in place.
+        if (placedChanged && !relayout && piece.m_visible) {
+            m_geometry.Overwrite(piece.m_firstVertex, piece.m_placed);
         }
-    };
-    Walk(GetObject(), WalkState{}, visit, true);
+    }
+    if (relayout) RebuildBatches();
+    for (const Batch& batch : m_batches) {
+        DrawItem& item = io_list.AddBuffer(m_geometry, batch.m_firstIndex, batch.m_indexCount);
+        item.m_material = batch.m_material;
+        item.m_texture = batch.m_texture;
+        item.m_glTexture = batch.m_glTexture;
+        item.m_sortingOrder = in_sortingOrder;
+        item.m_depth = in_depth;
+        item.m_clipped = batch.m_clipped;
+        item.m_clipRect = batch.m_clip;
+    }
 }
 
 void Canvas::CollectOverlay(DrawList& io_list) { Build(io_list, GetRootCanvas().m_sortingOrder, 0.0f); }

@@ -4,6 +4,7 @@
 #include "engine/render/RenderCodecs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
 
 namespace engine {
 
@@ -13,6 +14,15 @@ void Graphic::DescribeFields(FieldList<Graphic>& out_fields) {
         .AddProperty<std::shared_ptr<Material>>(
             "m_material", [](const Graphic& in_graphic) { return in_graphic.m_material; },
             [](Graphic& io_graphic, std::shared_ptr<Material> in_material) { io_graphic.m_material = std::move(in_material); });
+}
+
+bool Graphic::NeedsRebuild() { return m_verticesDirty || GetDrawColor() != m_builtColour || HasGeometryInputChanged(); }
+
+void Graphic::RebuildMesh(UIMesh& out_mesh) {
+    out_mesh.Clear();
+    m_verticesDirty = false;
+    m_builtColour = GetDrawColor();
+    PopulateMesh(out_mesh);
 }
 
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }

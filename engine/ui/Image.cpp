@@ -40,16 +40,17 @@ void Image::SetFillAmount(float in_amount) { m_fillAmount = std::clamp(in_amount
 
 Texture* Image::GetMainTexture() const { return m_sprite != nullptr ? m_sprite->m_texture.get() : nullptr; }
 
-glm::vec2 Image::GetPreferredSize() { return m_sprite != nullptr ? m_sprite->GetSize() : glm::vec2(0.0f); }
+glm::vec2 Image::GetPreferredSize() { return m_sprite != nullptr ? m_sprite->GetUISize() : glm::vec2(0.0f); }
 
 void Image::SetNativeSize() {
     if (RectTransform* rect = GetRectTransform(); rect != nullptr && m_sprite != nullptr) {
         rect->SetAnchorMax(rect->GetAnchorMin());
-        rect->SetSizeDelta(m_sprite->GetSize());
+        rect->SetSizeDelta(m_sprite->GetUISize());
     }
 }
 
 void Image::PopulateMesh(UIMesh& out_mesh) {
+    m_built = Inputs();
     RectTransform* rectTransform = GetRectTransform();
     if (rectTransform == nullptr) return;
     Rect rect = rectTransform->GetRect();
@@ -79,9 +80,11 @@ void Image::PopulateMesh(UIMesh& out_mesh) {
 void Image::AddSliced(UIMesh& out_mesh, const Rect& in_rect, const glm::vec4& in_colour) const {
     const std::array<glm::vec2, 4> uvs = m_sprite->GetUVs();
     const glm::vec2 native = glm::max(m_sprite->GetSize(), glm::vec2(1.0f));
-    const glm::vec4 border = m_sprite->m_border;  // left, bottom, right, top
-    // Borders keep their pixel size, shrunk together when the rect is smaller than both.
-    glm::vec2 low(border.x, border.y), high(border.z, border.w);
+    const glm::vec4 border = m_sprite->m_border;  // left, bottom, right, top, in texture pixels
+    // Borders keep their authored size (texture pixels over the art's density), shrunk together
+    // when the rect is smaller than both.
+    const float density = m_sprite->GetDensity() > 0.0f ? m_sprite->GetDensity() : 1.0f;
+    glm::vec2 low = glm::vec2(border.x, border.y) / density, high = glm::vec2(border.z, border.w) / density;
     const glm::vec2 fit = glm::min(glm::vec2(1.0f), in_rect.m_size / glm::max(low + high, glm::vec2(1.0f)));
     low *= fit;
     high *= fit;
@@ -143,6 +146,7 @@ void RawImage::DescribeFields(FieldList<RawImage>& out_fields) {
 unsigned RawImage::GetMainGLTexture() const { return m_renderTexture != nullptr ? m_renderTexture->GetGLTexture() : 0; }
 
 void RawImage::PopulateMesh(UIMesh& out_mesh) {
+    m_builtUVRect = m_uvRect;
     RectTransform* rectTransform = GetRectTransform();
     if (rectTransform == nullptr) return;
     const Rect rect = rectTransform->GetRect();

@@ -41,9 +41,28 @@ public:
     Texture* GetMainTexture() const override;
     glm::vec2 GetPreferredSize() override;
 
+protected:
+    bool HasGeometryInputChanged() override { return Inputs() != m_built; }
+
 private:
+    // What the geometry is built from, besides the rect and the colour.
+    struct BuiltFrom {
+        const Sprite* m_sprite = nullptr;
+        ImageType m_type = ImageType::SIMPLE;
+        FillMethod m_fillMethod = FillMethod::HORIZONTAL;
+        int m_fillOrigin = 0;
+        float m_fillAmount = -1.0f;
+        bool m_fillClockwise = true;
+        bool m_preserveAspect = false;
+        bool operator==(const BuiltFrom&) const = default;
+    };
+    BuiltFrom Inputs() const {
+        return {m_sprite.get(), m_type, m_fillMethod, m_fillOrigin, m_fillAmount, m_fillClockwise, m_preserveAspect};
+    }
     void AddSliced(UIMesh& out_mesh, const Rect& in_rect, const glm::vec4& in_colour) const;
     void AddFilled(UIMesh& out_mesh, const Rect& in_rect, const glm::vec4& in_colour) const;
+
+    BuiltFrom m_built;
 };
 
 // A UI picture of a whole texture (or a render texture), with a uv rect to show part of it.
@@ -61,8 +80,12 @@ public:
     Texture* GetMainTexture() const override { return m_texture.get(); }
     unsigned GetMainGLTexture() const override;
 
+protected:
+    bool HasGeometryInputChanged() override { return m_uvRect != m_builtUVRect; }
+
 private:
     std::shared_ptr<class RenderTexture> m_renderTexture;
+    glm::vec4 m_builtUVRect{-1.0f};
 };
 
 } // namespace engine

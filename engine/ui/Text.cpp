@@ -75,9 +75,21 @@ Font* Text::ResolveFont() {
 
 Texture* Text::GetMainTexture() const { return m_font != nullptr ? m_font->GetTexture().get() : nullptr; }
 
+int Text::GetRasterSize() const {
+    const float scale = GetPixelScale() > 0.0f ? GetPixelScale() : 1.0f;
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(std::max(m_fontSize, 1)) * scale)), 1, k_maxRasterSize);
+}
+
+// Glyphs come at the raster size, in screen pixels; one raster pixel is 1 / scale local units,
+// so that each glyph maps onto whole pixels of the screen. Pens and baselines are rounded to
+// whole raster pixels for the same reason. Past the largest raster size the glyphs are
+// stretched to the font size instead.
 void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate) {
-    const int size = std::max(m_fontSize, 1);
-    const glm::vec3 metrics = in_font.GetLineMetrics(size);
+    const int size = GetRasterSize();
+    const float scale = GetPixelScale() > 0.0f ? GetPixelScale() : 1.0f;
+    const float unit = size < k_maxRasterSize ? 1.0f / scale : static_cast<float>(std::max(m_fontSize, 1)) / static_cast<float>(size);
+    auto snap = [unit](float in_value) { return std::round(in_value / unit) * unit; };
+    const glm::vec3 metrics = in_font.GetLineMetrics(size) * unit;
     const float lineHeight = metrics.z * m_lineSpacing;
     DecodeUtf8(m_text, m_characters);
 
@@ -98,16 +110,16 @@ void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_tr
         }
         if (c == U' ') {
             wordStart = i + 1;
-            widthAtWordStart = x + in_font.GetGlyph(c, size, m_fontStyle).m_advance;
+            widthAtWordStart = x + in_font.GetGlyph(c, size, m_fontStyle).m_advance * unit;
         }
-        const float advance = in_font.GetGlyph(c, size, m_fontStyle).m_advance;
+        const float advance = in_font.GetGlyph(c, size, m_fontStyle).m_advance * unit;
         if (in_width >= 0.0f && x + advance > in_width + 0.01f && i > m_lineStarts.back()) {
             if (wordStart > m_lineStarts.back() && c != U' ') {
                 // Move the word to the next line.
-                m_lineWidths.push_back(std::max(widthAtWordStart - in_font.GetGlyph(U' ', size, m_fontStyle).m_advance, 0.0f));
+                m_lineWidths.push_back(std::max(widthAtWordStart - in_font.GetGlyph(U' ', size, m_fontStyle).m_advance * unit, 0.0f));
                 m_lineStarts.push_back(wordStart);
                 x = 0.0f;
-                for (std::size_t k = wordStart; k < i; ++k) x += in_font.GetGlyph(m_characters[k], size, m_fontStyle).m_advance;
+                for (std::size_t k = wordStart; k < i; ++k) x += in_font.GetGlyph(m_characters[k], size, m_fontStyle).m_advance * unit;
             } else if (c != U' ') {
                 m_lineWidths.push_back(x);
                 m_lineStarts.push_back(i);
@@ -135,41 +147,55 @@ void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_tr
     bool any = false;
     for (std::size_t line = 0; line < lines; ++line) {
         const std::size_t end = line + 1 < m_lineStarts.size() ? m_lineStarts[line + 1] : m_characters.size();
-        float pen = in_rect.m_min.x + (in_rect.m_size.x - m_lineWidths[line]) * fraction.x;
-        const float baseline = top - metrics.x - lineHeight * static_cast<float>(line) - (lineHeight - metrics.z) * 0.5f;
+        float pen = snap(in_rect.m_min.x + (in_rect.m_size.x - m_lineWidths[line]) * fraction.x);
+        const float baseline = snap(top - metrics.x - lineHeight * static_cast<float>(line) - (lineHeight - metrics.z) * 0.5f);
         char32_t previous = 0;
         for (std::size_t i = m_lineStarts[line]; i < end; ++i) {
             const char32_t c = m_characters[i];
             if (c == U'\n') continue;
-            if (previous != 0) pen += in_font.GetKerning(previous, c, size);
+            if (previous != 0) pen += in_font.GetKerning(previous, c, size) * unit;
             const Glyph& glyph = in_font.GetGlyph(c, size, m_fontStyle);
             if (glyph.m_valid && glyph.m_size.x > 0.0f) {
-                const glm::vec2 min(pen + glyph.m_offset.x, baseline + glyph.m_offset.y);
-                const glm::vec2 max = min + glyph.m_size;
+                const glm::vec2 min(snap(pen) + glyph.m_offset.x * unit, baseline + glyph.m_offset.y * unit);
+                const glm::vec2 max = min + glyph.m_size * unit;
                 m_quads.push_back({min, max, glyph.m_uvMin, glyph.m_uvMax});
                 boundsMin = any ? glm::min(boundsMin, min) : min;
                 boundsMax = any ? glm::max(boundsMax, max) : max;
                 any = true;
             }
-            pen += glyph.m_advance;
+            pen += glyph.m_advance * unit;
             previous = c;
         }
     }
     m_bounds = any ? Rect{boundsMin, boundsMax - boundsMin} : Rect{};
 }
 
+Text::Settings Text::CurrentSettings(const Font& in_font, const RectTransform& in_rect) const {
+    return {&in_font, m_fontSize, static_cast<int>(m_fontStyle), static_cast<int>(m_alignment), m_lineSpacing,
+            static_cast<int>(m_horizontalOverflow), static_cast<int>(m_verticalOverflow), in_rect.GetRect().m_size,
+            in_rect.GetPivot(), GetPixelScale()};
+}
+
+bool Text::HasGeometryInputChanged() {
+    RectTransform* rect = GetRectTransform();
+    Font* font = ResolveFont();
+    if (rect == nullptr || font == nullptr) return m_hasLayout;
+    return !m_hasLayout || m_laidOutText != m_text || CurrentSettings(*font, *rect) != m_laidOut;
+}
+
 void Text::Rebuild() {
     RectTransform* rect = GetRectTransform();
     Font* font = ResolveFont();
     if (rect == nullptr || font == nullptr) {
+        if (m_hasLayout) SetVerticesDirty();
         m_quads.clear();
         m_bounds = {};
+        m_hasLayout = false;
         return;
     }
-    const Settings settings{font, m_fontSize, static_cast<int>(m_fontStyle), static_cast<int>(m_alignment),
-                            m_lineSpacing, static_cast<int>(m_horizontalOverflow), static_cast<int>(m_verticalOverflow),
-                            rect->GetRect().m_size, rect->GetPivot()};
+    const Settings settings = CurrentSettings(*font, *rect);
     if (m_hasLayout && settings == m_laidOut && m_laidOutText == m_text) return;
+    SetVerticesDirty();
     const Rect area = rect->GetRect();
     Layout(*font, m_horizontalOverflow == HorizontalWrapMode::WRAP ? area.m_size.x : -1.0f, area,
            m_verticalOverflow == VerticalWrapMode::TRUNCATE);

@@ -1,8 +1,10 @@
 #pragma once
 // A UI label: UTF-8 text in a font, size, style and colour, laid out in the rect (wrapped at
 // word boundaries or overflowing, cut at the bottom or overflowing) and aligned by a text
-// anchor. The layout is redone only when the text, font, size, style, spacing, overflow or
-// the rect change. Without a font the label uses "Fonts/DejaVuSans" from the resources.
+// anchor. Glyphs are rasterised at the size they cover on the screen (font size times the
+// canvas's pixel scale), so text stays sharp at any window size or density. The layout is
+// redone only when the text, font, size, style, spacing, overflow, the rect or the scale
+// change. Without a font the label uses "Fonts/DejaVuSans" from the resources.
 // A scene component on a RectTransform object. Main thread.
 
 #include "engine/ui/Graphic.h"
@@ -24,6 +26,8 @@ enum class VerticalWrapMode { TRUNCATE, OVERFLOW };
 class Text : public Graphic, public ILayoutSource {
 public:
     static constexpr const char* k_defaultFont = "Fonts/DejaVuSans";
+    // Glyphs are rasterised at most this many pixels high, however far the canvas scales.
+    static constexpr int k_maxRasterSize = 256;
 
     std::string m_text;
     std::shared_ptr<Font> m_font;
@@ -49,6 +53,10 @@ public:
     void PopulateMesh(UIMesh& out_mesh) override;
     Texture* GetMainTexture() const override;
     const char* GetDefaultShader() const override { return "Text"; }
+    bool SnapsToPixels() const override { return true; }
+
+protected:
+    bool HasGeometryInputChanged() override;
 
 private:
     struct Quad {
@@ -64,9 +72,13 @@ private:
         int m_vertical = 0;
         glm::vec2 m_rectSize{0.0f};
         glm::vec2 m_pivot{0.0f};
+        float m_pixelScale = 0.0f;
         bool operator==(const Settings&) const = default;
     };
     Font* ResolveFont();
+    Settings CurrentSettings(const Font& in_font, const RectTransform& in_rect) const;
+    // Pixel size the glyphs are rasterised at: the font size times the canvas's pixel scale.
+    int GetRasterSize() const;
     // Lays out into m_quads; in_width < 0 lays out on unbounded lines.
     void Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate);
 

@@ -1,11 +1,13 @@
 // atlaspack: packs PNG images into atlas pages and writes the atlas text beside them.
 //
-//   atlaspack OUT_BASE [--max-size N] [--padding N] [--split NAME=L,R,T,B]... IMAGE.png...
+//   atlaspack OUT_BASE [--max-size N] [--padding N] [--scale N] [--split NAME=L,R,T,B]... IMAGE.png...
 //
 // writes OUT_BASE.atlas and OUT_BASE.png (OUT_BASE_2.png, ... when one page is not enough).
 // Regions are named after the image files without extension; rows are packed tallest first
-// onto shelves. --split gives an image nine-slice borders (left, right, top, bottom pixels).
-// Runs at build time.
+// onto shelves. --split gives an image nine-slice borders (left, right, top, bottom pixels of
+// the source art). --scale tells that the images were rasterised at N times the art's size:
+// the pages say so, and the borders are multiplied to page pixels. Pages are mipmapped, so
+// art drawn smaller than its pixels stays smooth. Runs at build time.
 
 #include "engine/io/Files.h"
 #include "engine/render/AtlasFormat.h"
@@ -61,7 +63,7 @@ int Fail(const std::string& in_message) {
 int main(int argc, char** argv) {
     if (argc < 3) return Fail("usage: atlaspack OUT_BASE [--max-size N] [--padding N] IMAGE.png...");
     const std::filesystem::path base = argv[1];
-    int maxSize = 2048, padding = 2;
+    int maxSize = 2048, padding = 2, scale = 1;
     std::vector<Item> items;
     std::vector<std::pair<std::string, std::array<int, 4>>> splits;
     for (int i = 2; i < argc; ++i) {
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
             splits.emplace_back(value.substr(0, equals), split);
             continue;
         }
-        if ((arg == "--max-size" || arg == "--padding") && i + 1 < argc) {
-            (arg == "--max-size" ? maxSize : padding) = std::atoi(argv[++i]);
+        if ((arg == "--max-size" || arg == "--padding" || arg == "--scale") && i + 1 < argc) {
+            (arg == "--max-size" ? maxSize : arg == "--padding" ? padding : scale) = std::atoi(argv[++i]);
             continue;
         }
         std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(arg);
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
         items.push_back({std::filesystem::path(arg).stem().string(), std::move(*image)});
     }
     if (items.empty()) return Fail("no images given");
+    if (scale < 1 || scale > engine::AtlasPage::k_maxScale) return Fail("--scale wants 1 to 8");
 
     std::vector<Item*> order;
     for (Item& item : items) order.push_back(&item);
@@ -117,6 +120,8 @@ int main(int argc, char** argv) {
         engine::AtlasPage& atlasPage = atlas.m_pages.emplace_back();
         atlasPage.m_file = file;
         atlasPage.m_width = atlasPage.m_height = size;
+        atlasPage.m_minFilter = "MipMapLinearLinear";
+        atlasPage.m_scale = scale;
         for (const Item& item : items) {
             if (item.m_page != static_cast<int>(page)) continue;
             const int w = item.m_image.m_width, h = item.m_image.m_height;
@@ -133,7 +138,10 @@ int main(int argc, char** argv) {
             region.m_width = region.m_origWidth = w;
             region.m_height = region.m_origHeight = h;
             for (const auto& [name, split] : splits) {
-                if (name == item.m_name) region.m_split = split;
+                if (name == item.m_name) {
+                    region.m_split = split;
+                    for (int& border : *region.m_split) border *= scale;
+                }
             }
         }
         const std::vector<uint8_t> png = engine::EncodePng(size, size, 4, pixels);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/tests/render/GLFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -10,7 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <GLES3/gl3.h>
+
 #include <cstdlib>
+#include <functional>
 
 namespace engine::testing {
 namespace {
@@ -18,11 +22,15 @@ namespace {
 constexpr Color32 k_red{255, 0, 0, 255};
 constexpr Color32 k_black{0, 0, 0, 255};
 
+// A file of the data tree the build writes.
+std::optional<std::vector<uint8_t>> ReadPackaged(const std::filesystem::path& in_relative) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    return Files::ReadBytes(std::filesystem::path(data != nullptr ? data : "data") / in_relative);
+}
+
 // The font the build copies into the data tree.
 std::shared_ptr<Font> LoadTestFont() {
-    const char* data = std::getenv("MAKEOVER_DATA_DIR");
-    std::optional<std::vector<uint8_t>> bytes =
-        Files::ReadBytes(std::filesystem::path(data != nullptr ? data : "data") / "Fonts" / "DejaVuSans.ttf");
+    std::optional<std::vector<uint8_t>> bytes = ReadPackaged("Fonts/DejaVuSans.ttf");
     return bytes ? std::make_shared<Font>(std::move(*bytes)) : nullptr;
 }
 
@@ -120,6 +128,141 @@ TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
     const Rect wrapped = text->GetRenderedBounds();
     EXPECT_GT(wrapped.m_size.y, 35.0f);
     EXPECT_LE(wrapped.m_size.x, 80.0f);
+}
+
+TEST_F(UIRenderTests, LabelsKeepTheirSizeAtEveryPixelScale) {
+    // Glyphs are rasterised at the drawn size (capped at the largest raster size, past which
+    // they are stretched), but the label's extent in canvas units stays the font's.
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    Text* text = AddRect({0.5f, 0.5f}, {300, 100}).AddComponent<Text>();
+    text->m_font = font;
+    text->m_fontSize = 20;
+    text->SetText("Hello salon");
+    const Rect reference = text->GetRenderedBounds();
+    for (float scale : {0.5f, 2.0f, 3.3f, 40.0f}) {
+        text->SetPixelScale(scale);
+        const Rect bounds = text->GetRenderedBounds();
+        EXPECT_NEAR(bounds.m_size.x, reference.m_size.x, reference.m_size.x * 0.1f) << scale;
+        EXPECT_NEAR(bounds.m_size.y, reference.m_size.y, reference.m_size.y * 0.15f) << scale;
+    }
+}
+
+TEST_F(UIRenderTests, SettledCanvasRedrawsWhatChanges) {
+    // Each change is made after the canvas has settled on a red 40 x 40 image at the bottom left.
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        const char* m_name;
+        std::function<void(SceneObject&, Image&)> m_change;
+        glm::ivec2 m_pixel;
+        Color32 m_expected;
+    };
+    const Case k_cases[] = {
+        {"colour field", [](SceneObject&, Image& io_image) { io_image.m_color = {0, 1, 0, 1}; }, {20, 20}, {0, 255, 0, 255}},
+        {"fill amount", [](SceneObject&, Image& io_image) { io_image.m_type = ImageType::FILLED; io_image.m_fillAmount = 0.25f; },
+         {20, 20}, k_black},
+        {"moved", [](SceneObject& io_object, Image&) {
+             static_cast<RectTransform&>(io_object.GetTransform()).SetAnchoredPosition({60, 0});
+         }, {80, 20}, k_red},
+        {"resized", [](SceneObject& io_object, Image&) {
+             static_cast<RectTransform&>(io_object.GetTransform()).SetSizeDelta({10, 10});
+         }, {20, 20}, k_black},
+        {"group alpha", [](SceneObject& io_object, Image&) { io_object.AddComponent<CanvasGroup>()->m_alpha = 0.5f; },
+         {20, 20}, {128, 0, 0, 255}},
+        {"deactivated", [](SceneObject& io_object, Image&) { io_object.SetActive(false); }, {20, 20}, k_black},
+        {"destroyed", [this](SceneObject& io_object, Image&) { m_test->Destroy(io_object); }, {20, 20}, k_black},
+        {"label added", [&font, this](SceneObject& io_object, Image& io_image) {
+             io_image.m_color = {0, 0, 0, 1};
+             SceneObject& label = AddRect({0, 0}, {40, 40}, &io_object);
+             Text* text = label.AddComponent<Text>();
+             text->m_font = font;
+             text->m_fontSize = 40;
+             text->m_alignment = TextAnchor::MIDDLE_CENTER;
+             text->SetText("\u2588");  // a full block covers the middle
+         }, {20, 20}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_name);
+        SceneObject& object = AddRect({0, 0}, {40, 40});
+        Image* image = object.AddComponent<Image>();
+        image->SetColor({1, 0, 0, 1});
+        m_test.Step(2);
+        ASSERT_TRUE(Near(ReadPixel(20, 20), k_red));
+        c.m_change(object, *image);
+        m_test.Step(2);  // a destroy lands at the end of the first
+        EXPECT_TRUE(Near(ReadPixel(c.m_pixel.x, c.m_pixel.y), c.m_expected, 4));
+        if (std::string_view(c.m_name) != "destroyed") m_test->Destroy(object);
+        m_test.Step();
+    }
+}
+
+// Pixels of a screen block whose channel is partly lit (15 % to 85 % of in_high): the
+// anti-aliased fringe of the edges inside it. Sharp edges have about one such pixel per pixel
+// of edge length; art or glyphs magnified from fewer pixels have several per pixel.
+int SoftPixels(glm::ivec4 in_block, int in_channel, int in_high) {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(in_block.z) * static_cast<std::size_t>(in_block.w) * 4);
+    glReadPixels(in_block.x, in_block.y, in_block.z, in_block.w, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int soft = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int value = pixels[i + static_cast<std::size_t>(in_channel)];
+        soft += value > in_high * 15 / 100 && value < in_high * 85 / 100 ? 1 : 0;
+    }
+    return soft;
+}
+
+TEST_F(UIRenderTests, SlicedPanelsAndLabelsStaySharpWhenTheCanvasScales) {
+    // The packaged dialog panel (a card with rounded corners and a pink rim, nine-sliced) and
+    // a label, on a canvas scaled from a 320 x 240 reference, at that size and at twice it.
+    for (const char* file : {"UIAtlas/Dialogs.atlas", "UIAtlas/Dialogs.png"}) {
+        std::optional<std::vector<uint8_t>> bytes = ReadPackaged(file);
+        ASSERT_TRUE(bytes.has_value()) << file;
+        m_test.WriteData(file, std::string(bytes->begin(), bytes->end()));
+    }
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    Canvas* canvas = m_canvas->GetComponent<Canvas>();
+    canvas->m_scaleMode = CanvasScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas->m_referenceResolution = {320, 240};
+    // The card covers x 60..260, y 100..220 of the reference screen; the label 60..260, 30..70.
+    SceneObject& panel = AddRect({0.5f, 0.5f}, {200, 120});
+    panel.GetTransform().SetLocalPosition({0.0f, 40.0f, 0.0f});
+    Image* image = panel.AddComponent<Image>();
+    image->SetSprite(LoadSpriteReference("UIAtlas/Dialogs:dialog_panel"));
+    ASSERT_NE(image->GetSprite(), nullptr);
+    image->m_type = ImageType::SLICED;
+    SceneObject& labelObject = AddRect({0.5f, 0.5f}, {200, 40});
+    labelObject.GetTransform().SetLocalPosition({0.0f, -70.0f, 0.0f});
+    Text* label = labelObject.AddComponent<Text>();
+    label->m_font = font;
+    label->m_fontSize = 24;
+    label->m_alignment = TextAnchor::MIDDLE_CENTER;
+    label->SetText("Salon");
+
+    struct Measure { int m_corner, m_rim, m_glyphs; };
+    auto measure = [&](int in_scale) {
+        SetScreen(320 * in_scale, 240 * in_scale);
+        m_test.Step(2);
+        Measure out{};
+        // The top-left corner square (the rim's outer arc), black to the rim's red channel.
+        out.m_corner = SoftPixels(glm::ivec4(60, 180, 40, 40) * in_scale, 0, 240);
+        out.m_glyphs = SoftPixels(glm::ivec4(60, 30, 200, 40) * in_scale, 1, 255);
+        // The rim across the card's middle row: red lit, green low.
+        std::vector<uint8_t> row(static_cast<std::size_t>(320 * in_scale) * 4);
+        glReadPixels(0, 160 * in_scale, 320 * in_scale, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        for (std::size_t x = 0; x < row.size(); x += 4) out.m_rim += row[x] > 200 && row[x + 1] < 160 ? 1 : 0;
+        return out;
+    };
+    const Measure small = measure(1), large = measure(2);
+    // Twice the size doubles the length of every edge, so a sharp picture has two to three
+    // times the fringe pixels; one magnified from the smaller one's pixels has about six times.
+    EXPECT_GT(small.m_corner, 10);
+    EXPECT_LE(large.m_corner, small.m_corner * 7 / 2) << "corner fringe at 1x: " << small.m_corner;
+    EXPECT_GT(small.m_glyphs, 10);
+    EXPECT_LE(large.m_glyphs, small.m_glyphs * 7 / 2) << "glyph fringe at 1x: " << small.m_glyphs;
+    // The rim keeps its size in canvas units (8 pixels of the art on either side).
+    EXPECT_GE(small.m_rim, 2 * 7);
+    EXPECT_NEAR(large.m_rim, 2 * small.m_rim, 3);
 }
 
 } // namespace
