@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@ World::World(WorldSettings in_settings)
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
       m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
+    m_animation = std::make_unique<AnimationSystem>(*this);  // after the stage list it joins
     m_previousCurrent = s_current;
     s_current = this;
 }

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class AnimationSystem;
 class AudioMixer;
 class Component;
 class ComponentRegistry;
@@ -50,6 +51,7 @@ public:
     Preferences& GetPreferences() { return *m_preferences; }
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
+    AnimationSystem& GetAnimation() { return *m_animation; }
     const Roots& GetRoots() const { return m_roots; }
     // Unique among the Worlds of this process (code that keeps per-run statics compares it).
     uint64_t GetSerial() const { return m_serial; }
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<ComponentRegistry> m_registry;
     std::unique_ptr<AudioMixer> m_audio;
+    std::unique_ptr<AnimationSystem> m_animation;
     std::vector<std::unique_ptr<SceneObject>> m_persistentRoots;
     std::vector<std::unique_ptr<SceneObject>> m_sceneRoots;
     std::vector<Handle> m_firstFrameQueue;
