@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -42,6 +43,7 @@ void RegisterEngineComponents(ComponentRegistry& io_registry) {
     io_registry.Register<EventSystem>("EventSystem");
     io_registry.Register<AudioSource>("AudioSource");
     io_registry.Register<ParticleSystem>("ParticleSystem");
+    io_registry.Register<TrailRenderer>("TrailRenderer");
 }
 
 } // namespace engine
