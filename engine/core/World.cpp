@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
@@ -38,7 +39,8 @@ World::World(WorldSettings in_settings)
       m_resources(std::make_unique<Resources>(m_roots.m_data)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json")),
       m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
-    m_animation = std::make_unique<AnimationSystem>(*this);  // after the stage list it joins
+    m_animation = std::make_unique<AnimationSystem>(*this);  // after the stage list they join
+    m_physics = std::make_unique<Physics>(*this);
     m_previousCurrent = s_current;
     s_current = this;
 }
@@ -279,6 +281,7 @@ void World::Frame() {
     for (int step = 0; step < fixedSteps; ++step) {
         m_clock.BeginFixedStep();
         Dispatch(&ComponentCalls::FixedStep);
+        RunStage(Stage::FIXED_STEP);
         m_clock.EndFixedStep();
     }
     RunFirstFrames();

@@ -20,6 +20,7 @@
 namespace engine {
 
 class AnimationSystem;
+class Physics;
 class AudioMixer;
 class Component;
 class ComponentRegistry;
@@ -34,8 +35,9 @@ struct WorldSettings {
 
 class World {
 public:
-    // Engine systems hook into the frame at these points (input, animation, rendering).
-    enum class Stage { INPUT, ANIMATE, RENDER };
+    // Engine systems hook into the frame at these points (input, after each fixed step's
+    // OnFixedStep calls, animation, rendering).
+    enum class Stage { INPUT, FIXED_STEP, ANIMATE, RENDER };
     using StageHandler = std::function<void()>;
 
     explicit World(WorldSettings in_settings);
@@ -52,6 +54,7 @@ public:
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
     AnimationSystem& GetAnimation() { return *m_animation; }
+    Physics& GetPhysics() { return *m_physics; }
     const Roots& GetRoots() const { return m_roots; }
     // Unique among the Worlds of this process (code that keeps per-run statics compares it).
     uint64_t GetSerial() const { return m_serial; }
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<ComponentRegistry> m_registry;
     std::unique_ptr<AudioMixer> m_audio;
     std::unique_ptr<AnimationSystem> m_animation;
+    std::unique_ptr<Physics> m_physics;
     std::vector<std::unique_ptr<SceneObject>> m_persistentRoots;
     std::vector<std::unique_ptr<SceneObject>> m_sceneRoots;
     std::vector<Handle> m_firstFrameQueue;

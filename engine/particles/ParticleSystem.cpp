@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/SoftDotTexture.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderCodecs.h"
 #include "engine/render/Sprite.h"
@@ -15,8 +16,6 @@
 
 namespace engine {
 namespace {
-
-constexpr glm::vec3 k_gravity{0.0f, -9.81f, 0.0f};
 
 template <class Key, class Value> Value SampleKeys(const std::vector<Key>& in_keys, float in_t, Value Key::*in_value) {
     if (in_t <= in_keys.front().m_time) return in_keys.front().*in_value;
@@ -215,7 +214,7 @@ void ParticleSystem::EmitOne(const glm::vec3* in_worldPosition) {
 
 void ParticleSystem::Simulate(float in_deltaTime) {
     if (m_paused || in_deltaTime <= 0.0f) return;
-    glm::vec3 gravity = k_gravity * m_gravityModifier;
+    glm::vec3 gravity = glm::vec3(GetWorld().GetPhysics().GetGravity(), 0.0f) * m_gravityModifier;
     if (m_simulationSpace == ParticleSpace::LOCAL) gravity = GetTransform().InverseTransformDirection(gravity);
     // Age and move; the dead are replaced by the last particle (order among the living is kept
     // close enough for sprites that share one look).

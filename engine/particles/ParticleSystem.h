@@ -64,7 +64,7 @@ public:
     ParticleRange m_startRotation{0.0f, 0.0f};  // degrees about the view axis
     glm::vec4 m_startColor{1.0f};               // and a second colour to pick between (same: constant)
     glm::vec4 m_startColor2{1.0f};
-    float m_gravityModifier = 0.0f;
+    float m_gravityModifier = 0.0f;             // times the World's physics gravity
     ParticleSpace m_simulationSpace = ParticleSpace::LOCAL;
     // --- Emission
     bool m_emissionEnabled = true;
