@@ -186,6 +186,14 @@ bool Physics::Raycast(const glm::vec3& in_origin, const glm::vec3& in_direction,
     return found;
 }
 
+bool Physics::RaycastOne(const Collider& in_collider, const glm::vec3& in_origin, const glm::vec3& in_direction,
+                         float in_maxDistance, RaycastHit& out_hit) {
+    Sync();
+    const float length = glm::length(in_direction);
+    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& in_e) { return in_e.m_collider == &in_collider; });
+    return length > 0.0f && found != m_entries.end() && RayHits(*found, in_origin, in_direction / length, in_maxDistance, out_hit);
+}
+
 int Physics::RaycastAll(const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance, uint32_t in_layerMask,
                         std::vector<RaycastHit>& out_hits) {
     Sync();

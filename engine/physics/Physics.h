@@ -53,6 +53,9 @@ public:
     // The nearest hit along a world ray (in_direction need not be unit length).
     bool Raycast(const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance, uint32_t in_layerMask,
                  RaycastHit& out_hit);
+    // The same against one collider only (a view testing its own mesh); false when it is not live.
+    bool RaycastOne(const Collider& in_collider, const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance,
+                    RaycastHit& out_hit);
     // Every hit, nearest first; out_hits is cleared first. Answers how many.
     int RaycastAll(const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance, uint32_t in_layerMask,
                    std::vector<RaycastHit>& out_hits);

@@ -103,6 +103,15 @@ TEST_F(PhysicsTests, QuadAndMeshCollidersAnswerTextureCoordinates) {
         EXPECT_NEAR(hit.m_textureCoord.x, c.m_uv.x, 1e-4f) << c.m_at.x << "," << c.m_at.y;
         EXPECT_NEAR(hit.m_textureCoord.y, c.m_uv.y, 1e-4f) << c.m_at.x << "," << c.m_at.y;
     }
+    // A view asks its own collider only: a quad in front of it is not in the way.
+    QuadCollider& cover = Add<QuadCollider>("Cover", {4, 0, -1});
+    cover.m_size = {10.0f, 10.0f};
+    RaycastHit hit;
+    ASSERT_TRUE(GetPhysics().RaycastOne(meshCollider, {4.0f, 0.0f, -10.0f}, {0, 0, 1}, 100.0f, hit));
+    EXPECT_EQ(hit.m_collider, &meshCollider);
+    EXPECT_NEAR(hit.m_textureCoord.y, 0.75f, 1e-4f);
+    meshCollider.SetEnabled(false);
+    EXPECT_FALSE(GetPhysics().RaycastOne(meshCollider, {4.0f, 0.0f, -10.0f}, {0, 0, 1}, 100.0f, hit));
 }
 
 // Counts trigger calls on its object.
