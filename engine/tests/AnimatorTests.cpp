@@ -3,9 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/EngineComponents.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/Polymorphic.h"
 #include "engine/testing/TestWorld.h"
 
@@ -177,7 +175,6 @@ TEST(AnimatorControllerTests, BrokenControllersAreRefused) {
 // A template names its controller; the animate stage advances it while it is live.
 TEST(AnimatorStageTests, AdvancesAtTheAnimateStageOnlyWhileLive) {
     TestWorld test(0.05);
-    RegisterEngineComponents(test->GetComponentRegistry());
     test.WriteData("Animators/Pop.json", k_controller);
     test.WriteData("Prefabs/Popper.json", R"({"name": "Popper", "components": [
         {"type": "SpriteRenderer"}, {"type": "Animator", "m_controller": "Animators/Pop"}]})");
