@@ -60,6 +60,34 @@ bool Collider::RaycastLocal(const glm::vec3& in_origin, const glm::vec3& in_dire
     return true;
 }
 
+bool Collider::RaycastLocal2D(glm::vec2 in_origin, glm::vec2 in_direction, std::vector<glm::vec2>& io_scratch, float& out_along,
+                                glm::vec2& out_normal) const {
+    if (ContainsLocal(in_origin)) {
+        out_along = 0.0f;
+        out_normal = -in_direction;
+        return true;
+    }
+    // The nearest crossing of the outline's edges (capsules by the outline of their bounds).
+    std::vector<glm::vec2>& outline = io_scratch;
+    GetLocalOutline(outline);
+    bool hit = false;
+    for (std::size_t i = 0, j = outline.empty() ? 0 : outline.size() - 1; i < outline.size(); j = i++) {
+        const glm::vec2 a = outline[j];
+        const glm::vec2 edge = outline[i] - a;
+        const float denominator = in_direction.x * edge.y - in_direction.y * edge.x;
+        if (std::abs(denominator) < 1e-12f) continue;
+        const glm::vec2 toA = a - in_origin;
+        const float t = (toA.x * edge.y - toA.y * edge.x) / denominator;
+        const float s = (toA.x * in_direction.y - toA.y * in_direction.x) / denominator;
+        if (t < 0.0f || s < 0.0f || s > 1.0f || (hit && t >= out_along)) continue;
+        hit = true;
+        out_along = t;
+        out_normal = glm::vec2(edge.y, -edge.x);
+        if (glm::dot(out_normal, in_direction) > 0.0f) out_normal = -out_normal;
+    }
+    return hit;
+}
+
 void Collider::GetLocalOutline(std::vector<glm::vec2>& out_points) const {
     glm::vec2 low;
     glm::vec2 high;
@@ -97,6 +125,25 @@ float CircleCollider2D::DistanceLocal(glm::vec2 in_point) const {
 void CircleCollider2D::GetLocalBounds(glm::vec2& out_min, glm::vec2& out_max) const {
     out_min = m_offset - glm::vec2(m_radius);
     out_max = m_offset + glm::vec2(m_radius);
+}
+
+bool CircleCollider2D::RaycastLocal2D(glm::vec2 in_origin, glm::vec2 in_direction, std::vector<glm::vec2>& /*io_scratch*/, float& out_along,
+                                glm::vec2& out_normal) const {
+    const glm::vec2 from = in_origin - m_offset;
+    const float a = glm::dot(in_direction, in_direction);
+    const float b = 2.0f * glm::dot(from, in_direction);
+    const float c = glm::dot(from, from) - m_radius * m_radius;
+    if (c <= 0.0f) {
+        out_along = 0.0f;
+        out_normal = -in_direction;
+        return true;
+    }
+    const float discriminant = b * b - 4.0f * a * c;
+    if (a <= 0.0f || discriminant < 0.0f) return false;
+    out_along = (-b - std::sqrt(discriminant)) / (2.0f * a);
+    if (out_along < 0.0f) return false;
+    out_normal = from + in_direction * out_along;
+    return true;
 }
 
 void CapsuleCollider2D::DescribeFields(FieldList<CapsuleCollider2D>& out_fields) {

@@ -35,6 +35,12 @@ public:
     // crossings of their plane; meshes their triangles.
     virtual bool RaycastLocal(const glm::vec3& in_origin, const glm::vec3& in_direction, float& out_distance,
                               glm::vec3& out_normal, glm::vec2& out_textureCoord) const;
+    // A ray within the plane (local space; in_direction need not be unit length): the
+    // parameter along it to the first crossing of the outline and the outline's normal there.
+    // A ray that starts inside hits at once, its normal against the ray. io_scratch is the
+    // caller's reusable buffer.
+    virtual bool RaycastLocal2D(glm::vec2 in_origin, glm::vec2 in_direction, std::vector<glm::vec2>& io_scratch, float& out_along,
+                                glm::vec2& out_normal) const;
     // The outline used for overlaps between two shapes (convex; corners of the bounds by default).
     virtual void GetLocalOutline(std::vector<glm::vec2>& out_points) const;
     // Circles and capsules overlap others by distance rather than by outline.
@@ -65,6 +71,8 @@ public:
     float DistanceLocal(glm::vec2 in_point) const override;
     void GetLocalBounds(glm::vec2& out_min, glm::vec2& out_max) const override;
     float GetRoundness() const override { return m_radius; }
+    bool RaycastLocal2D(glm::vec2 in_origin, glm::vec2 in_direction, std::vector<glm::vec2>& io_scratch, float& out_along,
+                                glm::vec2& out_normal) const override;
 };
 
 enum class CapsuleDirection { VERTICAL, HORIZONTAL };

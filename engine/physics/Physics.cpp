@@ -186,6 +186,38 @@ bool Physics::Raycast(const glm::vec3& in_origin, const glm::vec3& in_direction,
     return found;
 }
 
+bool Physics::Raycast2D(glm::vec2 in_origin, glm::vec2 in_direction, float in_maxDistance, uint32_t in_layerMask,
+                        RaycastHit& out_hit) {
+    Sync();
+    const float length = glm::length(in_direction);
+    if (length <= 0.0f) return false;
+    const glm::vec2 unit = in_direction / length;
+    const glm::vec2 end = in_origin + unit * in_maxDistance;
+    bool found = false;
+    for (const Entry& entry : m_entries) {
+        if (std::max(in_origin.x, end.x) < entry.m_min.x || std::min(in_origin.x, end.x) > entry.m_max.x ||
+            std::max(in_origin.y, end.y) < entry.m_min.y || std::min(in_origin.y, end.y) > entry.m_max.y || !Passes(entry, in_layerMask)) {
+            continue;
+        }
+        // In local space the parameter along the unscaled direction stays the world distance.
+        const glm::vec2 origin = glm::vec2(entry.m_toLocal * glm::vec4(in_origin, 0.0f, 1.0f));
+        const glm::vec2 direction = glm::vec2(entry.m_toLocal * glm::vec4(unit, 0.0f, 0.0f));
+        float along = 0.0f;
+        glm::vec2 normal{0.0f};
+        if (!entry.m_collider->RaycastLocal2D(origin, direction, m_outlineA, along, normal) || along > in_maxDistance) continue;
+        if (found && along >= out_hit.m_distance) continue;
+        found = true;
+        out_hit.m_collider = entry.m_collider;
+        out_hit.m_object = &entry.m_collider->GetObject();
+        out_hit.m_distance = along;
+        out_hit.m_point = glm::vec3(in_origin + unit * along, entry.m_toWorld[3].z);
+        const glm::vec2 worldNormal = glm::vec2(glm::transpose(entry.m_toLocal) * glm::vec4(normal, 0.0f, 0.0f));
+        out_hit.m_normal = glm::vec3(glm::length(worldNormal) > 0.0f ? glm::normalize(worldNormal) : -unit, 0.0f);
+        out_hit.m_textureCoord = glm::vec2(0.0f);
+    }
+    return found;
+}
+
 bool Physics::RaycastOne(const Collider& in_collider, const glm::vec3& in_origin, const glm::vec3& in_direction,
                          float in_maxDistance, RaycastHit& out_hit) {
     Sync();

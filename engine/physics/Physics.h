@@ -53,6 +53,9 @@ public:
     // The nearest hit along a world ray (in_direction need not be unit length).
     bool Raycast(const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance, uint32_t in_layerMask,
                  RaycastHit& out_hit);
+    // The nearest hit of a ray within the plane (2D: in_direction need not be unit length);
+    // the hit's distance is along the plane, its normal the outline's.
+    bool Raycast2D(glm::vec2 in_origin, glm::vec2 in_direction, float in_maxDistance, uint32_t in_layerMask, RaycastHit& out_hit);
     // The same against one collider only (a view testing its own mesh); false when it is not live.
     bool RaycastOne(const Collider& in_collider, const glm::vec3& in_origin, const glm::vec3& in_direction, float in_maxDistance,
                     RaycastHit& out_hit);

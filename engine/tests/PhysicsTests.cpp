@@ -75,6 +75,30 @@ TEST_F(PhysicsTests, RayHitsTheNearerColliderOnTheAskedLayers) {
     EXPECT_EQ(hits[0].m_object->GetName(), "Near");
 }
 
+TEST_F(PhysicsTests, RaysInThePlaneHitTheNearestOutline) {
+    Add<CircleCollider2D>("Ball", {5, 0, 0}).m_radius = 1.0f;
+    BoxCollider2D& wall = Add<BoxCollider2D>("Wall", {10, 0, 0}, 3);
+    wall.m_size = {2.0f, 10.0f};
+    struct Case { glm::vec2 m_from, m_direction; uint32_t m_mask; const char* m_hit; float m_distance; glm::vec2 m_normal; };
+    const Case k_cases[] = {
+        {{0, 0}, {1, 0}, Physics::k_allLayers, "Ball", 4.0f, {-1, 0}},
+        {{0, 3}, {2, 0}, Physics::k_allLayers, "Wall", 9.0f, {-1, 0}},       // above the ball
+        {{0, 0}, {1, 0}, Physics::MaskOf(3), "Wall", 9.0f, {-1, 0}},         // the ball is on another layer
+        {{10, 20}, {0, -1}, Physics::k_allLayers, "Wall", 15.0f, {0, 1}},
+        {{0, 0}, {-1, 0}, Physics::k_allLayers, nullptr, 0.0f, {0, 0}},
+    };
+    for (const Case& c : k_cases) {
+        RaycastHit hit;
+        const bool found = GetPhysics().Raycast2D(c.m_from, c.m_direction, 100.0f, c.m_mask, hit);
+        ASSERT_EQ(found, c.m_hit != nullptr) << c.m_from.x << "," << c.m_from.y;
+        if (!found) continue;
+        EXPECT_EQ(hit.m_object->GetName(), c.m_hit);
+        EXPECT_NEAR(hit.m_distance, c.m_distance, 1e-4f);
+        EXPECT_NEAR(hit.m_normal.x, c.m_normal.x, 1e-4f);
+        EXPECT_NEAR(hit.m_normal.y, c.m_normal.y, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsTests, QuadAndMeshCollidersAnswerTextureCoordinates) {
     // A mesh quad over (-1..1, -1..1) showing the texture's region (0.25..0.75, 0.5..1).
     auto mesh = std::make_shared<Mesh>();
