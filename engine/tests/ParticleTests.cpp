@@ -1,6 +1,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/testing/TestWorld.h"
@@ -102,6 +105,44 @@ TEST_F(ParticleTests, MeshesOneQuadPerParticleFadingOverLife) {
     ASSERT_EQ(list.GetVertices().size(), 8u);
     EXPECT_NEAR(list.GetVertices()[0].m_colour.a, 0.5f, 1e-4f);
     EXPECT_NEAR(list.GetVertices()[2].m_position.x - list.GetVertices()[0].m_position.x, 2.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Templates declare the effects and colliders with their fields.
+TEST(EffectTemplateTests, TemplatesDeclareEffectsAndColliders) {
+    TestWorld test;
+    test.WriteData("Prefabs/Shower.json", R"({"name": "Shower", "layer": 4, "components": [
+        {"type": "ParticleSystem", "m_maxParticles": 300, "m_startSpeed": {"m_min": 1, "m_max": 2}, "m_shape": "BOX",
+         "m_bursts": [{"m_time": 0.5, "m_count": 7}], "m_colorOverLifetime": [{"m_time": 1, "m_colour": [1, 1, 1, 0]}],
+         "m_sheetTiles": [2, 2], "m_sortingOrder": 5},
+        {"type": "TrailRenderer", "m_time": 0.3, "m_startColor": [1, 0.5, 0.8, 1]},
+        {"type": "CircleCollider2D", "m_radius": 0.1, "m_isTrigger": true},
+        {"type": "PolygonCollider2D", "m_points": [[0, 0], [1, 0], [0, 1]]},
+        {"type": "CapsuleCollider2D", "m_direction": "HORIZONTAL"},
+        {"type": "QuadCollider", "m_size": [2, 3]}, {"type": "MeshCollider"}, {"type": "BoxCollider2D"}]})");
+    SceneObject* shower = test->Instantiate("Prefabs/Shower");
+    ASSERT_NE(shower, nullptr);
+    const ParticleSystem* system = shower->GetComponent<ParticleSystem>();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->m_maxParticles, 300);
+    EXPECT_EQ(system->m_startSpeed.m_max, 2.0f);
+    EXPECT_EQ(system->m_shape, ParticleShape::BOX);
+    ASSERT_EQ(system->m_bursts.size(), 1u);
+    EXPECT_EQ(system->m_bursts[0].m_count, 7);
+    EXPECT_EQ(system->m_sheetTiles, glm::ivec2(2, 2));
+    EXPECT_EQ(system->m_sortingOrder, 5);
+    EXPECT_FLOAT_EQ(shower->GetComponent<TrailRenderer>()->m_startColor.g, 0.5f);
+    EXPECT_TRUE(shower->GetComponent<CircleCollider2D>()->m_isTrigger);
+    EXPECT_EQ(shower->GetComponent<PolygonCollider2D>()->m_points.size(), 3u);
+    EXPECT_EQ(shower->GetComponent<CapsuleCollider2D>()->m_direction, CapsuleDirection::HORIZONTAL);
+    EXPECT_EQ(shower->GetComponent<QuadCollider>()->m_size, glm::vec2(2.0f, 3.0f));
+    EXPECT_NE(shower->GetComponent<MeshCollider>(), nullptr);
+    EXPECT_EQ(test->GetPhysics().OverlapPoint({0.05f, 0.0f}, Physics::MaskOf(4))->GetObject().GetName(), "Shower");
 }
 
 } // namespace
