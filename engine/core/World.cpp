@@ -2,11 +2,11 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/Physics.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/TemplateBuilder.h"
 

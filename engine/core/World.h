@@ -20,10 +20,10 @@
 namespace engine {
 
 class AnimationSystem;
-class Physics;
 class AudioMixer;
 class Component;
 class ComponentRegistry;
+class Physics;
 class Preferences;
 class Resources;
 class SceneObject;
