@@ -4,8 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/Polymorphic.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,49 @@ TEST_F(AnimatorTests, UnknownNamesAreLoggedAndIgnored) {
     m_animator->Play("Nowhere");
     EXPECT_TRUE(InState("Idle"));
     EXPECT_TRUE(capture.Contains("no state with hash"));
+}
+
+// A component with a float field that clips may animate.
+class Gauge final : public Component {
+public:
+    float m_level = 0.0f;
+    static void DescribeFields(FieldList<Gauge>& out_fields) { out_fields.Add("m_level", &Gauge::m_level); }
+};
+
+// Float fields of registered components and UI colours, on a child, blended over a transition.
+TEST(AnimatorBindingTests, FieldsAndColoursOfChildrenBlendOverTransitions) {
+    TestWorld test;
+    test->GetComponentRegistry().Register<Gauge>("Gauge");
+    SceneObject& root = test->CreateObject("Root", nullptr, true);
+    SceneObject& child = test->CreateObject("Needle", &root, true);
+    Gauge* gauge = child.AddComponent<Gauge>();
+    Image* image = child.AddComponent<Image>();
+    Animator* animator = root.AddComponent<Animator>();
+    animator->SetController(AnimatorController::FromJson(Json::parse(R"({
+      "m_parameters": [{"m_name": "full", "m_type": "BOOL"}],
+      "m_clips": [
+        {"m_name": "Low", "m_curves": [
+          {"m_target": {"m_path": "Needle", "m_component": "Gauge", "m_property": "m_level"}, "m_keys": [{"m_time": 0, "m_value": [0]}]},
+          {"m_target": {"m_path": "Needle", "m_component": "Image", "m_property": "color"}, "m_keys": [{"m_time": 0, "m_value": [1, 0, 0, 1]}]}]},
+        {"m_name": "High", "m_curves": [
+          {"m_target": {"m_path": "Needle", "m_component": "Gauge", "m_property": "m_level"}, "m_keys": [{"m_time": 0, "m_value": [10]}]},
+          {"m_target": {"m_path": "Needle", "m_component": "Image", "m_property": "color"}, "m_keys": [{"m_time": 0, "m_value": [0, 0, 1, 1]}]}]}],
+      "m_layers": [{"m_name": "Base", "m_states": [{"m_name": "Low", "m_clip": "Low"}, {"m_name": "High", "m_clip": "High"}],
+        "m_transitions": [{"m_from": "Low", "m_to": "High", "m_duration": 0.4, "m_conditions": [{"m_parameter": "full", "m_mode": "IF"}]}]}]
+    })"), "gauge"));
+    animator->Update(0.1f);
+    EXPECT_FLOAT_EQ(gauge->m_level, 0.0f);
+    animator->SetBool("full", true);
+    animator->Update(0.1f);  // the transition starts
+    animator->Update(0.2f);  // halfway
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).m_shortNameHash, Animator::StringToHash("High"));
+    EXPECT_NEAR(gauge->m_level, 5.0f, 1e-4f);
+    EXPECT_NEAR(image->GetColor().r, 0.5f, 1e-4f);
+    EXPECT_NEAR(image->GetColor().b, 0.5f, 1e-4f);
+    animator->Update(0.3f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_FLOAT_EQ(gauge->m_level, 10.0f);
 }
 
 TEST(AnimatorControllerTests, BrokenControllersAreRefused) {
