@@ -2,6 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -46,6 +49,14 @@ void RegisterEngineComponents(ComponentRegistry& io_registry) {
     io_registry.Register<SkeletonAnimation>("SkeletonAnimation");
     io_registry.Register<SkeletonGraphic>("SkeletonGraphic");
     io_registry.Register<BoneFollower>("BoneFollower");
+    io_registry.Register<ParticleSystem>("ParticleSystem");
+    io_registry.Register<TrailRenderer>("TrailRenderer");
+    io_registry.Register<BoxCollider2D>("BoxCollider2D");
+    io_registry.Register<CircleCollider2D>("CircleCollider2D");
+    io_registry.Register<CapsuleCollider2D>("CapsuleCollider2D");
+    io_registry.Register<PolygonCollider2D>("PolygonCollider2D");
+    io_registry.Register<QuadCollider>("QuadCollider");
+    io_registry.Register<MeshCollider>("MeshCollider");
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "flow/UIButtonAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,8 @@ void HorizontalItemScrollSnap::DescribeFields(engine::FieldList<HorizontalItemSc
         .Add("SnapVelocityThreshold", &HorizontalItemScrollSnap::SnapVelocityThreshold)
         .Add("SnappingMagnitude", &HorizontalItemScrollSnap::SnappingMagnitude)
         .Add("LargeFontSize", &HorizontalItemScrollSnap::LargeFontSize)
-        .Add("RegularFontSize", &HorizontalItemScrollSnap::RegularFontSize);
+        .Add("RegularFontSize", &HorizontalItemScrollSnap::RegularFontSize)
+        .Add("Button", &HorizontalItemScrollSnap::Button);
 }
 
 void HorizontalItemScrollSnap::OnCreate() {
@@ -145,6 +147,7 @@ void HorizontalItemScrollSnap::OnFrame() {
     } else {
         m_resting = true;
     }
+    if (UIButtonAnimation* button = Button.Get()) button->SetAttract(m_resting);
 }
 
 bool HorizontalItemScrollSnap::HighlightItem(engine::Transform& in_item, float in_closeness) {

@@ -16,6 +16,8 @@ namespace engine { class RectTransform; class ScrollRect; class SceneObject; cla
 
 namespace game {
 
+class UIButtonAnimation;
+
 class HorizontalItemScrollSnap final : public engine::Component,
                                        public engine::IBeginDragHandler,
                                        public engine::IEndDragHandler {
@@ -30,6 +32,7 @@ public:
     float SnappingMagnitude = 0.0f;                     // serialised
     int LargeFontSize = 0;                              // serialised
     int RegularFontSize = 0;                            // serialised
+    engine::Ref<UIButtonAnimation> Button;              // serialised; optional: attracts while resting
 
     static void DescribeFields(engine::FieldList<HorizontalItemScrollSnap>& out_fields);
 

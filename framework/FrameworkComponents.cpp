@@ -1,10 +1,12 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/serial/Polymorphic.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/GlobalDirectorStarter.h"
 #include "framework/data/DataComponents.h"
 #include "framework/media/SoundComponent.h"
+#include "framework/tween/AnimationStateBehaviours.h"
 #include "framework/tween/ScreenEffectMono.h"
 #include "framework/tween/UIButtonChildAffector.h"
 #include "framework/tween/UIInlineGraphicSetter.h"
@@ -21,6 +23,9 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UIInlineGraphicSetter>("UIInlineGraphicSetter");
     io_registry.Register<UILayoutTextScaler>("UILayoutTextScaler");
     RegisterDataComponents(io_registry);
+    using Behaviours = engine::PolymorphicTypes<engine::StateMachineBehaviour>;
+    Behaviours::Register<AnimationVariationChooser>("AnimationVariationChooser");
+    Behaviours::Register<AnimationStateStaggerMotionBehaviour>("AnimationStateStaggerMotionBehaviour");
 }
 
 } // namespace game

@@ -55,6 +55,7 @@ void Transform::SetLocalScale(const glm::vec3& in_scale) {
 }
 
 void Transform::MarkWorldDirty() const {
+    ++s_changeCount;
     if (m_worldDirty) return;  // children are dirty already
     m_worldDirty = true;
     for (std::size_t i = 0; i < m_object->GetChildCount(); ++i) m_object->GetChild(i).GetTransform().MarkWorldDirty();

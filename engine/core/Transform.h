@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -75,6 +76,8 @@ public:
 
     // Called by the hierarchy when a parent's placement changed.
     void MarkWorldDirty() const;
+    // Grows whenever any transform's placement changes (caches of world placements compare it).
+    static uint64_t GetChangeCount() { return s_changeCount; }
 
 protected:
     // Hook for subclasses whose local placement derives from the parent (the UI's rects).
@@ -90,6 +93,7 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable bool m_worldDirty = true;
+    static inline uint64_t s_changeCount = 0;
 };
 
 } // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/core/World.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/Resources.h"
 #include "engine/io/SaveFolder.h"
+#include "engine/physics/Physics.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/TemplateBuilder.h"
 
@@ -38,6 +40,8 @@ World::World(WorldSettings in_settings)
       m_saveFolder(std::make_unique<SaveFolder>(m_roots.m_persistent)),
       m_preferences(std::make_unique<Preferences>(m_roots.m_persistent / "prefs.json", *m_saveFolder)),
       m_registry(std::make_unique<ComponentRegistry>()), m_audio(std::make_unique<AudioMixer>()) {
+    m_animation = std::make_unique<AnimationSystem>(*this);  // after the stage list they join
+    m_physics = std::make_unique<Physics>(*this);
     m_previousCurrent = s_current;
     s_current = this;
 }
@@ -293,6 +297,7 @@ void World::Frame() {
     for (int step = 0; step < fixedSteps; ++step) {
         m_clock.BeginFixedStep();
         Dispatch(&ComponentCalls::FixedStep);
+        RunStage(Stage::FIXED_STEP);
         m_clock.EndFixedStep();
     }
     RunFirstFrames();

@@ -20,9 +20,11 @@
 
 namespace engine {
 
+class AnimationSystem;
 class AudioMixer;
 class Component;
 class ComponentRegistry;
+class Physics;
 class Preferences;
 class Resources;
 class SaveFolder;
@@ -35,8 +37,9 @@ struct WorldSettings {
 
 class World {
 public:
-    // Engine systems hook into the frame at these points (input, animation, rendering).
-    enum class Stage { INPUT, ANIMATE, RENDER };
+    // Engine systems hook into the frame at these points (input, after each fixed step's
+    // OnFixedStep calls, animation, rendering).
+    enum class Stage { INPUT, FIXED_STEP, ANIMATE, RENDER };
     using StageHandler = std::function<void()>;
 
     explicit World(WorldSettings in_settings);
@@ -59,6 +62,8 @@ public:
     SaveFolder& GetSaveFolder() { return *m_saveFolder; }
     ComponentRegistry& GetComponentRegistry() { return *m_registry; }
     AudioMixer& GetAudio() { return *m_audio; }
+    AnimationSystem& GetAnimation() { return *m_animation; }
+    Physics& GetPhysics() { return *m_physics; }
     const Roots& GetRoots() const { return m_roots; }
     // This run's systems, singletons and registration slots (WorldContext.h).
     WorldContext& GetContext() { return m_context; }
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<ComponentRegistry> m_registry;
     std::unique_ptr<AudioMixer> m_audio;
+    std::unique_ptr<AnimationSystem> m_animation;
+    std::unique_ptr<Physics> m_physics;
     std::vector<std::unique_ptr<SceneObject>> m_persistentRoots;
     std::vector<std::unique_ptr<SceneObject>> m_sceneRoots;
     std::vector<Handle> m_firstFrameQueue;

@@ -26,21 +26,29 @@ public:
         std::function<bool(Component&, const Json&, ReadContext&)> m_read;
         // Whether the type serialises a member of this name.
         std::function<bool(std::string_view)> m_hasField;
+        // Writes a number into a field by name (animation curves); false when there is none.
+        std::function<bool(Component&, std::string_view, float)> m_setNumber;
     };
 
     // Registers T under in_name; T's DescribeFields, when it has one, gives its fields.
     template <class T> void Register(std::string_view in_name) {
         static_assert(std::is_base_of_v<Component, T>);
         Entry entry{std::string(in_name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-                    nullptr, nullptr};
+                    nullptr, nullptr, nullptr};
         if constexpr (DescribedRecord<T>) {
             entry.m_read = [](Component& io_component, const Json& in_json, ReadContext& io_ctx) {
                 return ReadFields(FieldList<T>::Of(), in_json, static_cast<T&>(io_component), io_ctx);
             };
             entry.m_hasField = [](std::string_view in_field) { return FieldList<T>::Of().Find(in_field) != nullptr; };
+            entry.m_setNumber = [](Component& io_component, std::string_view in_field, float in_value) {
+                const typename FieldList<T>::Field* field = FieldList<T>::Of().Find(in_field);
+                ReadContext ctx;
+                return field != nullptr && field->m_read(static_cast<T&>(io_component), Json(in_value), ctx);
+            };
         } else {
             entry.m_read = [](Component&, const Json&, ReadContext&) { return true; };
             entry.m_hasField = [](std::string_view) { return false; };
+            entry.m_setNumber = [](Component&, std::string_view, float) { return false; };
         }
         Add(std::move(entry));
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "flow/UIAppear.h"
 #include "framework/data/TextLocalisationMono.h"
 
 #include <vector>
@@ -73,6 +74,17 @@ void UIAlertBox::UpdateMessage(std::string_view in_message) {
     FindParts();
     m_message = std::string(in_message);
     if (engine::Text* label = m_tmpText.Get()) label->SetText(m_message);
+}
+
+void UIAlertBox::SetVanishingPoint(glm::vec2 in_screenPoint) {
+    m_screenPoint = in_screenPoint;
+    FindParts();
+    // Just made, the box has not been laid out yet: the point needs its real rect.
+    if (engine::Canvas* canvas = GetObject().GetComponentInParent<engine::Canvas>()) canvas->RefreshLayout();
+    engine::SceneObject* container = m_UIContainer.Get();
+    if (UIAppear* appear = container != nullptr ? container->GetComponentInChildren<UIAppear>(true) : nullptr) {
+        appear->HiddenPostion = GetVanishingPoint();
+    }
 }
 
 glm::vec3 UIAlertBox::GetVanishingPoint() {

@@ -66,8 +66,9 @@ public:
     // Shows the text as given (not a text key).
     void UpdateMessage(std::string_view in_message);
     const std::string& GetMessage() const { return m_message; }
-    // Aims the grow-and-shrink at a screen point (the lower-left corner is (0, 0)).
-    void SetVanishingPoint(glm::vec2 in_screenPoint) { m_screenPoint = in_screenPoint; }
+    // Aims the grow-and-shrink at a screen point (the lower-left corner is (0, 0)): the point
+    // becomes the hidden position of the first UIAppear below the container.
+    void SetVanishingPoint(glm::vec2 in_screenPoint);
     // The aimed screen point as a point of the container's rect, as laid out now: the hidden
     // position of the box. The origin when the box is not on a canvas.
     glm::vec3 GetVanishingPoint();

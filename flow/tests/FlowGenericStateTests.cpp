@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "flow/FlowTransaction.h"
 #include "flow/IFlowAction.h"
+#include "flow/UIAppear.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UIWaitingController.h"
 #include "flow/dialogs/UIDialogs.h"
@@ -218,9 +219,14 @@ TEST(FlowGenericStateTests, AlertBoxShowsItsMessageFromItsPointAndPopsAfterThree
     EXPECT_LT(box->GetVanishingPoint().y, 0.0f);
     engine::SceneObject* container = SceneObjectUtils::FindChildByName(box->GetObject(), "UI");
     const glm::vec3 centre = container->GetTransform().GetPosition();
+    const UIAppear* appear = container->GetComponent<UIAppear>();
+    ASSERT_NE(appear, nullptr);
+    EXPECT_LT(appear->HiddenPostion.x, 0.0f) << "it grew out of the lower-left corner";
+    EXPECT_NEAR(container->GetTransform().GetLocalScale().x, 1.0f, 1e-4f) << "fully grown";
     box->SetVanishingPoint(glm::vec2(centre));
     EXPECT_NEAR(box->GetVanishingPoint().x, 0.0f, 1e-3f);
     EXPECT_NEAR(box->GetVanishingPoint().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(appear->HiddenPostion.x, 0.0f, 1e-3f) << "and shrinks back into the new point";
 
     f.Step(static_cast<int>(2.5f / k_frame));
     EXPECT_EQ(f.Service().GetActiveStackState(), alert.get());

@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
@@ -6,6 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/HorizontalItemScrollSnap.h"
+#include "flow/UIButtonAnimation.h"
+#include "FlowTestSupport.h"
 #include "flow/UIScrollRect.h"
 #include "flow/UIScrollViewStartScroll.h"
 
@@ -177,6 +180,28 @@ TEST_F(ScrollSnapTests, EnableFliesTheFarItemInAndCentresIt) {
     EXPECT_FALSE(m_snap->IsResting());
     Settle();
     ExpectCentred(0);  // with the content far to the right, the first item is the nearest
+}
+
+// The carousel's button pulses (the packaged button controller's "Attract") only while it rests.
+TEST_F(ScrollSnapTests, ButtonAttractsWhileTheCarouselRests) {
+    m_test.WriteData("Animators/UIButton.json", testing::ReadPackaged("Animators/UIButton.json"));
+    Build(5);
+    engine::SceneObject& button = m_test->CreateObject("GoButton", m_canvas, true);
+    engine::Animator* animator = button.AddComponent<engine::Animator>();
+    animator->SetController(m_test->GetResources().Load<engine::AnimatorController>("Animators/UIButton"));
+    m_snap->Button = button.AddComponent<UIButtonAnimation>();
+    const int attract = engine::Animator::StringToHash("Attract");
+    m_test.Step();
+    EXPECT_FALSE(animator->GetBool("attract"));
+    Settle();
+    m_test.Step(10);  // past the 0.15 s blend into it
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).m_shortNameHash, attract);
+    float largest = 0.0f;
+    for (int i = 0; i < 40; ++i, m_test.Step()) largest = std::max(largest, button.GetTransform().GetLocalScale().x);
+    EXPECT_GT(largest, 1.05f) << "it pulses";
+    m_scroll->SetVelocity({500.0f, 0.0f});
+    m_test.Step(10);
+    EXPECT_FALSE(animator->GetBool("attract")) << "moving again";
 }
 
 TEST_F(ScrollSnapTests, FlingsSnapToTheNearestItem) {
