@@ -28,6 +28,7 @@ bool SkeletonGraphic::Initialize(bool in_overwrite) {
     if (m_instance != nullptr && !in_overwrite) return true;
     m_instance = SkeletonInstance::Create(m_skeletonDataAsset, m_initialSkin, m_animationName, m_loop,
                                           "SkeletonGraphic::Initialize", GetObject().GetName());
+    SetVerticesDirty();
     return m_instance != nullptr;
 }
 
@@ -54,7 +55,9 @@ void SkeletonGraphic::Animate() {
     if (m_instance == nullptr) {
         if (m_skeletonDataAsset == nullptr || !Initialize(false)) return;
     }
-    if (!m_freeze) m_instance->Step(GetWorld().GetClock().GetDeltaTime() * m_timeScale);
+    if (m_freeze) return;
+    m_instance->Step(GetWorld().GetClock().GetDeltaTime() * m_timeScale);
+    SetVerticesDirty();  // the pose moved where the canvas's own checks cannot see it
 }
 
 void SkeletonGraphic::RebuildDrawData() {
