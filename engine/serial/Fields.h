@@ -1,14 +1,11 @@
 #pragma once
-// Serialised fields of records and components, and the JSON codec over them. A record lists
-// its fields once, next to its declaration:
+// Serialised fields of records and components, and the JSON codec over them. A record declares
+// DescribeFields in its header (see "engine/serial/FieldsFwd.h") and lists its fields once, in
+// its source:
 //
-//   struct LockRecord {
-//       std::string m_id;
-//       LockType m_type = LockType::NONE;
-//       static void DescribeFields(engine::FieldList<LockRecord>& out_fields) {
-//           out_fields.Add("m_id", &LockRecord::m_id).Add("m_type", &LockRecord::m_type);
-//       }
-//   };
+//   void LockRecord::DescribeFields(engine::FieldList<LockRecord>& out_fields) {
+//       out_fields.Add("m_id", &LockRecord::m_id).Add("m_type", &LockRecord::m_type);
+//   }
 //
 // Reading sets each field whose member is present (a missing member keeps the constructor's
 // value); an unknown enum name or a member of the wrong kind is a failure with a message that
@@ -17,6 +14,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
+#include "engine/serial/JsonFwd.h"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -37,7 +36,6 @@
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
 class SceneObject;
 
 // State of one read: where we are (for messages), the first error, and, inside templates,
@@ -70,8 +68,6 @@ private:
 };
 
 template <class V, class = void> struct Codec;
-
-template <class T> class FieldList;
 
 template <class T> concept DescribedRecord = requires(FieldList<T>& in_fields) { T::DescribeFields(in_fields); };
 
