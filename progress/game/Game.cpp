@@ -1,6 +1,7 @@
 #include "progress/game/Game.h"
 
 #include "character/model/Character.h"
+#include "engine/serial/Fields.h"
 #include "progress/banks/LockBank.h"
 #include "progress/banks/RewardBank.h"
 #include "progress/game/ActivityTypeUtils.h"
