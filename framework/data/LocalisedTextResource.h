@@ -3,7 +3,7 @@
 // where a text may hold the placeholders {0}, {1}, ... Loaded and cached by
 // TaggedResourceLoadService; read by LocalisationService. Main thread only.
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <functional>
 #include <string>
@@ -33,9 +33,7 @@ struct LocalisedTextResource {
         for (const auto& [key, text] : in_fallback.m_text) m_text.try_emplace(key, text);
     }
 
-    static void DescribeFields(engine::FieldList<LocalisedTextResource>& out_fields) {
-        out_fields.Add("Version", &LocalisedTextResource::m_version).Add("Text", &LocalisedTextResource::m_text);
-    }
+    static void DescribeFields(engine::FieldList<LocalisedTextResource>& out_fields);
 };
 
 } // namespace game
