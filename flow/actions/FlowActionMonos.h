@@ -5,7 +5,7 @@
 // no key is logged and the action then answers NOT_EXECUTED. Owned by their scene object.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "flow/FlowTypes.h"
 #include "flow/IFlowAction.h"
 
@@ -21,7 +21,7 @@ class FAChangeState final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_changeToState;
     FlowStateType m_changeToStateParsed = FlowStateType::NONE;
-    static void DescribeFields(engine::FieldList<FAChangeState>& out_fields) { out_fields.Add("m_changeToState", &FAChangeState::m_changeToState); }
+    static void DescribeFields(engine::FieldList<FAChangeState>& out_fields);
     // Sets the key and its text.
     void SetChangeState(FlowStateType in_type);
     FlowActionResult Execute(FlowState& in_state) override;
@@ -34,7 +34,7 @@ class FAPushModal final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_pushState;
     FlowStateType m_pushStateParsed = FlowStateType::NONE;
-    static void DescribeFields(engine::FieldList<FAPushModal>& out_fields) { out_fields.Add("m_pushState", &FAPushModal::m_pushState); }
+    static void DescribeFields(engine::FieldList<FAPushModal>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 
 protected:
@@ -51,9 +51,7 @@ class FAPopAndChangeState final : public engine::Component, public IFlowActionMo
 public:
     std::string m_changeToState;
     FlowStateType m_changeToStateParsed = FlowStateType::NONE;
-    static void DescribeFields(engine::FieldList<FAPopAndChangeState>& out_fields) {
-        out_fields.Add("m_changeToState", &FAPopAndChangeState::m_changeToState);
-    }
+    static void DescribeFields(engine::FieldList<FAPopAndChangeState>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 
 protected:
@@ -64,9 +62,7 @@ class FAPopAllAndChangeState final : public engine::Component, public IFlowActio
 public:
     std::string m_changeToState;
     FlowStateType m_changeToStateParsed = FlowStateType::NONE;
-    static void DescribeFields(engine::FieldList<FAPopAllAndChangeState>& out_fields) {
-        out_fields.Add("m_changeToState", &FAPopAllAndChangeState::m_changeToState);
-    }
+    static void DescribeFields(engine::FieldList<FAPopAllAndChangeState>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 
 protected:
@@ -77,7 +73,7 @@ class FAPopAndPushState final : public engine::Component, public IFlowActionMono
 public:
     std::string m_pushState;
     FlowStateType m_pushStateParsed = FlowStateType::NONE;
-    static void DescribeFields(engine::FieldList<FAPopAndPushState>& out_fields) { out_fields.Add("m_pushState", &FAPopAndPushState::m_pushState); }
+    static void DescribeFields(engine::FieldList<FAPopAndPushState>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 
 protected:
@@ -87,21 +83,21 @@ protected:
 class FAChangeScene final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_scene;
-    static void DescribeFields(engine::FieldList<FAChangeScene>& out_fields) { out_fields.Add("m_scene", &FAChangeScene::m_scene); }
+    static void DescribeFields(engine::FieldList<FAChangeScene>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 };
 
 class FAGenericMessage final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_message;
-    static void DescribeFields(engine::FieldList<FAGenericMessage>& out_fields) { out_fields.Add("m_message", &FAGenericMessage::m_message); }
+    static void DescribeFields(engine::FieldList<FAGenericMessage>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 };
 
 class FAWeblink final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_url;
-    static void DescribeFields(engine::FieldList<FAWeblink>& out_fields) { out_fields.Add("m_url", &FAWeblink::m_url); }
+    static void DescribeFields(engine::FieldList<FAWeblink>& out_fields);
     FlowActionResult Execute(FlowState& in_state) override;
 };
 
@@ -110,7 +106,7 @@ public:
 class FAMoviePlay final : public engine::Component, public IFlowActionMono {
 public:
     std::string m_moviePath;
-    static void DescribeFields(engine::FieldList<FAMoviePlay>& out_fields) { out_fields.Add("m_moviePath", &FAMoviePlay::m_moviePath); }
+    static void DescribeFields(engine::FieldList<FAMoviePlay>& out_fields);
     void SetMoviePath(std::string in_path) { m_moviePath = std::move(in_path); }
     // EXECUTED when the player accepted the movie, else NOT_EXECUTED.
     FlowActionResult Execute(FlowState& in_state) override;
