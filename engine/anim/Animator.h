@@ -4,7 +4,7 @@
 // states, transitions and clips are not built yet. A scene component; main thread only.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <string>
 #include <string_view>
