@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/io/Roots.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
