@@ -15,6 +15,7 @@
 #include "framework/data/FileLocation.h"
 
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
