@@ -2,8 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 
 namespace game {
+
+void InterleaverSortType::DescribeFields(engine::FieldList<InterleaverSortType>& out_fields) {
+    out_fields.Add("Type", &InterleaverSortType::Type).Add("Identifier", &InterleaverSortType::Identifier);
+}
 
 Interleaver::Interleaver(int in_types) : m_sortedByType(static_cast<std::size_t>(in_types > 0 ? in_types : 0)) {}
 

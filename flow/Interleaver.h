@@ -5,7 +5,7 @@
 // SortElementsInContainer reorders a tray's items in place. Plain object, main thread.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <span>
 #include <string>
@@ -22,9 +22,7 @@ public:
     int Type = 0;
     std::string Identifier;  // the item's name, set by the tray builder; not read here
 
-    static void DescribeFields(engine::FieldList<InterleaverSortType>& out_fields) {
-        out_fields.Add("Type", &InterleaverSortType::Type).Add("Identifier", &InterleaverSortType::Identifier);
-    }
+    static void DescribeFields(engine::FieldList<InterleaverSortType>& out_fields);
 };
 
 class Interleaver {

@@ -5,7 +5,7 @@
 // each after its delay, on the GAME_UNSCALED clock. A scene component; main thread only.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "flow/UIBMonoAnimated.h"
 #include "framework/core/Time.h"
 #include "framework/tween/Tween.h"

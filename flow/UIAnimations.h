@@ -16,7 +16,7 @@ namespace game {
 // Alpha from 0 to 1; the group blocks input while it is above 0.
 class UIAnimationFade final : public UIAnimationBase<float> {
 public:
-    static void DescribeFields(engine::FieldList<UIAnimationFade>& out_fields) { out_fields.template Inherit<UIAnimationBase<float>>(); }
+    static void DescribeFields(engine::FieldList<UIAnimationFade>& out_fields);
 
 protected:
     float GetHiddenValue() const override { return 0.0f; }
@@ -37,11 +37,7 @@ public:
     glm::vec2 m_hiddenPosition{0.0f};  // serialised
     glm::vec2 m_shownPosition{0.0f};   // serialised
 
-    static void DescribeFields(engine::FieldList<UIAnimationPosition>& out_fields) {
-        out_fields.template Inherit<UIAnimationBase<glm::vec2>>()
-            .Add("m_hiddenPosition", &UIAnimationPosition::m_hiddenPosition)
-            .Add("m_shownPosition", &UIAnimationPosition::m_shownPosition);
-    }
+    static void DescribeFields(engine::FieldList<UIAnimationPosition>& out_fields);
 
 protected:
     glm::vec2 GetHiddenValue() const override { return m_hiddenPosition; }
@@ -61,11 +57,7 @@ public:
     float m_hiddenRotation = 0.0f;  // serialised
     float m_shownRotation = 0.0f;   // serialised
 
-    static void DescribeFields(engine::FieldList<UIAnimationRotation>& out_fields) {
-        out_fields.template Inherit<UIAnimationBase<float>>()
-            .Add("m_hiddenRotation", &UIAnimationRotation::m_hiddenRotation)
-            .Add("m_shownRotation", &UIAnimationRotation::m_shownRotation);
-    }
+    static void DescribeFields(engine::FieldList<UIAnimationRotation>& out_fields);
 
 protected:
     float GetHiddenValue() const override { return m_hiddenRotation; }
@@ -85,11 +77,7 @@ public:
     float scaleFrom = 0.0f;  // serialised
     float scaleTo = 1.0f;    // serialised
 
-    static void DescribeFields(engine::FieldList<UIAnimationScale>& out_fields) {
-        out_fields.template Inherit<UIAnimationBase<float>>()
-            .Add("scaleFrom", &UIAnimationScale::scaleFrom)
-            .Add("scaleTo", &UIAnimationScale::scaleTo);
-    }
+    static void DescribeFields(engine::FieldList<UIAnimationScale>& out_fields);
 
 protected:
     float GetHiddenValue() const override { return scaleFrom; }

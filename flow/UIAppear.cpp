@@ -1,6 +1,7 @@
 #include "flow/UIAppear.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/Time.h"
 
@@ -89,6 +90,10 @@ void UIAppear::OnFrame() {
 }
 
 // ---------------------------------------------------------------- UIAppearStaggeredList
+
+void UIAppearStaggeredList::DescribeFields(engine::FieldList<UIAppearStaggeredList>& out_fields) {
+    out_fields.Add("animationDelay", &UIAppearStaggeredList::animationDelay);
+}
 
 void UIAppearStaggeredList::CollectAppearUI() {
     std::vector<UIAppear*> found;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "flow/UIBMonoAnimated.h"
 #include "framework/tween/FloatTween.h"
 #include "framework/tween/VectorTween.h"
@@ -63,9 +63,7 @@ class UIAppearStaggeredList final : public engine::Component, public IMonoBasedU
 public:
     float animationDelay = 1.0f;  // serialised; seconds between two elements
 
-    static void DescribeFields(engine::FieldList<UIAppearStaggeredList>& out_fields) {
-        out_fields.Add("animationDelay", &UIAppearStaggeredList::animationDelay);
-    }
+    static void DescribeFields(engine::FieldList<UIAppearStaggeredList>& out_fields);
 
     void ShowUI(bool in_show) override;
     void ShowUIInstant(bool in_show) override;

@@ -4,7 +4,7 @@
 // game. A scene component; main thread only.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "framework/tween/FloatTween.h"
 
 namespace game {

@@ -1,8 +1,13 @@
 #include "flow/UIBMonoAnimated.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 
 namespace game {
+
+void UIBMonoAnimated::DescribeFields(engine::FieldList<UIBMonoAnimated>& out_fields) {
+    out_fields.Inherit<UIBase>();
+}
 
 void UIBMonoAnimated::StartPresentingState() {
     UIBase::StartPresentingState();

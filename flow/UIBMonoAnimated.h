@@ -22,7 +22,7 @@ public:
 
 class UIBMonoAnimated : public UIBase {
 public:
-    static void DescribeFields(engine::FieldList<UIBMonoAnimated>& out_fields) { out_fields.Inherit<UIBase>(); }
+    static void DescribeFields(engine::FieldList<UIBMonoAnimated>& out_fields);
 
 protected:
     void StartInitializationState() override {}

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/serial/Fields.h"
 #include "flow/FlowState.h"
 #include "flow/UIInteractionController.h"
 
@@ -34,6 +35,11 @@ void UICanvasController::OnCreate() {
 
 // ---------------------------------------------------------------------------------------------
 // Initialisation and requests
+
+void UIBase::DescribeFields(engine::FieldList<UIBase>& out_fields) {
+    out_fields.Add("m_UIContainer", &UIBase::m_UIContainer)
+        .Add("m_activeAfterInitialization", &UIBase::m_activeAfterInitialization);
+}
 
 void UIBase::Initialize(FlowState* in_state) {
     LinkToFlowState(in_state);
@@ -171,6 +177,14 @@ void UIBase::UpdateInteractionControllers() {
 
 void UIBase::RelayInteraction(UIInteractionController& in_controller) {
     if (FlowState* state = GetFlowState()) state->AddInteraction(in_controller);
+}
+
+void UIBackground::DescribeFields(engine::FieldList<UIBackground>& out_fields) {
+    out_fields.Inherit<UIBase>();
+}
+
+void UIGlobalBase::DescribeFields(engine::FieldList<UIGlobalBase>& out_fields) {
+    out_fields.Inherit<UIBase>();
 }
 
 } // namespace game

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "flow/FlowFSM.h"
 #include "flow/IFlowUI.h"
 
@@ -25,10 +25,7 @@ public:
     engine::Ref<engine::SceneObject> m_UIContainer;  // serialised; or set by a subclass on initialisation
     bool m_activeAfterInitialization = false;        // serialised
 
-    static void DescribeFields(engine::FieldList<UIBase>& out_fields) {
-        out_fields.Add("m_UIContainer", &UIBase::m_UIContainer)
-            .Add("m_activeAfterInitialization", &UIBase::m_activeAfterInitialization);
-    }
+    static void DescribeFields(engine::FieldList<UIBase>& out_fields);
 
     // --- IFlowUI
     void Initialize(FlowState* in_state) override;
@@ -112,7 +109,7 @@ protected:
 // A UI whose container is its own object: a dismissed background switches itself off.
 class UIBackground final : public UIBase {
 public:
-    static void DescribeFields(engine::FieldList<UIBackground>& out_fields) { out_fields.Inherit<UIBase>(); }
+    static void DescribeFields(engine::FieldList<UIBackground>& out_fields);
 
 protected:
     void StartInitializationState() override { m_UIContainer = &GetObject(); }
@@ -122,7 +119,7 @@ protected:
 // The UI of a global state.
 class UIGlobalBase final : public UIBase {
 public:
-    static void DescribeFields(engine::FieldList<UIGlobalBase>& out_fields) { out_fields.Inherit<UIBase>(); }
+    static void DescribeFields(engine::FieldList<UIGlobalBase>& out_fields);
 };
 
 } // namespace game

@@ -1,9 +1,14 @@
 #include "flow/UIButtonAnimation.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/serial/Fields.h"
 #include "flow/UIInteractionController.h"
 
 namespace game {
+
+void UIButtonAnimation::DescribeFields(engine::FieldList<UIButtonAnimation>& out_fields) {
+    out_fields.Add("m_attract", &UIButtonAnimation::m_attract);
+}
 
 void UIButtonAnimation::OnCreate() {
     animator = GetComponent<engine::Animator>();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "engine/ui/EventInterfaces.h"
 
 namespace engine { class Animator; }
@@ -16,9 +16,7 @@ class UIInteractionController;
 
 class UIButtonAnimation final : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
-    static void DescribeFields(engine::FieldList<UIButtonAnimation>& out_fields) {
-        out_fields.Add("m_attract", &UIButtonAnimation::m_attract);
-    }
+    static void DescribeFields(engine::FieldList<UIButtonAnimation>& out_fields);
 
     bool GetAttract() const { return m_attract; }
     void SetAttract(bool in_attract);

@@ -1,11 +1,16 @@
 #include "flow/UIButtonInteractionController.h"
 
 #include "engine/input/Input.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Selectable.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
 
 namespace game {
+
+void UIButtonInteractionController::DescribeFields(engine::FieldList<UIButtonInteractionController>& out_fields) {
+    out_fields.Inherit<UIInteractionController>().Add("m_onClickSfxId", &UIButtonInteractionController::m_onClickSfxId);
+}
 
 void UIButtonInteractionController::FindComponents() {
     engine::Button* button = GetComponent<engine::Button>();

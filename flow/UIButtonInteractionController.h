@@ -15,9 +15,7 @@ class UIButtonInteractionController final : public UIInteractionController {
 public:
     std::string m_onClickSfxId;  // serialised; empty: no click sound
 
-    static void DescribeFields(engine::FieldList<UIButtonInteractionController>& out_fields) {
-        out_fields.Inherit<UIInteractionController>().Add("m_onClickSfxId", &UIButtonInteractionController::m_onClickSfxId);
-    }
+    static void DescribeFields(engine::FieldList<UIButtonInteractionController>& out_fields);
 
     void OnPress();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
@@ -21,6 +22,10 @@ void PlaceAnchors(engine::SceneObject* in_panel, float in_minX, float in_maxX) {
 }
 
 } // namespace
+
+void UICurtain::DescribeFields(engine::FieldList<UICurtain>& out_fields) {
+    out_fields.Inherit<UIBase>();
+}
 
 UICurtain* UICurtain::Find() {
     engine::World* world = engine::World::Current();

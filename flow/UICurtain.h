@@ -21,7 +21,7 @@ public:
     static constexpr float k_maxPos = 0.8f;    // the closed position
     static constexpr float k_openPos = k_maxPos - 1.0f;
 
-    static void DescribeFields(engine::FieldList<UICurtain>& out_fields) { out_fields.Inherit<UIBase>(); }
+    static void DescribeFields(engine::FieldList<UICurtain>& out_fields);
 
     // The run's curtain (kept across scene loads), or null.
     static UICurtain* Find();

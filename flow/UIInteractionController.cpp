@@ -1,9 +1,18 @@
 #include "flow/UIInteractionController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 #include "flow/UIBase.h"
 
 namespace game {
+
+void UIExternalInteractionController::DescribeFields(engine::FieldList<UIExternalInteractionController>& out_fields) {
+    out_fields.Inherit<UIInteractionController>();
+}
+
+void UIInteractionController::DescribeFields(engine::FieldList<UIInteractionController>& out_fields) {
+    out_fields.Add("m_base", &UIInteractionController::m_base);
+}
 
 void UIInteractionController::OnCreate() {
     m_messageHandler = std::make_unique<MessageHandler>(GetObject().GetName(), true);

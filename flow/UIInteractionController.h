@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "flow/UIBase.h"
 #include "framework/core/MessageHandler.h"
 
@@ -18,9 +18,7 @@ class UIInteractionController : public engine::Component {
 public:
     engine::Ref<UIBase> m_base;  // serialised; found above the object when not set
 
-    static void DescribeFields(engine::FieldList<UIInteractionController>& out_fields) {
-        out_fields.Add("m_base", &UIInteractionController::m_base);
-    }
+    static void DescribeFields(engine::FieldList<UIInteractionController>& out_fields);
 
     bool IsGlobalInteractable() const { return m_globalInteractable; }
     bool ShouldInteract() const { return m_localInteractable && m_globalInteractable; }
@@ -51,9 +49,7 @@ private:
 // A press made from code (services that need a tap without a touch).
 class UIExternalInteractionController final : public UIInteractionController {
 public:
-    static void DescribeFields(engine::FieldList<UIExternalInteractionController>& out_fields) {
-        out_fields.Inherit<UIInteractionController>();
-    }
+    static void DescribeFields(engine::FieldList<UIExternalInteractionController>& out_fields);
     void Trigger() { RelayInteractionToBase(); }
 };
 

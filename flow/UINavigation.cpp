@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Image.h"
 #include "flow/UIAppear.h"
 #include "framework/data/UISpriteSetter.h"

@@ -1,6 +1,12 @@
 #include "flow/UIScrollRect.h"
 
+#include "engine/serial/Fields.h"
+
 namespace game {
+
+void UIScrollRect::DescribeFields(engine::FieldList<UIScrollRect>& out_fields) {
+    out_fields.Inherit<engine::ScrollRect>();
+}
 
 void UIScrollRect::OnBeginDrag(engine::PointerEventData& io_event) {
     ScrollRect::OnBeginDrag(io_event);

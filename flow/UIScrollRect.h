@@ -19,7 +19,7 @@ public:
     DragEvent onDragEvent;
     DragEvent onEndDragEvent;
 
-    static void DescribeFields(engine::FieldList<UIScrollRect>& out_fields) { out_fields.Inherit<engine::ScrollRect>(); }
+    static void DescribeFields(engine::FieldList<UIScrollRect>& out_fields);
 
     void OnBeginDrag(engine::PointerEventData& io_event) override;
     void OnDrag(engine::PointerEventData& io_event) override;

@@ -1,10 +1,16 @@
 #include "flow/UIScrollVelocityInteractionController.h"
 
+#include "engine/serial/Fields.h"
 #include "flow/UIScrollRect.h"
 
 #include <glm/geometric.hpp>
 
 namespace game {
+
+void UIScrollVelocityInteractionController::DescribeFields(engine::FieldList<UIScrollVelocityInteractionController>& out_fields) {
+    out_fields.Inherit<UIInteractionController>().Add(
+        "m_interactionVelocityThreshold", &UIScrollVelocityInteractionController::m_interactionVelocityThreshold);
+}
 
 void UIScrollVelocityInteractionController::FindComponents() {
     UIScrollRect* scrollRect = GetComponent<UIScrollRect>();

@@ -15,10 +15,7 @@ class UIScrollVelocityInteractionController final : public UIInteractionControll
 public:
     float m_interactionVelocityThreshold = 500.0f;  // serialised; pixels per second
 
-    static void DescribeFields(engine::FieldList<UIScrollVelocityInteractionController>& out_fields) {
-        out_fields.Inherit<UIInteractionController>().Add(
-            "m_interactionVelocityThreshold", &UIScrollVelocityInteractionController::m_interactionVelocityThreshold);
-    }
+    static void DescribeFields(engine::FieldList<UIScrollVelocityInteractionController>& out_fields);
 
     // Relays when the view's speed is strictly above the threshold.
     void OnEndDrag(engine::PointerEventData& io_event);

@@ -1,8 +1,13 @@
 #include "flow/UIToggleInteractionController.h"
 
+#include "engine/serial/Fields.h"
 #include "engine/ui/Selectable.h"
 
 namespace game {
+
+void UIToggleInteractionController::DescribeFields(engine::FieldList<UIToggleInteractionController>& out_fields) {
+    out_fields.Inherit<UIInteractionController>();
+}
 
 void UIToggleInteractionController::FindComponents() {
     engine::Toggle* toggle = GetComponent<engine::Toggle>();

@@ -11,9 +11,7 @@ namespace game {
 
 class UIToggleInteractionController final : public UIInteractionController {
 public:
-    static void DescribeFields(engine::FieldList<UIToggleInteractionController>& out_fields) {
-        out_fields.Inherit<UIInteractionController>();
-    }
+    static void DescribeFields(engine::FieldList<UIToggleInteractionController>& out_fields);
 
     // The new value is not looked at: switching off is a press as switching on is.
     void OnPress(bool in_value);

@@ -2,12 +2,17 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
 namespace game {
+
+void UIWaitingController::DescribeFields(engine::FieldList<UIWaitingController>& out_fields) {
+    out_fields.Inherit<UIBase>().Add("m_spinner", &UIWaitingController::m_spinner).Add("m_group", &UIWaitingController::m_group);
+}
 
 void UIWaitingController::OnCreate() {
     SetGroup(0.0f, false);

@@ -4,6 +4,7 @@
 // (Show, OnUpdate, Hide) by screens without a flow state. Fades on the engine's frame time, so a
 // paused game stops it. Lives on a scene object; main thread only.
 
+#include "engine/serial/EnumNames.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/UIBase.h"
 
@@ -19,9 +20,7 @@ public:
     engine::Ref<engine::SceneObject> m_spinner;  // serialised
     engine::Ref<engine::CanvasGroup> m_group;    // serialised
 
-    static void DescribeFields(engine::FieldList<UIWaitingController>& out_fields) {
-        out_fields.Inherit<UIBase>().Add("m_spinner", &UIWaitingController::m_spinner).Add("m_group", &UIWaitingController::m_group);
-    }
+    static void DescribeFields(engine::FieldList<UIWaitingController>& out_fields);
 
     // Starts the fade-in (from alpha 0) and blocks input; the overlay goes above its siblings.
     void Show();

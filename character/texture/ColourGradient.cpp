@@ -2,8 +2,13 @@
 
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/TextureRegion.h"
+#include "engine/serial/Fields.h"
 
 namespace game {
+
+void ColourGradient::DescribeFields(engine::FieldList<ColourGradient>& out_fields) {
+    out_fields.Add("Name", &ColourGradient::Name).Add("Row", &ColourGradient::Row).Add("Size", &ColourGradient::Size);
+}
 
 std::span<Colour> ColourGradient::Colors() const { return _region != nullptr ? _region->GetWorkArray() : std::span<Colour>(); }
 

@@ -6,7 +6,7 @@
 
 #include "character/texture/Colour.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <span>
 #include <string>
@@ -22,9 +22,7 @@ public:
     int Row = 0;   // image row counted from the top edge of the gradient image
     int Size = 1;  // rows spanned: Row, Row - 1, ...
 
-    static void DescribeFields(engine::FieldList<ColourGradient>& out_fields) {
-        out_fields.Add("Name", &ColourGradient::Name).Add("Row", &ColourGradient::Row).Add("Size", &ColourGradient::Size);
-    }
+    static void DescribeFields(engine::FieldList<ColourGradient>& out_fields);
 
     // The gradient's region of the gradient texture (null until CreateTextureRegion).
     TextureRegion* Region() const { return _region; }

@@ -2,6 +2,7 @@
 
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/CustomisableTextureService.h"
+#include "engine/serial/Fields.h"
 
 #include "engine/core/Log.h"
 #include "framework/core/RunInstance.h"
@@ -9,6 +10,10 @@
 #include "framework/data/JsonUtils.h"
 
 namespace game {
+
+void ColourGradientBank::GradientJson::DescribeFields(engine::FieldList<GradientJson>& out_fields) {
+    out_fields.Add("Palettes", &GradientJson::Palettes).Add("Gradients", &GradientJson::Gradients);
+}
 
 ColourGradientBank& ColourGradientBank::GetInstance() {
     if (ColourGradientBank* existing = FindRunInstance<ColourGradientBank>()) return *existing;

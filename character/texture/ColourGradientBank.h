@@ -7,7 +7,7 @@
 
 #include "character/texture/ColourGradient.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <map>
@@ -32,9 +32,7 @@ public:
     struct GradientJson {
         std::map<std::string, std::vector<std::string>> Palettes;
         std::vector<ColourGradient> Gradients;
-        static void DescribeFields(engine::FieldList<GradientJson>& out_fields) {
-            out_fields.Add("Palettes", &GradientJson::Palettes).Add("Gradients", &GradientJson::Gradients);
-        }
+        static void DescribeFields(engine::FieldList<GradientJson>& out_fields);
     };
 
     // The bank of the running World; the first call creates it and loads it.

@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/StateMachineBehaviour.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <memory>
 #include <string>

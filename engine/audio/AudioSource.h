@@ -6,7 +6,7 @@
 // back when destroyed. Disabling it (or its object) stops it. Main thread only.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 // optionally to a file, and to a replaceable sink (tests capture lines through it).
 // Main thread and worker threads alike: writes are serialised.
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <filesystem>
 #include <functional>

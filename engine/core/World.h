@@ -9,7 +9,7 @@
 #include "engine/core/WorldContext.h"
 #include "engine/io/Roots.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>

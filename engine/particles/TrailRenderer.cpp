@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/SoftDotTexture.h"
+#include "engine/serial/Fields.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Vertex.h"
 

@@ -6,6 +6,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
+#include "engine/serial/Fields.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

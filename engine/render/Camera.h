@@ -7,7 +7,8 @@
 // Main thread.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <glm/glm.hpp>
 

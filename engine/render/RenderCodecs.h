@@ -14,6 +14,8 @@
 #include "engine/render/Texture.h"
 #include "engine/serial/Fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace detail {

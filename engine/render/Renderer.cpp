@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/RenderCodecs.h"
+#include "engine/serial/Fields.h"
 
 #include <map>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderCodecs.h"
 #include "engine/render/Sprite.h"
+#include "engine/serial/Fields.h"
 
 namespace engine {
 

@@ -41,9 +41,18 @@ public:
             };
             entry.m_hasField = [](std::string_view in_field) { return FieldList<T>::Of().Find(in_field) != nullptr; };
             entry.m_setNumber = [](Component& io_component, std::string_view in_field, float in_value) {
-                const typename FieldList<T>::Field* field = FieldList<T>::Of().Find(in_field);
-                ReadContext ctx;
-                return field != nullptr && field->m_read(static_cast<T&>(io_component), Json(in_value), ctx);
+                using Field = typename FieldList<T>::Field;
+                struct Call {
+                    const Field* m_field;
+                    T* m_record;
+                };
+                Call call{FieldList<T>::Of().Find(in_field), &static_cast<T&>(io_component)};
+                if (call.m_field == nullptr) return false;
+                return detail::WithNumber(in_value, [](void* in_context, const Json& in_number) {
+                    const Call& c = *static_cast<const Call*>(in_context);
+                    ReadContext ctx;
+                    return c.m_field->m_read(*c.m_record, in_number, ctx);
+                }, &call);
             };
         } else {
             entry.m_read = [](Component&, const Json&, ReadContext&) { return true; };

@@ -2,6 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +49,58 @@ bool ReadContext::DeferRef(std::string in_path, RefAssign in_assign) {
 }
 
 namespace detail {
+
+bool IsNull(const Json& in_json) { return in_json.is_null(); }
+bool IsBoolean(const Json& in_json) { return in_json.is_boolean(); }
+bool IsNumber(const Json& in_json) { return in_json.is_number(); }
+bool IsInteger(const Json& in_json) { return in_json.is_number_integer(); }
+bool IsUnsigned(const Json& in_json) { return in_json.is_number_unsigned(); }
+bool IsFloat(const Json& in_json) { return in_json.is_number_float(); }
+bool IsString(const Json& in_json) { return in_json.is_string(); }
+bool IsArray(const Json& in_json) { return in_json.is_array(); }
+bool IsObject(const Json& in_json) { return in_json.is_object(); }
+bool GetBool(const Json& in_json) { return in_json.get<bool>(); }
+int64_t GetSigned(const Json& in_json) { return in_json.get<int64_t>(); }
+uint64_t GetUnsigned(const Json& in_json) { return in_json.get<uint64_t>(); }
+float GetFloat(const Json& in_json) { return in_json.get<float>(); }
+double GetDouble(const Json& in_json) { return in_json.get<double>(); }
+bool WithNumber(float in_value, bool (*in_read)(void*, const Json&), void* in_context) {
+    const Json number(in_value);
+    return in_read(in_context, number);
+}
+const std::string& GetString(const Json& in_json) { return in_json.get_ref<const std::string&>(); }
+std::size_t GetSize(const Json& in_json) { return in_json.size(); }
+const Json& GetElement(const Json& in_json, std::size_t in_index) { return in_json[in_index]; }
+
+const Json* FindMember(const Json& in_json, const std::string& in_name) {
+    auto member = in_json.find(in_name);
+    return member == in_json.end() ? nullptr : &*member;
+}
+
+bool ForEachMember(const Json& in_json, const std::function<bool(const std::string& in_key, const Json& in_value)>& in_visit) {
+    for (auto it = in_json.begin(); it != in_json.end(); ++it) {
+        if (!in_visit(it.key(), it.value())) return false;
+    }
+    return true;
+}
+
+void SetNull(Json& out_json) { out_json = nullptr; }
+void SetBool(Json& out_json, bool in_value) { out_json = in_value; }
+void SetSigned(Json& out_json, int64_t in_value) { out_json = in_value; }
+void SetUnsigned(Json& out_json, uint64_t in_value) { out_json = in_value; }
+void SetFloat(Json& out_json, float in_value) { out_json = in_value; }
+void SetDouble(Json& out_json, double in_value) { out_json = in_value; }
+void SetString(Json& out_json, std::string in_value) { out_json = std::move(in_value); }
+void SetCopy(Json& out_json, const Json& in_value) { out_json = in_value; }
+void SetEmptyArray(Json& out_json) { out_json = Json::array(); }
+void SetEmptyObject(Json& out_json) { out_json = Json::object(); }
+
+Json& AppendElement(Json& io_array) {
+    io_array.push_back(nullptr);
+    return io_array.back();
+}
+
+Json& GetOrAddMember(Json& io_object, const std::string& in_name) { return io_object[in_name]; }
 
 namespace {
 int HexDigit(char in_c) {

@@ -1,27 +1,27 @@
 #pragma once
-// Serialised fields of records and components, and the JSON codec over them. A record lists
-// its fields once, next to its declaration:
+// Serialised fields of records and components, and the JSON codec over them. A record declares
+// DescribeFields in its header (see "engine/serial/FieldsFwd.h") and lists its fields once, in
+// its source:
 //
-//   struct LockRecord {
-//       std::string m_id;
-//       LockType m_type = LockType::NONE;
-//       static void DescribeFields(engine::FieldList<LockRecord>& out_fields) {
-//           out_fields.Add("m_id", &LockRecord::m_id).Add("m_type", &LockRecord::m_type);
-//       }
-//   };
+//   void LockRecord::DescribeFields(engine::FieldList<LockRecord>& out_fields) {
+//       out_fields.Add("m_id", &LockRecord::m_id).Add("m_type", &LockRecord::m_type);
+//   }
 //
 // Reading sets each field whose member is present (a missing member keeps the constructor's
 // value); an unknown enum name or a member of the wrong kind is a failure with a message that
 // names the member. Writing emits one member per field under its name, enums by name, text-keyed
 // maps as objects.
+//
+// The codec reaches JSON values through the accessors of detail (defined in Fields.cpp), so this
+// header does not need the JSON library; sources that build or inspect JSON values themselves
+// include <nlohmann/json.hpp>.
 
 #include "engine/core/Ref.h"
 #include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
+#include "engine/serial/JsonFwd.h"
 
-#include <fmt/format.h>
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <glm/fwd.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -37,7 +37,6 @@
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
 class SceneObject;
 
 // State of one read: where we are (for messages), the first error, and, inside templates,
@@ -74,7 +73,50 @@ private:
 
 template <class V, class = void> struct Codec;
 
-template <class T> class FieldList;
+// Accessors of JSON values for the codec, out of line. Members are looked up by name, arrays by
+// index; the setters replace the value. References answered stay valid while the value lives
+// and is not changed.
+namespace detail {
+bool IsNull(const Json& in_json);
+bool IsBoolean(const Json& in_json);
+bool IsNumber(const Json& in_json);
+bool IsInteger(const Json& in_json);
+bool IsUnsigned(const Json& in_json);
+bool IsFloat(const Json& in_json);
+bool IsString(const Json& in_json);
+bool IsArray(const Json& in_json);
+bool IsObject(const Json& in_json);
+bool GetBool(const Json& in_json);
+int64_t GetSigned(const Json& in_json);
+uint64_t GetUnsigned(const Json& in_json);
+float GetFloat(const Json& in_json);
+double GetDouble(const Json& in_json);
+const std::string& GetString(const Json& in_json);
+std::size_t GetSize(const Json& in_json);
+const Json& GetElement(const Json& in_json, std::size_t in_index);
+// Null when in_json has no such member.
+const Json* FindMember(const Json& in_json, const std::string& in_name);
+// Visits the members of an object in order until in_visit answers false; answers false then.
+bool ForEachMember(const Json& in_json, const std::function<bool(const std::string& in_key, const Json& in_value)>& in_visit);
+
+void SetNull(Json& out_json);
+void SetBool(Json& out_json, bool in_value);
+void SetSigned(Json& out_json, int64_t in_value);
+void SetUnsigned(Json& out_json, uint64_t in_value);
+void SetFloat(Json& out_json, float in_value);
+void SetDouble(Json& out_json, double in_value);
+void SetString(Json& out_json, std::string in_value);
+void SetCopy(Json& out_json, const Json& in_value);
+void SetEmptyArray(Json& out_json);
+void SetEmptyObject(Json& out_json);
+// Calls in_read(in_context, number) with in_value as a JSON number, without the caller naming the
+// JSON library; allocates nothing for a number.
+bool WithNumber(float in_value, bool (*in_read)(void* in_context, const Json& in_number), void* in_context);
+// A new null element at the end of an array.
+Json& AppendElement(Json& io_array);
+// The member of that name of an object, added as null if missing.
+Json& GetOrAddMember(Json& io_object, const std::string& in_name);
+} // namespace detail
 
 template <class T> concept DescribedRecord = requires(FieldList<T>& in_fields) { T::DescribeFields(in_fields); };
 
@@ -153,10 +195,10 @@ private:
 // Reads the members of in_json that are fields of T into io_record. Members that are not
 // fields are ignored.
 template <class T> bool ReadFields(const FieldList<T>& in_fields, const Json& in_json, T& io_record, ReadContext& io_ctx) {
-    if (!in_json.is_object()) return io_ctx.Fail("expected an object");
+    if (!detail::IsObject(in_json)) return io_ctx.Fail("expected an object");
     for (const typename FieldList<T>::Field& field : in_fields.GetFields()) {
-        auto member = in_json.find(field.m_name);
-        if (member == in_json.end()) continue;
+        const Json* member = detail::FindMember(in_json, field.m_name);
+        if (member == nullptr) continue;
         io_ctx.PushMember(field.m_name);
         const bool ok = field.m_read(io_record, *member, io_ctx) || io_ctx.TakeNullAsAbsent(*member);
         io_ctx.PopMember();
@@ -166,9 +208,9 @@ template <class T> bool ReadFields(const FieldList<T>& in_fields, const Json& in
 }
 
 template <class T> void WriteFields(const FieldList<T>& in_fields, const T& in_record, Json& out_json) {
-    out_json = Json::object();
+    detail::SetEmptyObject(out_json);
     for (const typename FieldList<T>::Field& field : in_fields.GetFields()) {
-        field.m_write(in_record, out_json[field.m_name]);
+        field.m_write(in_record, detail::GetOrAddMember(out_json, field.m_name));
     }
 }
 
@@ -176,8 +218,9 @@ template <class T> void WriteFields(const FieldList<T>& in_fields, const T& in_r
 template <DescribedRecord T> bool ReadRecord(const Json& in_json, T& io_record, ReadContext& io_ctx) {
     return ReadFields(FieldList<T>::Of(), in_json, io_record, io_ctx);
 }
-template <DescribedRecord T> Json WriteRecord(const T& in_record) {
-    Json json;
+// J is always Json; as a parameter it lets callers that hold the JSON library instantiate this.
+template <DescribedRecord T, class J = Json> J WriteRecord(const T& in_record) {
+    J json;
     WriteFields(FieldList<T>::Of(), in_record, json);
     return json;
 }
@@ -187,11 +230,11 @@ template <DescribedRecord T> Json WriteRecord(const T& in_record) {
 
 template <> struct Codec<bool> {
     static bool Read(const Json& in_json, bool& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_boolean()) return io_ctx.Fail("expected true or false");
-        out_value = in_json.get<bool>();
+        if (!detail::IsBoolean(in_json)) return io_ctx.Fail("expected true or false");
+        out_value = detail::GetBool(in_json);
         return true;
     }
-    static void Write(bool in_value, Json& out_json) { out_json = in_value; }
+    static void Write(bool in_value, Json& out_json) { detail::SetBool(out_json, in_value); }
 };
 
 namespace detail {
@@ -201,64 +244,85 @@ bool ToWholeNumber(double in_value, int64_t& out_value);
 
 template <class V> struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static bool Read(const Json& in_json, V& out_value, ReadContext& io_ctx) {
-        if (in_json.is_number_integer()) {
+        if (detail::IsInteger(in_json)) {
             // Exact 64-bit integers; out of range for the field is a failure, not a wrap.
-            if (in_json.is_number_unsigned()) {
-                const uint64_t value = in_json.get<uint64_t>();
+            if (detail::IsUnsigned(in_json)) {
+                const uint64_t value = detail::GetUnsigned(in_json);
                 if (value > static_cast<uint64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
                 out_value = static_cast<V>(value);
-            } else {
-                const int64_t value = in_json.get<int64_t>();
-                if constexpr (std::is_unsigned_v<V>) {
-                    if (value < 0) return io_ctx.Fail("negative value for an unsigned field");
-                    if (static_cast<uint64_t>(value) > static_cast<uint64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
-                } else {
-                    if (value < static_cast<int64_t>(std::numeric_limits<V>::min()) ||
-                        value > static_cast<int64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
-                }
-                out_value = static_cast<V>(value);
+                return true;
             }
-            return true;
+            return ReadSigned(detail::GetSigned(in_json), out_value, io_ctx);
         }
         // A whole number written as 3.0 is still accepted.
-        if (in_json.is_number_float()) {
+        if (detail::IsFloat(in_json)) {
             int64_t whole = 0;
-            if (!detail::ToWholeNumber(in_json.get<double>(), whole)) return io_ctx.Fail("expected a whole number");
-            return Read(Json(whole), out_value, io_ctx);
+            if (!detail::ToWholeNumber(detail::GetDouble(in_json), whole)) return io_ctx.Fail("expected a whole number");
+            return ReadSigned(whole, out_value, io_ctx);
         }
         return io_ctx.Fail("expected a whole number");
     }
-    static void Write(V in_value, Json& out_json) { out_json = in_value; }
+    static void Write(V in_value, Json& out_json) {
+        if constexpr (std::is_signed_v<V>) {
+            detail::SetSigned(out_json, in_value);
+        } else {
+            detail::SetUnsigned(out_json, in_value);
+        }
+    }
+
+private:
+    static bool ReadSigned(int64_t in_value, V& out_value, ReadContext& io_ctx) {
+        if constexpr (std::is_unsigned_v<V>) {
+            if (in_value < 0) return io_ctx.Fail("negative value for an unsigned field");
+            if (static_cast<uint64_t>(in_value) > static_cast<uint64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
+        } else {
+            if (in_value < static_cast<int64_t>(std::numeric_limits<V>::min()) ||
+                in_value > static_cast<int64_t>(std::numeric_limits<V>::max())) return io_ctx.Fail("integer out of range");
+        }
+        out_value = static_cast<V>(in_value);
+        return true;
+    }
 };
 
 template <class V> struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static bool Read(const Json& in_json, V& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_number()) return io_ctx.Fail("expected a number");
-        out_value = in_json.get<V>();
+        if (!detail::IsNumber(in_json)) return io_ctx.Fail("expected a number");
+        if constexpr (std::is_same_v<V, float>) {
+            out_value = detail::GetFloat(in_json);
+        } else {
+            out_value = static_cast<V>(detail::GetDouble(in_json));
+        }
         return true;
     }
-    static void Write(V in_value, Json& out_json) { out_json = in_value; }
+    static void Write(V in_value, Json& out_json) {
+        if constexpr (std::is_same_v<V, float>) {
+            detail::SetFloat(out_json, in_value);
+        } else {
+            detail::SetDouble(out_json, static_cast<double>(in_value));
+        }
+    }
 };
 
 template <> struct Codec<std::string> {
     static bool Read(const Json& in_json, std::string& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_string()) return io_ctx.Fail("expected a text");
-        out_value = in_json.get<std::string>();
+        if (!detail::IsString(in_json)) return io_ctx.Fail("expected a text");
+        out_value = detail::GetString(in_json);
         return true;
     }
-    static void Write(const std::string& in_value, Json& out_json) { out_json = in_value; }
+    static void Write(const std::string& in_value, Json& out_json) { detail::SetString(out_json, in_value); }
 };
 
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static_assert(NamedEnum<E>, "declare the enum's names with ENGINE_ENUM_NAMES");
     static bool Read(const Json& in_json, E& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_string()) return io_ctx.Fail("expected an enum member name");
-        std::optional<E> value = EnumFromName<E>(in_json.get_ref<const std::string&>());
-        if (!value) return io_ctx.Fail(fmt::format("unknown enum name '{}'", in_json.get_ref<const std::string&>()));
+        if (!detail::IsString(in_json)) return io_ctx.Fail("expected an enum member name");
+        const std::string& name = detail::GetString(in_json);
+        std::optional<E> value = EnumFromName<E>(name);
+        if (!value) return io_ctx.Fail("unknown enum name '" + name + "'");
         out_value = *value;
         return true;
     }
-    static void Write(E in_value, Json& out_json) { out_json = std::string(EnumToName(in_value)); }
+    static void Write(E in_value, Json& out_json) { detail::SetString(out_json, std::string(EnumToName(in_value))); }
 };
 
 namespace detail {
@@ -276,22 +340,22 @@ template <int N, class V, glm::qualifier Q> struct Codec<glm::vec<N, V, Q>, std:
         return true;
     }
     static void Write(const glm::vec<N, V, Q>& in_value, Json& out_json) {
-        out_json = Json::array();
-        for (int i = 0; i < N; ++i) out_json.push_back(in_value[i]);
+        detail::SetEmptyArray(out_json);
+        for (int i = 0; i < N; ++i) Codec<V>::Write(in_value[i], detail::AppendElement(out_json));
     }
 };
 
 template <int N, class V, glm::qualifier Q> struct Codec<glm::vec<N, V, Q>, std::enable_if_t<std::is_integral_v<V>>> {
     static bool Read(const Json& in_json, glm::vec<N, V, Q>& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_array() || in_json.size() != static_cast<std::size_t>(N)) return io_ctx.Fail("expected an array of whole numbers");
+        if (!detail::IsArray(in_json) || detail::GetSize(in_json) != static_cast<std::size_t>(N)) return io_ctx.Fail("expected an array of whole numbers");
         for (int i = 0; i < N; ++i) {
-            if (!Codec<V>::Read(in_json[static_cast<std::size_t>(i)], out_value[i], io_ctx)) return false;
+            if (!Codec<V>::Read(detail::GetElement(in_json, static_cast<std::size_t>(i)), out_value[i], io_ctx)) return false;
         }
         return true;
     }
     static void Write(const glm::vec<N, V, Q>& in_value, Json& out_json) {
-        out_json = Json::array();
-        for (int i = 0; i < N; ++i) out_json.push_back(in_value[i]);
+        detail::SetEmptyArray(out_json);
+        for (int i = 0; i < N; ++i) Codec<V>::Write(in_value[i], detail::AppendElement(out_json));
     }
 };
 
@@ -303,25 +367,22 @@ template <> struct Codec<glm::quat> {
 
 template <class V> struct Codec<std::vector<V>> {
     static bool Read(const Json& in_json, std::vector<V>& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_array()) return io_ctx.Fail("expected an array");
+        if (!detail::IsArray(in_json)) return io_ctx.Fail("expected an array");
         // Sized first: elements keep their addresses for references resolved later.
+        const std::size_t size = detail::GetSize(in_json);
         out_value.clear();
-        out_value.resize(in_json.size());
-        for (std::size_t i = 0; i < in_json.size(); ++i) {
-            io_ctx.PushMember(fmt::format("[{}]", i));
-            const bool ok = Codec<V>::Read(in_json[i], out_value[i], io_ctx);
+        out_value.resize(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            io_ctx.PushMember("[" + std::to_string(i) + "]");
+            const bool ok = Codec<V>::Read(detail::GetElement(in_json, i), out_value[i], io_ctx);
             io_ctx.PopMember();
             if (!ok) return false;
         }
         return true;
     }
     static void Write(const std::vector<V>& in_value, Json& out_json) {
-        out_json = Json::array();
-        for (const V& element : in_value) {
-            Json item;
-            Codec<V>::Write(element, item);
-            out_json.push_back(std::move(item));
-        }
+        detail::SetEmptyArray(out_json);
+        for (const V& element : in_value) Codec<V>::Write(element, detail::AppendElement(out_json));
     }
 };
 
@@ -332,7 +393,7 @@ template <class K> bool KeyFromText(const std::string& in_text, K& out_key, Read
         return true;
     } else if constexpr (std::is_enum_v<K>) {
         std::optional<K> key = EnumFromName<K>(in_text);
-        if (!key) return io_ctx.Fail(fmt::format("unknown enum name '{}' as a key", in_text));
+        if (!key) return io_ctx.Fail("unknown enum name '" + in_text + "' as a key");
         out_key = *key;
         return true;
     } else {
@@ -340,7 +401,7 @@ template <class K> bool KeyFromText(const std::string& in_text, K& out_key, Read
         try {
             out_key = static_cast<K>(std::stoll(in_text));
         } catch (...) {
-            return io_ctx.Fail(fmt::format("'{}' is not a whole-number key", in_text));
+            return io_ctx.Fail("'" + in_text + "' is not a whole-number key");
         }
         return true;
     }
@@ -361,21 +422,20 @@ template <class M> struct MapCodec {
     using K = typename M::key_type;
     using V = typename M::mapped_type;
     static bool Read(const Json& in_json, M& out_value, ReadContext& io_ctx) {
-        if (!in_json.is_object()) return io_ctx.Fail("expected an object");
+        if (!detail::IsObject(in_json)) return io_ctx.Fail("expected an object");
         out_value.clear();
-        for (auto it = in_json.begin(); it != in_json.end(); ++it) {
+        return detail::ForEachMember(in_json, [&](const std::string& in_key, const Json& in_member) {
             K key{};
-            if (!detail::KeyFromText(it.key(), key, io_ctx)) return false;
-            io_ctx.PushMember(it.key());
-            const bool ok = Codec<V>::Read(it.value(), out_value[key], io_ctx);
+            if (!detail::KeyFromText(in_key, key, io_ctx)) return false;
+            io_ctx.PushMember(in_key);
+            const bool ok = Codec<V>::Read(in_member, out_value[key], io_ctx);
             io_ctx.PopMember();
-            if (!ok) return false;
-        }
-        return true;
+            return ok;
+        });
     }
     static void Write(const M& in_value, Json& out_json) {
-        out_json = Json::object();
-        for (const auto& [key, value] : in_value) Codec<V>::Write(value, out_json[detail::KeyToText(key)]);
+        detail::SetEmptyObject(out_json);
+        for (const auto& [key, value] : in_value) Codec<V>::Write(value, detail::GetOrAddMember(out_json, detail::KeyToText(key)));
     }
 };
 template <class K, class V, class C, class A> struct Codec<std::map<K, V, C, A>> : MapCodec<std::map<K, V, C, A>> {};
@@ -384,7 +444,7 @@ struct Codec<std::unordered_map<K, V, H, E, A>> : MapCodec<std::unordered_map<K,
 
 template <class V> struct Codec<std::optional<V>> {
     static bool Read(const Json& in_json, std::optional<V>& out_value, ReadContext& io_ctx) {
-        if (in_json.is_null()) {
+        if (detail::IsNull(in_json)) {
             out_value.reset();
             return true;
         }
@@ -397,17 +457,17 @@ template <class V> struct Codec<std::optional<V>> {
         if (in_value) {
             Codec<V>::Write(*in_value, out_json);
         } else {
-            out_json = nullptr;
+            detail::SetNull(out_json);
         }
     }
 };
 
 template <> struct Codec<Json> {
     static bool Read(const Json& in_json, Json& out_value, ReadContext&) {
-        out_value = in_json;
+        detail::SetCopy(out_value, in_json);
         return true;
     }
-    static void Write(const Json& in_value, Json& out_json) { out_json = in_value; }
+    static void Write(const Json& in_value, Json& out_json) { detail::SetCopy(out_json, in_value); }
 };
 
 template <DescribedRecord T> struct Codec<T> {
@@ -424,17 +484,17 @@ template <class T> T* ComponentOn(SceneObject* in_object);
 // on the target. Written as null (references are not saved).
 template <class T> struct Codec<Ref<T>> {
     static bool Read(const Json& in_json, Ref<T>& out_value, ReadContext& io_ctx) {
-        if (in_json.is_null()) {
+        if (detail::IsNull(in_json)) {
             out_value.Reset();
             return true;
         }
-        if (!in_json.is_string()) return io_ctx.Fail("expected the path of an object of the template");
+        if (!detail::IsString(in_json)) return io_ctx.Fail("expected the path of an object of the template");
         Ref<T>* field = &out_value;
-        return io_ctx.DeferRef(in_json.get<std::string>(), [field](SceneObject* in_target) {
+        return io_ctx.DeferRef(detail::GetString(in_json), [field](SceneObject* in_target) {
             *field = detail::ComponentOn<T>(in_target);
         });
     }
-    static void Write(const Ref<T>&, Json& out_json) { out_json = nullptr; }
+    static void Write(const Ref<T>&, Json& out_json) { detail::SetNull(out_json); }
 };
 
 } // namespace engine

@@ -11,8 +11,10 @@
 
 #include "engine/serial/Fields.h"
 
+#include <fmt/format.h>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>

@@ -33,7 +33,7 @@ std::shared_ptr<SkeletonDataAsset> LoadSkeletonDataAsset(std::string_view in_pat
 
 template <> struct Codec<std::shared_ptr<SkeletonDataAsset>> {
     static bool Read(const Json& in_json, std::shared_ptr<SkeletonDataAsset>& out_value, ReadContext& io_ctx);
-    static void Write(const std::shared_ptr<SkeletonDataAsset>&, Json& out_json) { out_json = nullptr; }
+    static void Write(const std::shared_ptr<SkeletonDataAsset>&, Json& out_json) { detail::SetNull(out_json); }
 };
 
 } // namespace engine

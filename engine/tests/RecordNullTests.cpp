@@ -4,6 +4,7 @@
 #include "engine/serial/Fields.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 

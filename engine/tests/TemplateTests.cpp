@@ -4,6 +4,7 @@
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace engine::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/GeometryBuffer.h"
 #include "engine/render/Renderer.h"
+#include "engine/serial/EnumNames.h"
 #include "engine/ui/UIMesh.h"
 
 #include <glm/glm.hpp>

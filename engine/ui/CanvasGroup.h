@@ -4,7 +4,7 @@
 // (their effects combine) unless a group ignores its parents' groups. A scene component.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>

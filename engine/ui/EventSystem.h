@@ -8,7 +8,7 @@
 // Main thread.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "engine/ui/EventInterfaces.h"
 
 #include <glm/glm.hpp>

@@ -6,7 +6,7 @@
 // whether a screen point hits them. Needs a RectTransform. A scene component. Main thread.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <glm/glm.hpp>
 

@@ -4,6 +4,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIMesh.h"
 

@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -111,6 +112,14 @@ void LinearLayoutGroup::SetLayout() {
         Place(*child.m_rect, offset, childSize);
         position += slot + m_spacing;
     }
+}
+
+void HorizontalLayoutGroup::DescribeFields(FieldList<HorizontalLayoutGroup>& out_fields) {
+    out_fields.Inherit<LinearLayoutGroup>();
+}
+
+void VerticalLayoutGroup::DescribeFields(FieldList<VerticalLayoutGroup>& out_fields) {
+    out_fields.Inherit<LinearLayoutGroup>();
 }
 
 void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& out_fields) {

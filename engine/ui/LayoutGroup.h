@@ -8,7 +8,8 @@
 // Scene components on RectTransform objects. Main thread.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <glm/glm.hpp>
 
@@ -90,13 +91,13 @@ private:
 class HorizontalLayoutGroup : public LinearLayoutGroup {
 public:
     HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
-    static void DescribeFields(FieldList<HorizontalLayoutGroup>& out_fields) { out_fields.Inherit<LinearLayoutGroup>(); }
+    static void DescribeFields(FieldList<HorizontalLayoutGroup>& out_fields);
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
 public:
     VerticalLayoutGroup() : LinearLayoutGroup(1) {}
-    static void DescribeFields(FieldList<VerticalLayoutGroup>& out_fields) { out_fields.Inherit<LinearLayoutGroup>(); }
+    static void DescribeFields(FieldList<VerticalLayoutGroup>& out_fields);
 };
 
 enum class GridConstraint { FLEXIBLE, FIXED_COLUMN_COUNT, FIXED_ROW_COUNT };

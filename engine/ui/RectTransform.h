@@ -8,7 +8,8 @@
 // objects created with a rect ("rect": true in templates). Main thread.
 
 #include "engine/core/Transform.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <glm/glm.hpp>
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +54,10 @@ void Selectable::ApplyTransition() {
 
 // ---------------------------------------------------------------------------------------------
 // Button
+
+void Button::DescribeFields(FieldList<Button>& out_fields) {
+    out_fields.Inherit<Selectable>();
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) m_onClick.Invoke();

@@ -8,7 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 #include "engine/ui/EventInterfaces.h"
 
 #include <glm/glm.hpp>
@@ -51,7 +52,7 @@ private:
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    static void DescribeFields(FieldList<Button>& out_fields) { out_fields.Inherit<Selectable>(); }
+    static void DescribeFields(FieldList<Button>& out_fields);
 
     // Raised on a click while interactable.
     Signal<>& GetOnClick() { return m_onClick; }

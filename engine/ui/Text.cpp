@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/render/RenderCodecs.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIMesh.h"
 

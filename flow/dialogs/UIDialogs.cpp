@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/UIAppear.h"
@@ -27,6 +28,10 @@ engine::SceneObject* FindContainer(engine::SceneObject& in_ui, std::string_view 
 // ---------------------------------------------------------------------------------------------
 // Text dialogs
 
+void UITextDialog::DescribeFields(engine::FieldList<UITextDialog>& out_fields) {
+    out_fields.Inherit<UIBMonoAnimated>().Add("m_titleText", &UITextDialog::m_titleText).Add("m_bodyText", &UITextDialog::m_bodyText);
+}
+
 void UITextDialog::Setup(const std::string& in_titleTextKey, const std::string& in_bodyTextKey,
                          std::span<const std::string> in_titleInjectionText, std::span<const std::string> in_bodyInjectionText) {
     SetLabel(m_titleText.Get(), in_titleTextKey, in_titleInjectionText);
@@ -47,6 +52,10 @@ void UITextDialog::StartInitializationState() {
 
 void UITextDialog::StartDismissedState() { ShowContainer(false); }
 
+void UIOkDialog::DescribeFields(engine::FieldList<UIOkDialog>& out_fields) {
+    out_fields.Inherit<UITextDialog>();
+}
+
 void UIOkDialog::StartPresentingState() {
     GetObject().GetTransform().SetAsLastSibling();
     UITextDialog::StartPresentingState();
@@ -54,6 +63,14 @@ void UIOkDialog::StartPresentingState() {
 
 // ---------------------------------------------------------------------------------------------
 // Alert box
+
+void UIYesNoDialog::DescribeFields(engine::FieldList<UIYesNoDialog>& out_fields) {
+    out_fields.Inherit<UITextDialog>();
+}
+
+void UIAlertBox::DescribeFields(engine::FieldList<UIAlertBox>& out_fields) {
+    out_fields.Inherit<UIBMonoAnimated>();
+}
 
 void UIAlertBox::StartInitializationState() { FindParts(); }
 
@@ -99,6 +116,10 @@ glm::vec3 UIAlertBox::GetVanishingPoint() {
 
 // ---------------------------------------------------------------------------------------------
 // Debug menu
+
+void UIDebug::DescribeFields(engine::FieldList<UIDebug>& out_fields) {
+    out_fields.Inherit<UIBMonoAnimated>();
+}
 
 void UIDebug::StartInitializationState() { m_UIContainer = FindContainer(GetObject(), "UI", "UIDebug::StartInitializationState"); }
 

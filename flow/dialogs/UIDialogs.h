@@ -24,9 +24,7 @@ public:
     engine::Ref<TextLocalisationMono> m_titleText;  // serialised
     engine::Ref<TextLocalisationMono> m_bodyText;   // serialised
 
-    static void DescribeFields(engine::FieldList<UITextDialog>& out_fields) {
-        out_fields.Inherit<UIBMonoAnimated>().Add("m_titleText", &UITextDialog::m_titleText).Add("m_bodyText", &UITextDialog::m_bodyText);
-    }
+    static void DescribeFields(engine::FieldList<UITextDialog>& out_fields);
 
     // Fills both labels; called by the dialog state before the first presentation, or later.
     void Setup(const std::string& in_titleTextKey, const std::string& in_bodyTextKey,
@@ -44,7 +42,7 @@ private:
 class UIOkDialog final : public UITextDialog {
 public:
     static constexpr const char* k_name = "UIOkDialog";
-    static void DescribeFields(engine::FieldList<UIOkDialog>& out_fields) { out_fields.Inherit<UITextDialog>(); }
+    static void DescribeFields(engine::FieldList<UIOkDialog>& out_fields);
 
 protected:
     void StartPresentingState() override;
@@ -54,14 +52,14 @@ protected:
 class UIYesNoDialog final : public UITextDialog {
 public:
     static constexpr const char* k_name = "UIYesNoDialog";
-    static void DescribeFields(engine::FieldList<UIYesNoDialog>& out_fields) { out_fields.Inherit<UITextDialog>(); }
+    static void DescribeFields(engine::FieldList<UIYesNoDialog>& out_fields);
 };
 
 // A short message that grows out of a screen point and shrinks back into it.
 class UIAlertBox final : public UIBMonoAnimated {
 public:
     static constexpr const char* k_name = "UIAlertBox";
-    static void DescribeFields(engine::FieldList<UIAlertBox>& out_fields) { out_fields.Inherit<UIBMonoAnimated>(); }
+    static void DescribeFields(engine::FieldList<UIAlertBox>& out_fields);
 
     // Shows the text as given (not a text key).
     void UpdateMessage(std::string_view in_message);
@@ -89,7 +87,7 @@ private:
 class UIDebug final : public UIBMonoAnimated {
 public:
     static constexpr const char* k_name = "UIDebugMenu";
-    static void DescribeFields(engine::FieldList<UIDebug>& out_fields) { out_fields.Inherit<UIBMonoAnimated>(); }
+    static void DescribeFields(engine::FieldList<UIDebug>& out_fields);
 
 protected:
     void StartInitializationState() override;

@@ -8,7 +8,7 @@
 #include "framework/core/PooledItem.h"
 #include "framework/core/detail/RingQueue.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 #include <functional>

@@ -1,8 +1,17 @@
 #include "framework/data/InventoryMetadata.h"
 
+#include "engine/serial/Fields.h"
 #include "framework/data/JsonUtils.h"
 
 namespace game {
+
+void InventoryMetadata::Metadata::Inventory::DescribeFields(engine::FieldList<Inventory>& out_fields) {
+    out_fields.Add("StartingAmount", &Inventory::m_startingAmount).Add("MaximumAmount", &Inventory::m_maximumAmount);
+}
+
+void InventoryMetadata::Metadata::DescribeFields(engine::FieldList<Metadata>& out_fields) {
+    out_fields.Add("Data", &Metadata::m_data);
+}
 
 std::array<InventoryMetadata::Metadata::Inventory, static_cast<std::size_t>(InventoryItemType::TOTAL)>
     InventoryMetadata::s_inventory{};

@@ -5,7 +5,7 @@
 
 #include "framework/data/InventoryItem.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <array>
 #include <climits>
@@ -22,13 +22,11 @@ public:
         struct Inventory {
             int m_startingAmount = 0;
             int m_maximumAmount = INT_MAX;
-            static void DescribeFields(engine::FieldList<Inventory>& out_fields) {
-                out_fields.Add("StartingAmount", &Inventory::m_startingAmount).Add("MaximumAmount", &Inventory::m_maximumAmount);
-            }
+            static void DescribeFields(engine::FieldList<Inventory>& out_fields);
         };
         // Item type name -> limits; only "CURRENCY" is used.
         std::map<std::string, Inventory> m_data;
-        static void DescribeFields(engine::FieldList<Metadata>& out_fields) { out_fields.Add("Data", &Metadata::m_data); }
+        static void DescribeFields(engine::FieldList<Metadata>& out_fields);
     };
 
     // Reads the packaged limits again (defaults when the asset or an entry is missing).

@@ -1,5 +1,6 @@
 #include "framework/data/InventoryStorage.h"
 
+#include "engine/serial/Fields.h"
 #include "framework/data/InventoryMetadata.h"
 #include "framework/data/RuntimeFileUtils.h"
 
@@ -7,6 +8,11 @@
 #include <climits>
 
 namespace game {
+
+void InventoryStorage::SavedInventoryData::DescribeFields(engine::FieldList<SavedInventoryData>& out_fields) {
+    out_fields.Add("m_amounts", &SavedInventoryData::m_amounts);
+}
+
 namespace {
 
 // Sums in 64 bits and clamps, so that no change overflows.

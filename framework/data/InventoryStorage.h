@@ -5,7 +5,7 @@
 
 #include "framework/data/InventoryItem.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <map>
 #include <string>
@@ -17,9 +17,7 @@ public:
     // The saved form: item type name -> amount.
     struct SavedInventoryData {
         std::map<std::string, int> m_amounts;
-        static void DescribeFields(engine::FieldList<SavedInventoryData>& out_fields) {
-            out_fields.Add("m_amounts", &SavedInventoryData::m_amounts);
-        }
+        static void DescribeFields(engine::FieldList<SavedInventoryData>& out_fields);
     };
     using Amounts = std::map<InventoryItemType, int>;
 

@@ -17,6 +17,7 @@
 #include "framework/data/FileStore.h"
 
 #include <concepts>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

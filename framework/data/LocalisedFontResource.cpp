@@ -1,10 +1,15 @@
 #include "framework/data/LocalisedFontResource.h"
 
 #include "engine/core/Log.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Font.h"
 #include "framework/data/AssetBundleService.h"
 
 namespace game {
+
+void LocalisedFont::DescribeFields(engine::FieldList<LocalisedFont>& out_fields) {
+    out_fields.Add("AssetName", &LocalisedFont::m_assetName).Add("MaterialName", &LocalisedFont::m_materialName);
+}
 
 void LocalisedFont::Load() {
     if (m_asset != nullptr || m_assetName.empty()) return;
@@ -13,6 +18,12 @@ void LocalisedFont::Load() {
         engine::Log::Warning("LocalisedFont::Load", "no font 'Fonts/{}'; labels of this type keep their font", m_assetName);
     }
     // The engine draws every label with its text shader: a font set names no material of its own.
+}
+
+void LocalisedFontResource::DescribeFields(engine::FieldList<LocalisedFontResource>& out_fields) {
+    out_fields.Add("Version", &LocalisedFontResource::m_version)
+        .Add("Default", &LocalisedFontResource::m_default)
+        .Add("Fonts", &LocalisedFontResource::m_fonts);
 }
 
 void LocalisedFontResource::CacheFonts() {

@@ -3,7 +3,7 @@
 // with a default type for an empty or unknown one. Fonts load on first use (or at once when
 // the set's language variant was found). Cached by TaggedResourceLoadService. Main thread only.
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <map>
 #include <memory>
@@ -29,9 +29,7 @@ struct LocalisedFont {
     const std::shared_ptr<engine::Font>& GetTMPFontAsset() const { return m_asset; }
     const std::shared_ptr<engine::Material>& GetMaterial() const { return m_material; }
 
-    static void DescribeFields(engine::FieldList<LocalisedFont>& out_fields) {
-        out_fields.Add("AssetName", &LocalisedFont::m_assetName).Add("MaterialName", &LocalisedFont::m_materialName);
-    }
+    static void DescribeFields(engine::FieldList<LocalisedFont>& out_fields);
 };
 
 struct LocalisedFontResource {
@@ -47,11 +45,7 @@ struct LocalisedFontResource {
     const LocalisedFont& GetFont(std::string_view in_type);
     const LocalisedFont& GetDefaultFont();
 
-    static void DescribeFields(engine::FieldList<LocalisedFontResource>& out_fields) {
-        out_fields.Add("Version", &LocalisedFontResource::m_version)
-            .Add("Default", &LocalisedFontResource::m_default)
-            .Add("Fonts", &LocalisedFontResource::m_fonts);
-    }
+    static void DescribeFields(engine::FieldList<LocalisedFontResource>& out_fields);
 };
 
 } // namespace game

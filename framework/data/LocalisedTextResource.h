@@ -3,7 +3,7 @@
 // where a text may hold the placeholders {0}, {1}, ... Loaded and cached by
 // TaggedResourceLoadService; read by LocalisationService. Main thread only.
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <functional>
 #include <string>
@@ -29,9 +29,7 @@ struct LocalisedTextResource {
         return found != m_text.end() ? &found->second : nullptr;
     }
 
-    static void DescribeFields(engine::FieldList<LocalisedTextResource>& out_fields) {
-        out_fields.Add("Version", &LocalisedTextResource::m_version).Add("Text", &LocalisedTextResource::m_text);
-    }
+    static void DescribeFields(engine::FieldList<LocalisedTextResource>& out_fields);
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/serial/Fields.h"
 #include "framework/data/UIAtlasResource.h"
 #include "framework/data/detail/SpriteSetterLookup.h"
 

@@ -1,6 +1,7 @@
 #include "framework/data/TextLocalisationMono.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

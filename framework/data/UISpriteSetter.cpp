@@ -1,6 +1,7 @@
 #include "framework/data/UISpriteSetter.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Image.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/UIAtlasResource.h"

@@ -1,6 +1,7 @@
 #include "framework/media/AudioBankResource.h"
 
 #include "engine/core/Log.h"
+#include "engine/serial/Fields.h"
 #include "framework/data/JsonUtils.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "framework/media/AudioClipData.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <string>
 #include <vector>

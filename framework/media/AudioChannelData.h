@@ -8,7 +8,7 @@
 #include "framework/media/AudioChannels.h"
 #include "framework/media/PooledAudioSource.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/JsonFwd.h"
 
 #include <string_view>
 

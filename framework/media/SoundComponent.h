@@ -3,7 +3,7 @@
 // Play2DSound to a control or an animation event. Owned by its object. Main thread only.
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <string>
 
@@ -13,9 +13,7 @@ class SoundComponent final : public engine::Component {
 public:
     std::string m_soundID;  // serialised
 
-    static void DescribeFields(engine::FieldList<SoundComponent>& out_fields) {
-        out_fields.Add("m_soundID", &SoundComponent::m_soundID);
-    }
+    static void DescribeFields(engine::FieldList<SoundComponent>& out_fields);
 
     // Plays m_soundID in 2D from its start, once the global director is ready with an AudioService.
     void Play2DSound();

@@ -1,5 +1,7 @@
 #include "framework/tween/AnimationStateBehaviours.h"
 
+#include "engine/serial/Fields.h"
+
 #include <algorithm>
 #include <random>
 
@@ -12,6 +14,11 @@ std::mt19937& Generator() {
 }
 
 } // namespace
+
+void AnimationVariationChooser::DescribeFields(engine::FieldList<AnimationVariationChooser>& out_fields) {
+    out_fields.Add("variationVariables", &AnimationVariationChooser::m_variationVariables)
+        .Add("variationAmounts", &AnimationVariationChooser::m_variationAmounts);
+}
 
 void AnimationVariationChooser::OnStateEnter(engine::IAnimatorController& io_animator,
                                              const engine::AnimatorStateInfo& /*in_stateInfo*/, int /*in_layerIndex*/) {

@@ -6,7 +6,7 @@
 // state. Main thread only.
 
 #include "engine/render/StateMachineBehaviour.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <string>
 #include <vector>
@@ -18,10 +18,7 @@ public:
     std::vector<std::string> m_variationVariables;  // serialised: integer parameter names
     std::vector<int> m_variationAmounts;            // serialised: variants of each
 
-    static void DescribeFields(engine::FieldList<AnimationVariationChooser>& out_fields) {
-        out_fields.Add("variationVariables", &AnimationVariationChooser::m_variationVariables)
-            .Add("variationAmounts", &AnimationVariationChooser::m_variationAmounts);
-    }
+    static void DescribeFields(engine::FieldList<AnimationVariationChooser>& out_fields);
 
     // Arrays empty or of unequal length pick nothing, and the next entry tries again.
     void OnStateEnter(engine::IAnimatorController& io_animator, const engine::AnimatorStateInfo& in_stateInfo,

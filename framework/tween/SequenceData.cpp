@@ -1,5 +1,6 @@
 #include "framework/tween/SequenceData.h"
 
+#include "engine/serial/Fields.h"
 #include "engine/serial/Polymorphic.h"
 #include "framework/data/JsonUtils.h"
 

@@ -3,7 +3,8 @@
 // concrete type under "__type") or recorded from a scene object. Held through
 // std::shared_ptr<SequenceStepData>; copied freely; main thread only.
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 #include "framework/core/TimeChannel.h"
 #include "framework/tween/EasingCurves.h"
 

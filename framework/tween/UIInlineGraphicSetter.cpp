@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/serial/Fields.h"
 #include "engine/ui/Text.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/TaggedResourceLoadService.h"
@@ -10,6 +11,10 @@
 #include <fmt/format.h>
 
 namespace game {
+
+void UIInlineGraphicSetter::DescribeFields(engine::FieldList<UIInlineGraphicSetter>& out_fields) {
+    out_fields.Add("m_file", &UIInlineGraphicSetter::m_file);
+}
 
 void UIInlineGraphicSetter::OnCreate() { m_label = GetObject().GetComponent<engine::Text>(); }
 

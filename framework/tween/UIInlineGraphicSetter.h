@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <memory>
 #include <string>
@@ -19,9 +19,7 @@ class UIInlineGraphicSetter final : public engine::Component {
 public:
     std::string m_file;  // serialised
 
-    static void DescribeFields(engine::FieldList<UIInlineGraphicSetter>& out_fields) {
-        out_fields.Add("m_file", &UIInlineGraphicSetter::m_file);
-    }
+    static void DescribeFields(engine::FieldList<UIInlineGraphicSetter>& out_fields);
 
     void Refresh();
     bool IsInitialised() const { return m_isInitialised; }

@@ -1,5 +1,6 @@
 #include "progress/banks/EventRewardMetadata.h"
 
+#include "engine/serial/Fields.h"
 #include "progress/banks/LockBank.h"
 #include "progress/detail/SaveFile.h"
 

@@ -5,7 +5,8 @@
 // locks. A singleton created on first use that lives for the whole run. Main thread only.
 // (Icons of the rewards are drawn by the reward screens.)
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <memory>
 #include <string>

@@ -8,7 +8,8 @@
 
 #include "progress/detail/NamedList.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <map>

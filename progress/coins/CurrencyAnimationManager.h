@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 #include "framework/tween/FloatTween.h"
 
 #include <glm/glm.hpp>

@@ -7,7 +7,8 @@
 #include "progress/coins/QDTService.h"
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 #include "engine/ui/EventInterfaces.h"
 #include "framework/tween/FloatTween.h"
 

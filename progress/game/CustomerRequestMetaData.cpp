@@ -1,5 +1,6 @@
 #include "progress/game/CustomerRequestMetaData.h"
 
+#include "engine/serial/Fields.h"
 #include "progress/detail/SaveFile.h"
 
 #include "engine/core/Log.h"

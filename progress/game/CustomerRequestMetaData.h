@@ -6,7 +6,7 @@
 #include "progress/game/Characters.h"
 #include "progress/game/GameTypes.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "progress/game/Game.h"
 
+#include "engine/serial/Fields.h"
 #include "progress/banks/LockBank.h"
 #include "progress/banks/RewardBank.h"
 #include "progress/game/ActivityTypeUtils.h"

@@ -8,7 +8,7 @@
 #include "progress/game/CustomerRequestMetaData.h"
 #include "progress/game/GameTypes.h"
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,6 @@
 #include "progress/theme/ThemeInstantiator.h"
 
+#include "engine/serial/Fields.h"
 #include "progress/theme/ThemeBank.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "framework/data/SpriteSetter.h"
 
 #include "engine/core/Component.h"
-#include "engine/serial/Fields.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <string>
 

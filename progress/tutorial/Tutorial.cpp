@@ -1,5 +1,6 @@
 #include "progress/tutorial/Tutorial.h"
 
+#include "engine/serial/Fields.h"
 #include "progress/tutorial/TutorialBank.h"
 
 #include <algorithm>

@@ -4,7 +4,8 @@
 // complete, postpone or abandon it; dependencies name tutorials that must be completed first.
 // Owned by TutorialBank for the whole run. Main thread only.
 
-#include "engine/serial/Fields.h"
+#include "engine/serial/EnumNames.h"
+#include "engine/serial/FieldsFwd.h"
 
 #include <cstdint>
 #include <map>
