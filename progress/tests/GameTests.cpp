@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -301,7 +302,7 @@ TEST_F(GameTest, SavedCustomerKeyDecidesWhoSheIs) {
         Game::Data data;
         engine::ReadContext context;
         ASSERT_TRUE(engine::ReadRecord(engine::Json::parse(record), data, context)) << c.m_label << ": " << context.GetError();
-        for (const char* file : {"ravinia_customer.json", "seamora_customer.json"}) std::filesystem::remove(SaveFolder() / file);
+        m_calls.clear();
         engine::ScopedLogCapture log;
         Game game(data);
         game.OnLoaded();
@@ -312,12 +313,11 @@ TEST_F(GameTest, SavedCustomerKeyDecidesWhoSheIs) {
         EXPECT_EQ(ravinia.GetState(), dropped ? CustomerState::UNINTRODUCED : CustomerState::ACTIVE) << c.m_label;
         if (dropped) continue;
         // Her working copy is her own, and finishing her visit removes that one only.
-        EXPECT_TRUE(SaveExists("ravinia_customer.json")) << c.m_label;
         game.GetCustomers().at(Characters::SEAMORA).LoadCharacter();
-        ASSERT_TRUE(SaveExists("seamora_customer.json")) << c.m_label;
         EXPECT_TRUE(game.CompleteCustomer()) << c.m_label;
-        EXPECT_FALSE(SaveExists("ravinia_customer.json")) << c.m_label;
-        EXPECT_TRUE(SaveExists("seamora_customer.json")) << c.m_label;
+        EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "load RAVINIA"), 2) << c.m_label;  // active, then for the archive
+        EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "delete RAVINIA"), 1) << c.m_label;
+        EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "delete SEAMORA"), 0) << c.m_label;
     }
 }
 
