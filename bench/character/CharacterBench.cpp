@@ -21,25 +21,42 @@ namespace {
 // A customer who has been through every activity: 40 hair roots of 12 segments, clothing,
 // make-up, rings, five nails with stickers and a dozen accessories and stickers on the head.
 std::string DressedCustomer() {
-    std::string roots;
+    std::string file = R"({"Char":"MORVELLA","Name":"morvella","Type":"CUSTOMER","CustomerNumber":3,"HairData":{"Roots":{)";
     for (int i = 0; i < 40; ++i) {
-        std::string segments;
-        for (int s = 0; s < 12; ++s) segments += std::string(s == 0 ? "" : ",") + R"({"Length":1.5,"State":3,"Angle":182.5})";
-        roots += (i == 0 ? "" : ",") + std::string(R"(")") + std::to_string(i) + R"(":{"Name":"Root","HairIndex":)" + std::to_string(i) +
-                 R"(,"Length":12.0,"PegAngles":[10.0,20.0],"Strand":{"Segments":[)" + segments +
-                 R"(],"StrandTex":{"RootStyle":1,"EndStyle":2,"Length":64,"PatternOffset":3,"WidthsBase64":"AACAPwAAgD8="}}})";
+        if (i > 0) file += ',';
+        file += '"';
+        file += std::to_string(i);
+        file += R"(":{"Name":"Root","Length":12.0,"PegAngles":[10.0,20.0],"Strand":{"Segments":[)";
+        for (int s = 0; s < 12; ++s) {
+            if (s > 0) file += ',';
+            file += R"({"Length":1.5,"State":3,"Angle":182.5})";
+        }
+        file += R"(],"StrandTex":{"RootStyle":1,"EndStyle":2,"Length":64,"PatternOffset":3,"WidthsBase64":"AACAPwAAgD8="}}})";
     }
     const std::string sticker =
         R"({"name":"star","atlas":"MakeUpStickers","sortingOrder":1,"attachmentType":"BONE","positionOffset":{"x":1,"y":2,"z":0},)"
         R"("rotationOffset":{"x":0,"y":0,"z":0,"w":1},"scaleOffset":{"x":1,"y":1,"z":1},"boneName":"head"})";
-    std::string stickers;
-    for (int i = 0; i < 12; ++i) stickers += (i == 0 ? "" : ",") + sticker;
-    std::string nails;
-    for (int i = 0; i < 5; ++i) nails += std::string(i == 0 ? "" : ",") + R"({"Shape":"round","Tip":"french","Attachments":{"accessories":[],"stickers":[)" + sticker + "]}}";
-    return R"({"Char":"MORVELLA","Name":"morvella","Type":"CUSTOMER","CustomerNumber":3,"HairData":{"Roots":{)" + roots +
-           R"(},"RootClippersStored":true},"BodyData":{"Clothing":["top","skirt","shoes"]},"MakeUpData":{"MakeUp":["lens"]},)"
-           R"("HandData":{"Rings":{"index_ring_slot":"ring_star"}},"NailsData":{"Nails":[)" + nails +
-           R"(]},"AttachmentsData":{"accessories":[)" + stickers + R"(],"stickers":[)" + stickers + "]}}";
+    file += R"(},"RootClippersStored":true},"BodyData":{"Clothing":["top","skirt","shoes"]},"MakeUpData":{"MakeUp":["lens"]},)";
+    file += R"("HandData":{"Rings":{"index_ring_slot":"ring_star"}},"NailsData":{"Nails":[)";
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) file += ',';
+        file += R"({"Shape":"round","Tip":"french","Attachments":{"accessories":[],"stickers":[)";
+        file += sticker;
+        file += "]}}";
+    }
+    file += R"(]},"AttachmentsData":{)";
+    for (const char* list : {"accessories", "stickers"}) {
+        file += '"';
+        file += list;
+        file += R"(":[)";
+        for (int i = 0; i < 12; ++i) {
+            if (i > 0) file += ',';
+            file += sticker;
+        }
+        file += std::string_view(list) == "accessories" ? "]," : "]";
+    }
+    file += "}}";
+    return file;
 }
 
 void BM_LoadCustomerRecord(benchmark::State& state) {
