@@ -4,7 +4,10 @@
 #include "engine/core/Log.h"
 #include "framework/data/JsonUtils.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace game::testing {
 namespace {
@@ -221,6 +224,34 @@ TEST_F(CharacterTest, ADamagedTemplateLoadsNoCustomer) {
     EXPECT_EQ(Character::LoadCustomerCharacter(Characters::CORALIND), nullptr);
     EXPECT_FALSE(SaveExists("coralind_customer.json"));
     EXPECT_EQ(Character::LoadCustomerCharacter(Characters::NONE), nullptr);
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The templates as the game ships them: every character loads, read-only, under her own name.
+TEST_F(CharacterTest, PackagedTemplatesLoadWithoutComplaint) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+    engine::ScopedLogCapture log;
+    for (int i = 0; i < static_cast<int>(Characters::COUNT); ++i) {
+        const auto character = static_cast<Characters>(i);
+        const std::string source = Character::GetCharacterSourceFileName(character);
+        std::ifstream file(std::string(data) + "/" + source + ".json");
+        WritePackaged(source, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        std::shared_ptr<Character> brand = Character::LoadBrandDefaultCharacter(character);
+        ASSERT_NE(brand, nullptr) << source;
+        EXPECT_EQ(brand->GetChar(), character) << source;
+        EXPECT_TRUE(brand->IsReadOnly()) << source;
+        EXPECT_EQ(brand->GetName(), CharacterUtils::CharacterToName(character)) << source;
+    }
+    std::ifstream selfie(std::string(data) + "/Characters/morvella_selfie.json");
+    WritePackaged("Characters/morvella_selfie", std::string(std::istreambuf_iterator<char>(selfie), std::istreambuf_iterator<char>()));
+    EXPECT_NE(Character::LoadBrandSelfieCharacter(Characters::MORVELLA), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::WARNING) + log.Count(engine::LogLevel::ERROR), 0) << log.GetText();
 }
 
 } // namespace
