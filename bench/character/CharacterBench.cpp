@@ -1,9 +1,11 @@
 // The character record's load and save, and the attachments' per-frame update.
 
+#include "bench/character/PaintedPixels.h"
 #include "bench/common/AllocationCounter.h"
 #include "character/attachments/BoneAttachment.h"
 #include "character/attachments/TransformAttachment.h"
 #include "character/model/Character.h"
+#include "character/texture/CustomisableTexture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/Skeleton.h"
@@ -73,6 +75,26 @@ void BM_SaveCustomerRecord(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(record->Save());
 }
 BENCHMARK(BM_SaveCustomerRecord)->Unit(benchmark::kMillisecond);
+
+// Her record with eight saved 1024 x 1024 pages read back from their PNG files.
+void BM_LoadCustomerWithPages(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
+    const std::vector<engine::Color32> pixels = bench::PaintedPixels(1024);
+    for (int page = 0; page < 8; ++page) {
+        game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
+        texture.WriteBlock32(0, 0, 1024, 1024, pixels);
+        texture.SavePersistentTexture();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::Character::LoadCustomerCharacter(game::Characters::MORVELLA));
+        for (int page = 0; page < 8; ++page) {
+            game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
+            benchmark::DoNotOptimize(texture.texture());
+        }
+    }
+}
+BENCHMARK(BM_LoadCustomerWithPages)->Unit(benchmark::kMillisecond);
 
 // Thirty stickers following bones and transforms, the frame's update once settled.
 void BM_AttachmentUpdate(benchmark::State& state) {
