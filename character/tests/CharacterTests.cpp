@@ -256,3 +256,23 @@ TEST_F(CharacterTest, PackagedTemplatesLoadWithoutComplaint) {
 
 } // namespace
 } // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(CharacterTest, AHandAlwaysHasFiveNails) {
+    WriteSavePlain("zenobe_customer.json",
+                   R"({"Char":"ZENOBE","Name":"zenobe","Type":"CUSTOMER","NailsData":{"Nails":[{"Shape":"round","Tip":"french"},{"Shape":"square"}]}})");
+    engine::ScopedLogCapture log;
+    std::shared_ptr<Character> record = Character::LoadCustomerCharacter(Characters::ZENOBE);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->NailsData, nullptr);
+    ASSERT_EQ(record->NailsData->Nails.size(), CharacterNailsData::k_nailCount);
+    EXPECT_EQ(record->NailsData->Nails[1].Shape, "square");  // what she had stays
+    EXPECT_EQ(record->NailsData->Nails[4].Shape, "");
+    EXPECT_TRUE(log.Contains("holds 2 nails", engine::LogLevel::WARNING)) << log.GetText();
+    EXPECT_EQ(record->AttachmentsData, nullptr);  // a missing record is none
+}
+
+} // namespace
+} // namespace game::testing
