@@ -1,6 +1,6 @@
 #include "character/CharacterInstall.h"
 
-#include "character/model/Character.h"
+#include "character/model/CharacterFileStore.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/World.h"
 #include "framework/core/GlobalDirector.h"

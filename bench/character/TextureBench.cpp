@@ -1,6 +1,7 @@
 // The texture engine's hot paths: brush dabs and strokes with their push, the hair composite,
 // resampling a page and saving a painted texture as PNG.
 
+#include "bench/character/PaintedPixels.h"
 #include "bench/common/AllocationCounter.h"
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/TextureRegion.h"
@@ -14,25 +15,12 @@
 
 namespace {
 
+using bench::PaintedPixels;
+
 using game::Colour;
 using game::Colour32;
 using game::CustomisableTexture;
 using game::TextureRegion;
-
-// A page that looks painted: smooth shading with detail, so that PNG compression works as on real art.
-std::vector<Colour32> PaintedPixels(int in_size) {
-    std::vector<Colour32> pixels(static_cast<std::size_t>(in_size) * in_size);
-    for (int y = 0; y < in_size; ++y) {
-        for (int x = 0; x < in_size; ++x) {
-            const float wave = 0.5f + 0.5f * std::sin(static_cast<float>(x) * 0.05f) * std::cos(static_cast<float>(y) * 0.03f);
-            const uint8_t detail = static_cast<uint8_t>((x * 7 + y * 13) % 5);
-            pixels[static_cast<std::size_t>(y) * in_size + x] = {
-                static_cast<uint8_t>(200 * wave + detail), static_cast<uint8_t>(120 + 60 * wave),
-                static_cast<uint8_t>(90 + detail * 3), static_cast<uint8_t>(((x / 64 + y / 64) % 4 == 0) ? 0 : 255)};
-        }
-    }
-    return pixels;
-}
 
 struct Canvas {
     engine::testing::TestWorld m_world;

@@ -1,7 +1,7 @@
-#include "character/CharacterInstall.h"
-#include "character/model/Character.h"
+#include "character/tests/CharacterFixture.h"
 #include "progress/game/Game.h"
-#include "progress/tests/ProgressFixture.h"
+
+#include "engine/core/Log.h"
 
 #include "engine/core/Log.h"
 #include "engine/serial/Fields.h"
@@ -19,7 +19,7 @@ using AT = ActivityType;
 using AS = ActivityState;
 
 // The save game over the character module's own store, as the game installs it.
-class CharacterStoreTest : public ProgressTest {
+class CharacterStoreTest : public CharacterTest {
 protected:
     CharacterStoreTest() {
         WritePackaged("Metadata/Customers", R"({
@@ -27,7 +27,6 @@ protected:
           "Requests": [{"Activities": ["SALON", "NAILS"]}, {"Activities": []}, {"Activities": ["EVENT", "MAKEUP"]}],
           "RequestLoopStart": 1
         })");
-        InstallCharacter(m_world.GetWorld());
     }
     static Game NewGame() {
         Game game;
@@ -111,6 +110,24 @@ TEST_F(CharacterStoreTest, SavedCustomerKeyDecidesWhoSheIs) {
         EXPECT_FALSE(SaveExists("ravinia_customer.json")) << c.m_label;
         EXPECT_TRUE(SaveExists("seamora_customer.json")) << c.m_label;
     }
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(CharacterStoreTest, AFailedArchiveKeepsTheWorkingFiles) {
+    Game game = NewGame();
+    ASSERT_TRUE(game.ActivateNextCustomer());
+    ASSERT_TRUE(SaveExists("seamora_customer.json"));
+    // A folder where the archive file should go: the write cannot replace it.
+    std::filesystem::create_directory(SaveFolder() / "Archive0.json");
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(game.CompleteCustomer());
+    EXPECT_TRUE(log.Contains("her working files are kept", engine::LogLevel::ERROR)) << log.GetText();
+    EXPECT_TRUE(SaveExists("seamora_customer.json"));
 }
 
 } // namespace

@@ -262,13 +262,20 @@ bool Game::CompleteCustomer() {
     customer->UnloadCharacter();
     const int archiveIndex = GetPersistentInt(k_archiveIndexKey);
     ICharacterStore* store = FindCharacterStore("Game::CompleteCustomer");
+    bool archived = false;
     if (std::shared_ptr<CustomerCharacter> character = customer->GetCharacter(); character != nullptr && store != nullptr) {
-        store->Archive(k_archivePrefix + std::to_string(archiveIndex % k_archiveSlots), *character);
+        archived = store->Archive(k_archivePrefix + std::to_string(archiveIndex % k_archiveSlots), *character);
     } else {
         engine::Log::Warning("Game::CompleteCustomer", "no character for '{}'; nothing archived", engine::EnumToName(customer->GetChar()));
     }
     SetPersistentInt(k_archiveIndexKey, archiveIndex + 1);
-    if (store != nullptr) store->Delete(customer->GetChar());
+    // Her working files go only once her look is in the archive; otherwise they stay for her next visit.
+    if (archived) {
+        store->Delete(customer->GetChar());
+    } else if (store != nullptr) {
+        engine::Log::Error("Game::CompleteCustomer", "'{}' was not archived; her working files are kept",
+                           engine::EnumToName(customer->GetChar()));
+    }
     customer->Reset();
     m_state = GameState::VACANT;
     ++m_customersServed;

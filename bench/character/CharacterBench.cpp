@@ -1,0 +1,129 @@
+// The character record's load and save, and the attachments' per-frame update.
+
+#include "bench/character/PaintedPixels.h"
+#include "bench/common/AllocationCounter.h"
+#include "character/attachments/BoneAttachment.h"
+#include "character/attachments/TransformAttachment.h"
+#include "character/model/Character.h"
+#include "character/texture/CustomisableTexture.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/testing/TestWorld.h"
+#include "engine/tests/SkeletonTestData.h"
+#include "framework/data/RuntimeFileUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// A customer who has been through every activity: 40 hair roots of 12 segments, clothing,
+// make-up, rings, five nails with stickers and a dozen accessories and stickers on the head.
+std::string DressedCustomer() {
+    std::string file = R"({"Char":"MORVELLA","Name":"morvella","Type":"CUSTOMER","CustomerNumber":3,"HairData":{"Roots":{)";
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0) file += ',';
+        file += '"';
+        file += std::to_string(i);
+        file += R"(":{"Name":"Root","Length":12.0,"PegAngles":[10.0,20.0],"Strand":{"Segments":[)";
+        for (int s = 0; s < 12; ++s) {
+            if (s > 0) file += ',';
+            file += R"({"Length":1.5,"State":3,"Angle":182.5})";
+        }
+        file += R"(],"StrandTex":{"RootStyle":1,"EndStyle":2,"Length":64,"PatternOffset":3,"WidthsBase64":"AACAPwAAgD8="}}})";
+    }
+    const std::string sticker =
+        R"({"name":"star","atlas":"MakeUpStickers","sortingOrder":1,"attachmentType":"BONE","positionOffset":{"x":1,"y":2,"z":0},)"
+        R"("rotationOffset":{"x":0,"y":0,"z":0,"w":1},"scaleOffset":{"x":1,"y":1,"z":1},"boneName":"head"})";
+    file += R"(},"RootClippersStored":true},"BodyData":{"Clothing":["top","skirt","shoes"]},"MakeUpData":{"MakeUp":["lens"]},)";
+    file += R"("HandData":{"Rings":{"index_ring_slot":"ring_star"}},"NailsData":{"Nails":[)";
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0) file += ',';
+        file += R"({"Shape":"round","Tip":"french","Attachments":{"accessories":[],"stickers":[)";
+        file += sticker;
+        file += "]}}";
+    }
+    file += R"(]},"AttachmentsData":{)";
+    for (const char* list : {"accessories", "stickers"}) {
+        file += '"';
+        file += list;
+        file += R"(":[)";
+        for (int i = 0; i < 12; ++i) {
+            if (i > 0) file += ',';
+            file += sticker;
+        }
+        file += std::string_view(list) == "accessories" ? "]," : "]";
+    }
+    file += "}}";
+    return file;
+}
+
+void BM_LoadCustomerRecord(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
+    for (auto _ : state) benchmark::DoNotOptimize(game::Character::LoadCustomerCharacter(game::Characters::MORVELLA));
+}
+BENCHMARK(BM_LoadCustomerRecord)->Unit(benchmark::kMillisecond);
+
+void BM_SaveCustomerRecord(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
+    auto record = game::Character::LoadCustomerCharacter(game::Characters::MORVELLA);
+    for (auto _ : state) benchmark::DoNotOptimize(record->Save());
+}
+BENCHMARK(BM_SaveCustomerRecord)->Unit(benchmark::kMillisecond);
+
+// Her record with eight saved 1024 x 1024 pages read back from their PNG files.
+void BM_LoadCustomerWithPages(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
+    const std::vector<engine::Color32> pixels = bench::PaintedPixels(1024);
+    for (int page = 0; page < 8; ++page) {
+        game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
+        texture.WriteBlock32(0, 0, 1024, 1024, pixels);
+        texture.SavePersistentTexture();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::Character::LoadCustomerCharacter(game::Characters::MORVELLA));
+        for (int page = 0; page < 8; ++page) {
+            game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
+            benchmark::DoNotOptimize(texture.texture());
+        }
+    }
+}
+BENCHMARK(BM_LoadCustomerWithPages)->Unit(benchmark::kMillisecond);
+
+// Thirty stickers following bones and transforms, the frame's update once settled.
+void BM_AttachmentUpdate(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    engine::SceneObject& skeletonObject = world->CreateObject("Skeleton");
+    auto* animation = skeletonObject.AddComponent<engine::SkeletonAnimation>();
+    animation->m_skeletonDataAsset = engine::testing::MakeTestSkeletonAsset();
+    animation->Initialize(false);
+    animation->GetSkeleton()->UpdateWorldTransform();
+    engine::Transform& hand = world->CreateObject("Hand").GetTransform();
+    std::vector<std::unique_ptr<game::Attachment>> attachments;
+    for (int i = 0; i < 30; ++i) {
+        engine::Transform& sticker = world->CreateObject("Sticker").GetTransform();
+        sticker.SetPosition({0.1f * static_cast<float>(i), 2.0f, 0.0f});
+        if (i % 2 == 0) {
+            attachments.push_back(std::make_unique<game::BoneAttachment>(sticker, *animation, "chest"));
+        } else {
+            attachments.push_back(std::make_unique<game::TransformAttachment>(sticker, hand));
+        }
+    }
+    float angle = 0.0f;
+    bench::AllocationScope allocations;
+    for (auto _ : state) {
+        angle += 1.0f;
+        hand.SetLocalEulerAngles({0.0f, 0.0f, angle});
+        for (const auto& attachment : attachments) attachment->Update(0.02f);
+    }
+    state.counters["allocations"] = static_cast<double>(allocations.Count());
+}
+BENCHMARK(BM_AttachmentUpdate);
+
+} // namespace
