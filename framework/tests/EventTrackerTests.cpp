@@ -1,11 +1,12 @@
-// Counter trackers on the scene's entities: counting while ON, firing once at the limit and
-// switching off, restarting on Activate.
+// Counter trackers on the scene's entities (counting while ON, firing once at the limit and
+// switching off, restarting on Activate) and the performance monitor's averages.
 
 #include "DirectorFixture.h"
 
 #include "framework/core/EventTracker.h"
 #include "framework/core/MessageHandler.h"
 #include "framework/core/MessageService.h"
+#include "framework/core/PerformanceMonitor.h"
 
 namespace game::testing {
 namespace {
@@ -87,6 +88,31 @@ TEST_F(EventTrackerTest, NoFireIdStillSwitchesOff) {
     m_test.Step();
     EXPECT_FALSE(silent.IsOn());
     EXPECT_TRUE(Fired().empty());
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Without the developer overlay the monitor still counts; its first update already displays.
+TEST(PerformanceMonitorTests, FirstUpdateDisplaysAndTheTextHasFixedDecimals) {
+    engine::testing::TestWorld world(1.0 / 64.0);
+    engine::ScopedLogCapture log;
+    world.Step();
+    PerformanceMonitor monitor;
+    EXPECT_TRUE(log.Contains("no developer overlay", engine::LogLevel::WARNING));
+    EXPECT_TRUE(monitor.GetText().empty());
+    monitor.ServiceUpdate();
+    EXPECT_EQ(monitor.GetText(), "Av. FPS: 0.00\nAv. FrameTime: 0.0000") << "no time has passed yet";
+    for (int i = 0; i < PerformanceMonitor::k_performanceFramesWindow; ++i) {
+        world.Step();
+        monitor.ServiceUpdate();
+    }
+    EXPECT_EQ(monitor.GetText(), "Av. FPS: 64.00\nAv. FrameTime: 0.0156");
+    monitor.UpdateGUI(59.94f, 0.016683f);
+    EXPECT_EQ(monitor.GetText(), "Av. FPS: 59.94\nAv. FrameTime: 0.0167");
 }
 
 } // namespace
