@@ -9,6 +9,8 @@
 #include "engine/testing/TestWorld.h"
 #include "flow/effects/AutoFades.h"
 #include "flow/effects/AutoMotions.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +64,12 @@ void AddEffect(engine::SceneObject& io_object, int in_kind) {
 }
 
 void BM_EffectScreenFrame(benchmark::State& state) {
-    engine::ScopedLogCapture quiet;  // no global director here
+    engine::ScopedLogCapture quiet;
     engine::testing::TestWorld test{1.0 / 60.0};
+    // As in the game, a global director (with its time-scale service) answers the frame time.
+    game::RegisterFrameworkComponents(test->GetComponentRegistry());
+    test.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    game::GlobalDirector::GetInstance();
     engine::SceneObject& screen = test->CreateObject("Screen");
     for (int i = 0; i < state.range(0); ++i) AddEffect(test->CreateObject("Effect", &screen), i);
     bench::RunFrames(state, [&] { test.Step(); }, 120);
