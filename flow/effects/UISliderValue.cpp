@@ -59,22 +59,22 @@ void UISliderValueText::DescribeFields(engine::FieldList<UISliderValueText>& out
 
 namespace {
 
-// Decimals asked by a numeric format spec; -1 for the shortest form.
-int DecimalsOf(std::string_view in_spec) {
-    if (in_spec.empty()) return -1;
-    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(in_spec[0])));
+// Decimals asked by a numeric format pattern; -1 for the shortest form.
+int DecimalsOf(std::string_view in_pattern) {
+    if (in_pattern.empty()) return -1;
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(in_pattern[0])));
     if (kind == 'F' || kind == 'N') {
         int decimals = 0;
-        for (char c : in_spec.substr(1)) {
+        for (char c : in_pattern.substr(1)) {
             if (!std::isdigit(static_cast<unsigned char>(c))) break;
             decimals = decimals * 10 + (c - '0');
         }
-        return in_spec.size() > 1 ? std::min(decimals, 9) : 2;
+        return in_pattern.size() > 1 ? std::min(decimals, 9) : 2;
     }
-    const std::size_t point = in_spec.find('.');
+    const std::size_t point = in_pattern.find('.');
     if (point == std::string_view::npos) return 0;
     int decimals = 0;
-    for (char c : in_spec.substr(point + 1)) {
+    for (char c : in_pattern.substr(point + 1)) {
         if (c != '0' && c != '#') break;
         ++decimals;
     }
@@ -94,9 +94,9 @@ std::string UISliderValueText::Format(std::string_view in_format, float in_value
             break;
         }
         text.append(in_format.substr(at, open - at));
-        std::string_view spec = in_format.substr(open + 2, close - open - 2);
-        if (!spec.empty() && spec[0] == ':') spec.remove_prefix(1);
-        const int decimals = DecimalsOf(spec);
+        std::string_view pattern = in_format.substr(open + 2, close - open - 2);
+        if (!pattern.empty() && pattern[0] == ':') pattern.remove_prefix(1);
+        const int decimals = DecimalsOf(pattern);
         text += decimals < 0 ? fmt::format("{}", in_value) : fmt::format("{:.{}f}", in_value, decimals);
         at = close + 1;
     }

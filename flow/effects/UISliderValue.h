@@ -51,7 +51,7 @@ public:
     engine::Ref<engine::Text> m_text;  // serialised
 
     static void DescribeFields(engine::FieldList<UISliderValueText>& out_fields);
-    // in_format with every "{0}" or "{0:spec}" replaced by in_value: a spec "0.00" (or "#.##")
+    // in_format with every "{0}" or "{0:pattern}" replaced by in_value: a pattern "0.00" (or "#.##")
     // or "F2"/"N2" gives that many decimals, none gives the shortest form.
     static std::string Format(std::string_view in_format, float in_value);
 
