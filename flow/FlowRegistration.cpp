@@ -20,6 +20,7 @@
 #include "flow/UIWaitingController.h"
 #include "flow/actions/FlowActions.h"
 #include "flow/dialogs/UIDialogs.h"
+#include "flow/effects/Effects.h"
 #include "flow/states/FSDialogs.h"
 
 namespace game {
@@ -60,11 +61,13 @@ void RegisterFlowComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAGenericMessage>("FAGenericMessage");
     io_registry.Register<FAWeblink>("FAWeblink");
     io_registry.Register<FAMoviePlay>("FAMoviePlay");
+    io_registry.Register<FAFlash>("FAFlash");
     io_registry.Register<UIOkDialog>("UIOkDialog");
     io_registry.Register<UIYesNoDialog>("UIYesNoDialog");
     io_registry.Register<UIAlertBox>("UIAlertBox");
     io_registry.Register<UIDebug>("UIDebug");
     io_registry.Register<DebugMenu>("DebugMenu");
+    RegisterEffectComponents(io_registry);
 }
 
 } // namespace game

@@ -104,6 +104,10 @@ void Input::HandleEvent(const SDL_Event& in_event) {
 void Input::PressPointer(glm::vec2 in_position, int in_button) {
     if (in_button < 0 || in_button >= k_buttons) return;
     m_positionNow = in_position;
+    if (in_button == 0 && m_pointerCapture && m_pointerCapture(in_position)) {
+        m_captured = true;
+        return;
+    }
     m_pendingDown[in_button] = true;
     m_heldNow[in_button] = true;
 }
@@ -113,6 +117,10 @@ void Input::MovePointer(glm::vec2 in_position) { m_positionNow = in_position; }
 void Input::ReleasePointer(glm::vec2 in_position, int in_button) {
     if (in_button < 0 || in_button >= k_buttons) return;
     m_positionNow = in_position;
+    if (in_button == 0 && m_captured) {
+        m_captured = false;
+        return;
+    }
     if (m_heldNow[in_button]) m_pendingUp[in_button] = true;
     m_heldNow[in_button] = false;
 }
@@ -125,6 +133,11 @@ Input::Finger* Input::FindFinger(int in_id) {
 }
 
 void Input::PressFinger(int in_finger, glm::vec2 in_position) {
+    if (m_pointerCapture && m_pointerCapture(in_position)) {
+        m_positionNow = in_position;
+        m_captured = true;
+        return;
+    }
     const bool first = std::none_of(m_fingers.begin(), m_fingers.end(), [](const Finger& in_f) { return in_f.m_id >= 0 && !in_f.m_ended; });
     Finger* finger = FindFinger(-1);
     if (finger == nullptr || in_finger < 0) return;  // more fingers than we track
@@ -144,7 +157,10 @@ void Input::MoveFinger(int in_finger, glm::vec2 in_position) {
 
 void Input::ReleaseFinger(int in_finger, glm::vec2 in_position) {
     Finger* finger = FindFinger(in_finger);
-    if (finger == nullptr) return;
+    if (finger == nullptr) {
+        m_captured = false;  // a finger the overlay took, or one we do not track
+        return;
+    }
     finger->m_position = in_position;
     finger->m_ended = true;
     if (in_finger == m_primaryFinger) {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -72,6 +73,10 @@ public:
 
     // --- Feeding
     void HandleEvent(const SDL_Event& in_event);
+    // Presses where in_takes answers true go to the developer overlay, not the game, until
+    // released (IsPointerCaptured); none: the game gets every press.
+    void SetPointerCapture(std::function<bool(glm::vec2)> in_takes) { m_pointerCapture = std::move(in_takes); }
+    bool IsPointerCaptured() const { return m_captured; }
     void PressPointer(glm::vec2 in_position, int in_button = 0);
     void MovePointer(glm::vec2 in_position);
     void ReleasePointer(glm::vec2 in_position, int in_button = 0);
@@ -123,6 +128,8 @@ private:
     std::array<bool, static_cast<int>(KeyCode::COUNT)> m_keyDown{};
     std::array<bool, static_cast<int>(KeyCode::COUNT)> m_keyUp{};
     std::array<bool, static_cast<int>(KeyCode::COUNT)> m_keyHeld{};
+    std::function<bool(glm::vec2)> m_pointerCapture;
+    bool m_captured = false;
     std::vector<AccelerationEvent> m_acceleration;
     glm::vec3 m_lastAcceleration{0.0f};
     bool m_multiTouch = true;

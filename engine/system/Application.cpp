@@ -6,12 +6,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/Resources.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <charconv>
 #include <cstring>
@@ -45,7 +47,7 @@ template <class T> bool ParseNumber(std::string_view in_text, T& out_value) {
 
 const char* GetUsage() {
     return "usage: makeover [--headless] [--frames N] [--fixed-dt S] [--data DIR] [--scene NAME] [--size WxH]\n"
-           "                [--input FILE] [--capture DIR] [--capture-frames N,N,...]\n"
+           "                [--input FILE] [--capture DIR] [--capture-frames N,N,...] [--debug]\n"
            "  --headless     run without a display (offscreen GL, no audio device)\n"
            "  --frames N     quit after N frames\n"
            "  --fixed-dt S   step the clock by S seconds per frame instead of real time\n"
@@ -54,7 +56,8 @@ const char* GetUsage() {
            "  --size WxH     window size in pixels (default 1280x720)\n"
            "  --input FILE   replay the timed pointer and key events of FILE (frame action x y, per line)\n"
            "  --capture DIR  write each frame as DIR/frame_NNNNN.png\n"
-           "  --capture-frames N,N,...  only these frames (counted from 0)\n";
+           "  --capture-frames N,N,...  only these frames (counted from 0)\n"
+           "  --debug        show the developer overlay (frame rate, debug commands)\n";
 }
 
 bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_settings, std::string& out_error) {
@@ -68,6 +71,8 @@ bool ParseArguments(int in_argc, const char* const* in_argv, AppSettings& out_se
         };
         if (flag == "--headless") {
             out_settings.m_headless = true;
+        } else if (flag == "--debug") {
+            out_settings.m_debug = true;
         } else if (flag == "--frames") {
             if (!needValue()) return false;
             if (!ParseNumber(value, out_settings.m_frames) || out_settings.m_frames < 0) {
@@ -181,6 +186,9 @@ int Application::Run(const AppSettings& in_settings, const Setup& in_setup) {
     }
     RenderPipeline pipeline(world);
     pipeline.SetScreenClearColor({0.98f, 0.86f, 0.92f, 1.0f});
+    // After the pipeline: it draws over the finished frame.
+    std::optional<DebugOverlay> overlay;
+    if (in_settings.m_debug) overlay.emplace(world);
     if (in_setup) in_setup(world);
 
     const std::string bootScene = GetBootScene(in_settings, world.GetResources());

@@ -27,6 +27,7 @@ struct AppSettings {
     std::filesystem::path m_inputScript;   // replayed input (engine/input/InputScript.h); empty: none
     std::filesystem::path m_captureDir;    // frames written as PNG here; empty: none
     std::vector<int64_t> m_captureFrames;  // frames to capture (from 0); empty: every frame
+    bool m_debug = false;          // the developer overlay (engine/debug/DebugOverlay.h)
     WindowSettings m_window;
 };
 

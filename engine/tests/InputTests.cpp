@@ -42,6 +42,31 @@ TEST_F(InputTests, TheMouseIsTouchZeroThroughItsPhases) {
     }
 }
 
+// The developer overlay takes presses on its windows only; the game never sees them.
+TEST_F(InputTests, ACaptureTakesOnlyThePressesItClaims) {
+    m_input.SetPointerCapture([](glm::vec2 in_at) { return in_at.x < 100.0f; });
+    m_input.PressPointer({50, 50});
+    m_test.Step();
+    EXPECT_TRUE(m_input.IsPointerCaptured());
+    EXPECT_FALSE(m_input.GetMouseButton(0));
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
+    m_input.ReleasePointer({300, 50});  // released elsewhere: still the overlay's
+    m_test.Step();
+    EXPECT_FALSE(m_input.IsPointerCaptured());
+    EXPECT_FALSE(m_input.GetMouseButtonUp(0));
+
+    m_input.PressFinger(3, {40, 10});
+    m_input.ReleaseFinger(3, {40, 10});
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
+    EXPECT_FALSE(m_input.IsPointerCaptured());
+
+    m_input.PressPointer({200, 50});
+    m_test.Step();
+    EXPECT_FALSE(m_input.IsPointerCaptured());
+    EXPECT_TRUE(m_input.GetMouseButtonDown(0));
+}
+
 TEST_F(InputTests, FingersDriveThePointerAndMultiTouchCanBeOff) {
     m_input.PressFinger(7, {100, 100});
     m_input.PressFinger(8, {200, 100});

@@ -4,6 +4,7 @@
 #include "flow/actions/FAAddInteractionController.h"
 #include "flow/actions/FAChangeScene.h"
 #include "flow/actions/FAChangeState.h"
+#include "flow/actions/FAFlash.h"
 #include "flow/actions/FAGenericMessage.h"
 #include "flow/actions/FAMoviePlay.h"
 #include "flow/actions/FAPopAllAndChangeState.h"

@@ -3,11 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/serial/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "flow/UIAppear.h"
 #include "framework/data/TextLocalisationMono.h"
+
+#include <imgui.h>
 
 #include <vector>
 
@@ -122,5 +126,41 @@ void UIDebug::DescribeFields(engine::FieldList<UIDebug>& out_fields) {
 }
 
 void UIDebug::StartInitializationState() { m_UIContainer = FindContainer(GetObject(), "UI", "UIDebug::StartInitializationState"); }
+
+void UIDebug::StartPresentingState() {
+    UIBMonoAnimated::StartPresentingState();
+    engine::DebugOverlay* overlay = engine::DebugOverlay::Current();
+    if (overlay != nullptr && m_commandsWindow == 0) m_commandsWindow = overlay->AddWindow([this] { DrawCommands(); });
+}
+
+void UIDebug::StartDismissingState() {
+    RemoveCommands();
+    UIBMonoAnimated::StartDismissingState();
+}
+
+void UIDebug::OnDestroyed() {
+    RemoveCommands();
+}
+
+void UIDebug::RemoveCommands() {
+    if (m_commandsWindow == 0) return;
+    if (engine::DebugOverlay* overlay = engine::DebugOverlay::Current()) overlay->RemoveWindow(m_commandsWindow);
+    m_commandsWindow = 0;
+}
+
+void UIDebug::DrawCommands() {
+    engine::World& world = GetWorld();
+    ImGui::SetNextWindowPos(ImVec2(8.0f, 64.0f), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Debug commands", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+        ImGui::Text("Scene: %s  frame %lld", world.GetActiveSceneName().c_str(),
+                    static_cast<long long>(world.GetClock().GetFrameCount()));
+        float scale = world.GetClock().GetTimeScale();
+        if (ImGui::SliderFloat("Time scale", &scale, 0.0f, 4.0f, "%.2f")) world.GetClock().SetTimeScale(scale);
+        if (ImGui::Button("Normal speed")) world.GetClock().SetTimeScale(1.0f);
+        ImGui::SameLine();
+        if (ImGui::Button("Quit")) world.RequestQuit();
+    }
+    ImGui::End();
+}
 
 } // namespace game

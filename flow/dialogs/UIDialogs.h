@@ -84,6 +84,8 @@ private:
     bool m_partsFound = false;
 };
 
+// The developer's command menu. In runs with the developer overlay (--debug) its commands are
+// an overlay window, shown from its presentation until its dismissal.
 class UIDebug final : public UIBMonoAnimated {
 public:
     static constexpr const char* k_name = "UIDebugMenu";
@@ -91,6 +93,15 @@ public:
 
 protected:
     void StartInitializationState() override;
+    void StartPresentingState() override;
+    void StartDismissingState() override;
+    void OnDestroyed() override;
+
+private:
+    void DrawCommands();
+    void RemoveCommands();
+
+    int m_commandsWindow = 0;  // the overlay window; 0 when none is shown
 };
 
 } // namespace game

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugOverlay.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/core/MessageService.h"
+#include "framework/core/PerformanceMonitor.h"
 #include "framework/core/SceneObjectUtils.h"
 #include "framework/core/SceneService.h"
 #include "framework/core/TimeScaleService.h"
@@ -139,6 +141,8 @@ void GlobalDirector::OnStartAddServicesState() {
     m_serviceProvider->RegisterService<MessageService>();
     m_serviceProvider->RegisterService<LocalisationService>();
     RegisterSlot(ServiceSlot::CUSTOMISABLE_TEXTURE);
+    // Developer runs only (--debug): the frame rate on the overlay.
+    if (engine::DebugOverlay::Current() != nullptr) m_serviceProvider->RegisterService<PerformanceMonitor>();
 }
 
 void GlobalDirector::OnAppQuit() {
