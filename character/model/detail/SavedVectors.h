@@ -6,6 +6,7 @@
 #include "engine/serial/Fields.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
