@@ -3,9 +3,8 @@
 // decoder thread turns out pictures. Needs an offscreen GL context and the built data tree.
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/OffscreenGL.h"
 #include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
-#include "engine/system/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/video/MovieDecoder.h"
 #include "engine/video/MoviePlayer.h"
@@ -27,24 +26,11 @@ std::filesystem::path BuiltMovie() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "data" / k_movie;
 }
 
-bool OpenGL() {
-    static engine::Window* s_window = [] {
-        auto* window = new engine::Window;  // lives to the end of the process
-        engine::WindowSettings settings;
-        settings.m_headless = true;
-        settings.m_width = 1280;
-        settings.m_height = 720;
-        return window->Open(settings) ? window : nullptr;
-    }();
-    engine::Screen::SetSize(1280, 720);
-    return s_window != nullptr;
-}
-
 // One frame at 24 a second with a new picture due in each: the World's frame with the player
 // taking the due picture, uploading it and drawing it. The decoder is given time to keep ahead
 // and the GPU is waited for outside the timed part, so the figure is the main thread's work.
 void BM_MoviePlayerFrame720p(benchmark::State& state) {
-    if (!OpenGL()) return state.SkipWithError("no offscreen GL context");
+    if (!bench::OpenGL()) return state.SkipWithError("no offscreen GL context");
     std::ifstream file(BuiltMovie(), std::ios::binary);
     const std::string movie{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (movie.empty()) return state.SkipWithError("no intro movie in the data tree (build the content first)");

@@ -2,6 +2,7 @@
 // uploading the changed rows of a large texture. Needs an offscreen GL context (opened once).
 
 #include "bench/common/AllocationCounter.h"
+#include "bench/common/OffscreenGL.h"
 #include "bench/common/FrameLoop.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
@@ -12,7 +13,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/system/Window.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -28,19 +28,6 @@
 #include <string>
 
 namespace {
-
-bool OpenGL() {
-    static engine::Window* s_window = [] {
-        auto* window = new engine::Window;  // lives to the end of the process
-        engine::WindowSettings settings;
-        settings.m_headless = true;
-        settings.m_width = 1280;
-        settings.m_height = 720;
-        return window->Open(settings) ? window : nullptr;
-    }();
-    engine::Screen::SetSize(1280, 720);
-    return s_window != nullptr;
-}
 
 // 2,000 sprites from two atlas pages, in two runs of 1,000 (so they batch by page).
 std::vector<engine::SpriteRenderer*> MakeSprites(engine::testing::TestWorld& io_test) {
@@ -83,7 +70,7 @@ BENCHMARK(BM_SpriteFrameBuild)->Unit(benchmark::kMillisecond);
 // what it is sent: our collection, sorting, batching and GL calls, and the driver's work for
 // those calls (uploads, vertex processing), without the software GPU's pixel work.
 void BM_SpriteFrameSubmit(benchmark::State& state) {
-    if (!OpenGL()) return state.SkipWithError("no GL context");
+    if (!bench::OpenGL()) return state.SkipWithError("no GL context");
     engine::testing::TestWorld test(0.016);
     engine::RenderPipeline pipeline(test.GetWorld());
     MakeSprites(test);
@@ -106,7 +93,7 @@ BENCHMARK(BM_SpriteFrameSubmit)->Unit(benchmark::kMillisecond);
 // The driver's share of the same frame: the wait for the software GPU to draw what one
 // frame submitted (the submission itself untimed).
 void BM_SpriteFrameDriver(benchmark::State& state) {
-    if (!OpenGL()) return state.SkipWithError("no GL context");
+    if (!bench::OpenGL()) return state.SkipWithError("no GL context");
     engine::testing::TestWorld test(0.016);
     engine::RenderPipeline pipeline(test.GetWorld());
     MakeSprites(test);
@@ -251,7 +238,7 @@ BENCHMARK(BM_CanvasFrameOneLabelChanged)->Unit(benchmark::kMicrosecond);
 
 // A 1024 x 1024 texture with 64 rows changed between uploads.
 void BM_TextureUpload64Rows(benchmark::State& state) {
-    if (!OpenGL()) return state.SkipWithError("no GL context");
+    if (!bench::OpenGL()) return state.SkipWithError("no GL context");
     engine::Texture texture(1024, 1024);
     texture.Apply();
     glFinish();
