@@ -24,6 +24,8 @@ std::string MemberPath(const std::vector<std::string>& in_members) {
 
 } // namespace
 
+void ReadContext::PushIndex(std::size_t in_index) { m_members.push_back(fmt::format("[{}]", in_index)); }
+
 bool ReadContext::Fail(std::string_view in_message) {
     if (m_error.empty()) {
         const std::string where = MemberPath(m_members);

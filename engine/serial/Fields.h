@@ -58,6 +58,8 @@ public:
     const std::string& GetSource() const { return m_source; }
 
     void PushMember(std::string_view in_name) { m_members.emplace_back(in_name); }
+    // An array element "[i]" of the member being read.
+    void PushIndex(std::size_t in_index);
     void PopMember() { m_members.pop_back(); }
 
     // Set by the template builder; outside templates references cannot be read.
@@ -373,7 +375,7 @@ template <class V> struct Codec<std::vector<V>> {
         out_value.clear();
         out_value.resize(size);
         for (std::size_t i = 0; i < size; ++i) {
-            io_ctx.PushMember("[" + std::to_string(i) + "]");
+            io_ctx.PushIndex(i);
             const bool ok = Codec<V>::Read(detail::GetElement(in_json, i), out_value[i], io_ctx);
             io_ctx.PopMember();
             if (!ok) return false;
