@@ -17,8 +17,6 @@ public:
     static std::filesystem::path dataPath();
     // Whether a World runs.
     static bool isPlaying();
-    // The engine decides when the program ends; this does nothing.
-    static void Quit() {}
 };
 
 } // namespace game
