@@ -1,5 +1,9 @@
 #include "progress/ProgressComponents.h"
 
+#include "progress/activity/FACompleteActivities.h"
+#include "progress/activity/ProgressSparkleMono.h"
+#include "progress/activity/UIActivity.h"
+#include "progress/activity/UIValidateButton.h"
 #include "progress/coins/CurrencyAnimationManager.h"
 #include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeInstantiator.h"
@@ -11,6 +15,10 @@ namespace game {
 
 void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
+    io_registry.Register<FACompleteActivities>("FACompleteActivities");
+    io_registry.Register<ProgressSparkleMono>("ProgressSparkleMono");
+    io_registry.Register<UIActivity>("UIActivity");
+    io_registry.Register<UIValidateButton>("UIValidateButton");
     io_registry.Register<CurrencyMono>("CurrencyMono");
     io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
     io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");
