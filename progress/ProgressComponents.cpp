@@ -5,6 +5,8 @@
 #include "progress/activity/UIActivity.h"
 #include "progress/activity/UIValidateButton.h"
 #include "progress/coins/CurrencyAnimationManager.h"
+#include "progress/locks/FALockedButtonController.h"
+#include "progress/locks/UIPurchaseDialog.h"
 #include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeInstantiator.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
@@ -16,8 +18,10 @@ namespace game {
 void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
     io_registry.Register<FACompleteActivities>("FACompleteActivities");
+    io_registry.Register<FALockedButtonController>("FALockedButtonController");
     io_registry.Register<ProgressSparkleMono>("ProgressSparkleMono");
     io_registry.Register<UIActivity>("UIActivity");
+    io_registry.Register<UIPurchaseDialog>("UIPurchaseDialog");
     io_registry.Register<UIValidateButton>("UIValidateButton");
     io_registry.Register<CurrencyMono>("CurrencyMono");
     io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
