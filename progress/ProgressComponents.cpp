@@ -6,6 +6,8 @@
 #include "progress/activity/UIValidateButton.h"
 #include "progress/coins/CurrencyAnimationManager.h"
 #include "progress/locks/FALockedButtonController.h"
+#include "progress/locks/UIButtonStatus.h"
+#include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/locks/UIPurchaseDialog.h"
 #include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeInstantiator.h"
@@ -21,6 +23,8 @@ void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FALockedButtonController>("FALockedButtonController");
     io_registry.Register<ProgressSparkleMono>("ProgressSparkleMono");
     io_registry.Register<UIActivity>("UIActivity");
+    io_registry.Register<UIButtonStatus>("UIButtonStatus");
+    io_registry.Register<UILockedButtonStatusController>("UILockedButtonStatusController");
     io_registry.Register<UIPurchaseDialog>("UIPurchaseDialog");
     io_registry.Register<UIValidateButton>("UIValidateButton");
     io_registry.Register<CurrencyMono>("CurrencyMono");

@@ -5,6 +5,8 @@
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/FSPurchaseDialog.h"
 #include "progress/locks/RewardedVideoResponder.h"
+#include "progress/locks/UIButtonStatus.h"
+#include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"
@@ -12,12 +14,15 @@
 #include "flow/FlowRegistration.h"
 #include "flow/FlowService.h"
 #include "flow/FlowTransaction.h"
+#include "engine/ui/Image.h"
+#include "flow/UIButtonAnimation.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/states/FSDialogs.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/data/InventoryService.h"
+#include "framework/data/UISpriteSetter.h"
 
 namespace game::testing {
 namespace {
@@ -200,6 +205,81 @@ TEST_F(LockGuardTest, ClosingTheDialogDeniesThePendingPurchase) {
     EXPECT_EQ(Top(), m_tray.get());
     EXPECT_TRUE(LockBank::GetInstance().IsLocked("Chair"));
     EXPECT_EQ(m_tray->m_denied, 1);
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// An item button with its badge, its new-item mark, a picture and the badge controller.
+class ButtonBadgeTest : public LockGuardTest {
+protected:
+    ButtonBadgeTest() {
+        Start();
+        engine::SceneObject& button = m_world->CreateObject("Item");
+        m_picture = button.AddComponent<engine::Image>();
+        engine::SceneObject& badge = m_world->CreateObject(UIButtonStatus::k_badgeName, &button);
+        m_badge = badge.AddComponent<engine::Image>();
+        m_setter = badge.AddComponent<UISpriteSetter>();
+        m_setter->m_allowEmptySettings = true;
+        m_new = m_world->CreateObject(UIButtonStatus::k_newUnlockName, &button).AddComponent<engine::Image>();
+        m_animation = button.AddComponent<UIButtonAnimation>();
+        m_status = button.AddComponent<UIButtonStatus>();
+        m_controller = button.AddComponent<UILockedButtonStatusController>();
+    }
+
+    engine::Image* m_picture = nullptr;
+    engine::Image* m_badge = nullptr;
+    UISpriteSetter* m_setter = nullptr;
+    engine::Image* m_new = nullptr;
+    UIButtonAnimation* m_animation = nullptr;
+    UIButtonStatus* m_status = nullptr;
+    UILockedButtonStatusController* m_controller = nullptr;
+};
+
+TEST_F(ButtonBadgeTest, RedrawsTheBadgeForEveryLockState) {
+    struct Case { const char* m_lock; bool m_videoReady; bool m_complete; bool m_badgeShown; const char* m_sprite; bool m_newShown; };
+    const Case k_cases[] = {
+        {"Event", false, false, true, "Icon_Lock", false},
+        {"Chair", false, false, true, "Icon_Lock", false},
+        {"Video", false, false, true, "Icon_Lock", false},  // no video ready: the padlock
+        {"Video", true, false, true, "Icon_Video", false},
+        {"Free", false, false, false, nullptr, true},       // newly unlocked
+        {"Nothing", false, false, false, nullptr, false},
+        {"Chair", false, true, true, "Icon_Tick", false},   // complete wins
+    };
+    for (const Case& c : k_cases) {
+        auto& responder = m_world->GetContext().Get<RewardedVideoResponder>();
+        responder.m_isReady = [ready = c.m_videoReady] { return ready; };
+        responder.m_makeState = [](const std::string&, const std::string&) { return std::make_shared<Tray>(); };
+        m_status->SetComplete(c.m_complete);
+        m_status->RefreshLockStatus(c.m_lock);
+        EXPECT_EQ(m_badge->GetObject().IsActiveSelf(), c.m_badgeShown) << c.m_lock;
+        if (c.m_sprite != nullptr) {
+            EXPECT_EQ(m_setter->m_key, c.m_sprite) << c.m_lock;
+        }
+        EXPECT_EQ(m_new->GetObject().IsActiveSelf(), c.m_newShown) << c.m_lock;
+    }
+}
+
+TEST_F(ButtonBadgeTest, ADisabledButtonGreysOutAndStopsItsAnimationWhateverItsLock) {
+    m_status->RefreshLockStatus("Chair");
+    m_status->SetStatusEnabled(false);
+    EXPECT_EQ(m_picture->GetColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_FALSE(m_animation->IsEnabled());
+    m_status->SetStatusEnabled(true);
+    EXPECT_EQ(m_picture->GetColor(), glm::vec4(1.0f));
+    EXPECT_TRUE(m_animation->IsEnabled());
+}
+
+TEST_F(ButtonBadgeTest, BadgesFollowTheLockBankThroughItsGeneration) {
+    m_controller->SetLockName("Free", "Chairs");
+    EXPECT_TRUE(m_new->GetObject().IsActiveSelf());
+    EXPECT_EQ(Press("Free"), FlowActionResult::EXECUTED);  // the press clears the mark and bumps the generation
+    m_world.Step();
+    EXPECT_FALSE(m_new->GetObject().IsActiveSelf());
 }
 
 } // namespace
