@@ -1,6 +1,14 @@
 #include "progress/ProgressComponents.h"
 
+#include "progress/activity/FACompleteActivities.h"
+#include "progress/activity/ProgressSparkleMono.h"
+#include "progress/activity/UIActivity.h"
+#include "progress/activity/UIValidateButton.h"
 #include "progress/coins/CurrencyAnimationManager.h"
+#include "progress/locks/FALockedButtonController.h"
+#include "progress/locks/UIButtonStatus.h"
+#include "progress/locks/UILockedButtonStatusController.h"
+#include "progress/locks/UIPurchaseDialog.h"
 #include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeInstantiator.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
@@ -11,6 +19,14 @@ namespace game {
 
 void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
+    io_registry.Register<FACompleteActivities>("FACompleteActivities");
+    io_registry.Register<FALockedButtonController>("FALockedButtonController");
+    io_registry.Register<ProgressSparkleMono>("ProgressSparkleMono");
+    io_registry.Register<UIActivity>("UIActivity");
+    io_registry.Register<UIButtonStatus>("UIButtonStatus");
+    io_registry.Register<UILockedButtonStatusController>("UILockedButtonStatusController");
+    io_registry.Register<UIPurchaseDialog>("UIPurchaseDialog");
+    io_registry.Register<UIValidateButton>("UIValidateButton");
     io_registry.Register<CurrencyMono>("CurrencyMono");
     io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
     io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");

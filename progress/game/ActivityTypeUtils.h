@@ -1,5 +1,5 @@
 #pragma once
-// Names that follow from an activity type: its scene and its reward category.
+// Names that follow from an activity type: its scene, its reward category and its icon.
 
 #include "progress/game/GameTypes.h"
 
@@ -11,5 +11,7 @@ namespace game::ActivityTypeUtils {
 std::string ToSceneName(ActivityType in_type);
 // The category of the activity's rewards; the same text as the scene name.
 std::string ToRewardCategoryName(ActivityType in_type);
+// The activity's icon sprite ("Icon_SalonHair01", ...); empty for COUNT or any other value.
+std::string ToSpriteKey(ActivityType in_type);
 
 } // namespace game::ActivityTypeUtils
