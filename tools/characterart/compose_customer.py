@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Composes the customer rig: writes the SVG parts of one look into
+content/Skeletons/Character/art/ and the skeleton into content/Skeletons/Character/Character.json.
+
+Every part is drawn at 100 pixels per skeleton unit, so the packed region is its natural size.
+A look is a palette; the rig (bones, slots, animations) is the same for every customer.
+Run from the repository root: python3 tools/characterart/compose_customer.py
+"""
+import json
+import os
+
+PX = 100  # pixels per skeleton unit
+
+LOOK = {
+    "skin": "#c98b62", "skin_shade": "#a86c47", "skin_light": "#e0a67c",
+    "hair": "#4a2c22", "hair_shade": "#2f1a14", "hair_light": "#7a4a35",
+    "iris": "#6b3f22", "iris_light": "#a8703e",
+    "lip": "#d46a6a", "lip_shade": "#b04f56",
+    "brow": "#3a221a", "blush": "#ff8f8f",
+    "top": "#ff9e7a", "top_shade": "#e07a5a", "top_trim": "#fff3e6",
+    "bottom": "#4fb3a9", "bottom_shade": "#37918a",
+    "shoe": "#f7c948", "shoe_shade": "#d9a62b",
+    "bow": "#ff6f91", "bow_shade": "#d94d73",
+    "lid_shadow": "#f2a3b5",
+}
+
+
+def svg(w, h, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s\n</svg>\n'
+            % (w, h, w, h, body))
+
+
+def parts(c):
+    """Name -> (width px, height px, svg body). Outlines are a darker tone of the fill."""
+    p = {}
+    p["shadow"] = (260, 50, '<ellipse cx="130" cy="25" rx="124" ry="20" fill="#5a3a4a" opacity="0.18"/>')
+    p["hair_back"] = (300, 330, f'''
+  <defs><linearGradient id="hb" x1="0" y1="0" x2="0" y2="1">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></linearGradient></defs>
+  <path d="M150 8 C 60 8 20 70 22 150 C 24 200 10 240 18 290 C 24 318 60 322 80 300
+           C 92 318 120 320 132 300 L 168 300 C 180 320 208 318 220 300 C 240 322 276 318 282 290
+           C 290 240 276 200 278 150 C 280 70 240 8 150 8 Z"
+        fill="url(#hb)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M60 120 C 50 180 56 240 48 286" fill="none" stroke="{c['hair_shade']}" stroke-width="4" stroke-linecap="round" opacity="0.45"/>
+  <path d="M240 120 C 250 180 244 240 252 286" fill="none" stroke="{c['hair_shade']}" stroke-width="4" stroke-linecap="round" opacity="0.45"/>''')
+    p["leg"] = (46, 172, f'''
+  <rect x="5" y="3" width="36" height="166" rx="18" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>''')
+    p["shoe"] = (84, 46, f'''
+  <path d="M10 38 C 4 38 4 22 14 16 C 24 8 40 4 54 8 C 70 12 80 22 80 32 C 80 40 74 42 66 42 L 16 42 C 12 42 10 40 10 38 Z"
+        fill="{c['shoe']}" stroke="{c['shoe_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M18 30 L 74 30" stroke="{c['shoe_shade']}" stroke-width="3" opacity="0.6"/>
+  <ellipse cx="38" cy="16" rx="12" ry="4" fill="#ffffff" opacity="0.5"/>''')
+    p["neck"] = (44, 52, f'''
+  <rect x="4" y="0" width="36" height="50" rx="10" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>
+  <rect x="8" y="0" width="28" height="14" fill="{c['skin_shade']}" opacity="0.35"/>''')
+    p["body"] = (124, 150, f'''
+  <path d="M32 4 L 92 4 C 112 8 120 24 118 48 L 110 146 L 14 146 L 6 48 C 4 24 12 8 32 4 Z"
+        fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4" stroke-linejoin="round"/>''')
+    p["top"] = (150, 126, f'''
+  <path d="M40 6 C 56 18 94 18 110 6 C 132 12 144 26 144 48 L 130 120 L 20 120 L 6 48 C 6 26 18 12 40 6 Z"
+        fill="{c['top']}" stroke="{c['top_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M40 6 C 56 28 94 28 110 6" fill="none" stroke="{c['top_trim']}" stroke-width="7" stroke-linecap="round"/>
+  <circle cx="50" cy="66" r="7" fill="{c['top_trim']}"/><circle cx="100" cy="80" r="7" fill="{c['top_trim']}"/>
+  <circle cx="74" cy="98" r="7" fill="{c['top_trim']}"/><circle cx="96" cy="48" r="5" fill="{c['top_trim']}"/>
+  <circle cx="44" cy="100" r="5" fill="{c['top_trim']}"/>''')
+    p["bottom"] = (196, 110, f'''
+  <path d="M44 8 L 152 8 L 190 100 C 150 108 46 108 6 100 Z"
+        fill="{c['bottom']}" stroke="{c['bottom_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M70 14 L 54 100 M98 14 L 98 104 M126 14 L 142 100" stroke="{c['bottom_shade']}" stroke-width="3" opacity="0.5"/>
+  <rect x="42" y="4" width="112" height="14" rx="7" fill="{c['bottom_shade']}"/>''')
+    p["arm"] = (40, 150, f'''
+  <rect x="4" y="4" width="32" height="142" rx="16" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>''')
+    p["sleeve"] = (56, 62, f'''
+  <path d="M10 12 C 10 2 46 2 46 12 L 52 56 C 40 60 16 60 4 56 Z"
+        fill="{c['top']}" stroke="{c['top_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M6 54 C 18 58 38 58 50 54" stroke="{c['top_trim']}" stroke-width="5" fill="none" stroke-linecap="round"/>''')
+    p["hand"] = (48, 52, f'''
+  <path d="M10 8 C 10 2 38 2 38 8 L 42 30 C 44 46 34 50 24 50 C 12 50 4 44 6 30 Z"
+        fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M38 22 C 46 24 46 34 40 36" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="3"/>''')
+    p["ear"] = (34, 46, f'''
+  <ellipse cx="17" cy="23" rx="13" ry="19" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>
+  <ellipse cx="17" cy="23" rx="6" ry="10" fill="{c['skin_shade']}" opacity="0.35"/>''')
+    p["head"] = (232, 252, f'''
+  <defs><radialGradient id="fc" cx="0.45" cy="0.4" r="0.7">
+    <stop offset="0" stop-color="{c['skin_light']}"/><stop offset="1" stop-color="{c['skin']}"/></radialGradient></defs>
+  <path d="M116 6 C 50 6 6 50 6 118 C 6 190 56 246 116 246 C 176 246 226 190 226 118 C 226 50 182 6 116 6 Z"
+        fill="url(#fc)" stroke="{c['skin_shade']}" stroke-width="5"/>''')
+    p["cheek"] = (44, 28, f'''
+  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>''')
+    p["eyeshadow"] = (72, 36, f'''
+  <defs><radialGradient id="es" cx="0.5" cy="0.9" r="0.6">
+    <stop offset="0" stop-color="{c['lid_shadow']}" stop-opacity="0.7"/><stop offset="1" stop-color="{c['lid_shadow']}" stop-opacity="0"/></radialGradient></defs>
+  <ellipse cx="36" cy="26" rx="34" ry="18" fill="url(#es)"/>''')
+    p["eyelid"] = (64, 30, f'''
+  <path d="M4 28 C 12 6 52 6 60 28 Z" fill="{c['skin_light']}" opacity="0.55"/>''')
+    p["eye"] = (58, 64, f'''
+  <ellipse cx="29" cy="32" rx="25" ry="28" fill="#ffffff" stroke="{c['skin_shade']}" stroke-width="3"/>''')
+    p["iris"] = (42, 46, f'''
+  <defs><radialGradient id="ir" cx="0.5" cy="0.6" r="0.55">
+    <stop offset="0" stop-color="{c['iris_light']}"/><stop offset="1" stop-color="{c['iris']}"/></radialGradient></defs>
+  <ellipse cx="21" cy="23" rx="19" ry="21" fill="url(#ir)"/>
+  <ellipse cx="21" cy="24" rx="10" ry="11" fill="#22140f"/>
+  <ellipse cx="14" cy="14" rx="6" ry="7" fill="#ffffff"/>
+  <circle cx="28" cy="32" r="3" fill="#ffffff" opacity="0.85"/>''')
+    p["eyeliner_base"] = (64, 20, f'''
+  <path d="M5 16 C 14 2 50 2 59 16" fill="none" stroke="#3a2420" stroke-width="4" stroke-linecap="round"/>''')
+    p["eyeliner"] = (68, 22, '''
+  <path d="M6 18 C 14 4 50 4 60 16 L 66 10" fill="none" stroke="#3a2420" stroke-width="2" stroke-linecap="round" opacity="0"/>''')
+    p["eyelash"] = (72, 30, f'''
+  <path d="M8 26 C 16 10 52 8 62 20" fill="none" stroke="#2a1a16" stroke-width="5" stroke-linecap="round"/>
+  <path d="M54 14 L 66 6 M60 19 L 70 14 M46 11 L 54 3" stroke="#2a1a16" stroke-width="4" stroke-linecap="round"/>''')
+    p["eyebrow"] = (54, 18, f'''
+  <path d="M6 13 C 16 3 38 3 48 9" fill="none" stroke="{c['brow']}" stroke-width="7" stroke-linecap="round"/>''')
+    p["nose"] = (22, 14, f'''
+  <path d="M4 4 C 8 12 14 12 18 4" fill="none" stroke="{c['skin_shade']}" stroke-width="4" stroke-linecap="round"/>''')
+    p["mouth_open"] = (52, 34, f'''
+  <path d="M4 4 C 14 6 38 6 48 4 C 46 22 36 31 26 31 C 16 31 6 22 4 4 Z" fill="#8a2f3c" stroke="{c['lip_shade']}" stroke-width="3" stroke-linejoin="round"/>
+  <path d="M8 6 C 18 8 34 8 44 6 L 42 12 C 32 14 20 14 10 12 Z" fill="#ffffff"/>
+  <ellipse cx="26" cy="25" rx="10" ry="5" fill="#ff8a9a"/>''')
+    p["lip_top"] = (48, 14, f'''
+  <path d="M4 6 C 12 10 18 4 24 7 C 30 4 36 10 44 6 C 36 12 12 12 4 6 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>''')
+    p["lip_bottom"] = (44, 16, f'''
+  <path d="M4 3 C 14 6 30 6 40 3 C 34 14 10 14 4 3 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>
+  <ellipse cx="22" cy="8" rx="6" ry="2" fill="#ffffff" opacity="0.4"/>''')
+    p["hair_front"] = (256, 134, f'''
+  <defs><linearGradient id="hf" x1="0" y1="0" x2="0" y2="1">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></linearGradient></defs>
+  <path d="M128 6 C 54 6 8 44 10 104 C 12 124 22 130 30 118 C 38 96 52 80 70 72
+           C 96 92 140 84 160 62 C 178 82 206 90 224 104 C 232 124 246 124 248 104
+           C 250 44 202 6 128 6 Z"
+        fill="url(#hf)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M80 26 C 100 16 130 14 150 20" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.25"/>''')
+    p["bow"] = (72, 48, f'''
+  <path d="M36 24 L 8 6 C 2 4 2 44 8 42 Z M36 24 L 64 6 C 70 4 70 44 64 42 Z"
+        fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <circle cx="36" cy="24" r="9" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4"/>''')
+    return p
+
+
+def region(name, x, y, w_px, h_px, **extra):
+    a = {"type": "region", "region": name, "x": x, "y": y, "width": w_px / PX, "height": h_px / PX}
+    a.update(extra)
+    return a
+
+
+def rig(p):
+    bones = [
+        {"name": "root"},
+        {"name": "shadow", "parent": "root", "y": 0.05},
+        {"name": "hip", "parent": "root", "y": 1.95},
+        {"name": "leg_left", "parent": "hip", "x": -0.3},
+        {"name": "leg_right", "parent": "hip", "x": 0.3},
+        {"name": "foot_left", "parent": "leg_left", "y": -1.72},
+        {"name": "foot_right", "parent": "leg_right", "y": -1.72},
+        {"name": "torso", "parent": "hip", "y": 0.05},
+        {"name": "neck", "parent": "torso", "y": 1.42},
+        {"name": "head", "parent": "neck", "y": 0.12},
+        {"name": "hair_root_back", "parent": "head", "y": 1.3},
+        {"name": "hair_root_front", "parent": "head", "y": 1.98},
+        {"name": "hair_accessory", "parent": "hair_root_front", "x": 0.78, "y": 0.32, "rotation": -20},
+        {"name": "eye_left", "parent": "head", "x": -0.46, "y": 1.0, "scaleX": 1.15, "scaleY": 1.15},
+        {"name": "eye_right", "parent": "head", "x": 0.46, "y": 1.0, "scaleX": 1.15, "scaleY": 1.15},
+        {"name": "iris_left", "parent": "eye_left", "y": -0.03},
+        {"name": "iris_right", "parent": "eye_right", "y": -0.03},
+        {"name": "eyebrow_left", "parent": "head", "x": -0.46, "y": 1.5},
+        {"name": "eyebrow_right", "parent": "head", "x": 0.46, "y": 1.5},
+        {"name": "mouth", "parent": "head", "y": 0.38},
+        {"name": "arm_left", "parent": "torso", "x": -0.6, "y": 1.26, "rotation": -8},
+        {"name": "arm_right", "parent": "torso", "x": 0.6, "y": 1.26, "rotation": 8},
+        {"name": "hand_left", "parent": "arm_left", "y": -1.38},
+        {"name": "hand_right", "parent": "arm_right", "y": -1.38},
+    ]
+    # (slot, bone, attachment, x, y, mirrored)
+    layout = [
+        ("shadow", "shadow", "shadow", 0, 0, False),
+        ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
+        ("leg_left", "leg_left", "leg", 0, -0.84, False),
+        ("leg_right", "leg_right", "leg", 0, -0.84, True),
+        ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
+        ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
+        ("neck", "neck", "neck", 0, 0.06, False),
+        ("body", "torso", "body", 0, 0.72, False),
+        ("bottom", "torso", "bottom", 0, 0.02, False),
+        ("top", "torso", "top", 0, 0.88, False),
+        ("arm_left", "arm_left", "arm", 0, -0.66, False),
+        ("arm_right", "arm_right", "arm", 0, -0.66, True),
+        ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
+        ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
+        ("hand_left", "hand_left", "hand", 0, -0.12, True),
+        ("hand_right", "hand_right", "hand", 0, -0.12, False),
+        ("ear_left", "head", "ear", -1.1, 0.95, False),
+        ("ear_right", "head", "ear", 1.1, 0.95, True),
+        ("head", "head", "head", 0, 1.14, False),
+        ("cheek_left", "head", "cheek", -0.72, 0.6, False),
+        ("cheek_right", "head", "cheek", 0.72, 0.6, False),
+        ("makeup/eyeshadow_left", "eye_left", "eyeshadow", 0, 0.26, True),
+        ("makeup/eyeshadow_right", "eye_right", "eyeshadow", 0, 0.26, False),
+        ("makeup/eyelid_left", "eye_left", "eyelid", 0, 0.3, True),
+        ("makeup/eyelid_right", "eye_right", "eyelid", 0, 0.3, False),
+        ("eye_left", "eye_left", "eye", 0, 0, False),
+        ("eye_right", "eye_right", "eye", 0, 0, False),
+        ("iris_left", "iris_left", "iris", 0, 0, False),
+        ("iris_right", "iris_right", "iris", 0, 0, False),
+        ("eyeliner_left_base", "eye_left", "eyeliner_base", 0, 0.2, True),
+        ("eyeliner_right_base", "eye_right", "eyeliner_base", 0, 0.2, False),
+        ("makeup/eyeliner_left", "eye_left", "eyeliner", -0.02, 0.22, True),
+        ("makeup/eyeliner_right", "eye_right", "eyeliner", 0.02, 0.22, False),
+        ("eyelash_left", "eye_left", "eyelash", -0.03, 0.24, True),
+        ("eyelash_right", "eye_right", "eyelash", 0.03, 0.24, False),
+        ("eyebrow_left", "eyebrow_left", "eyebrow", 0, 0, True),
+        ("eyebrow_right", "eyebrow_right", "eyebrow", 0, 0, False),
+        ("nose", "head", "nose", 0, 0.68, False),
+        ("mouth", "mouth", None, 0, -0.1, False),
+        ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
+        ("lip_top", "mouth", "lip_top", 0, 0.04, False),
+        ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
+        ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
+    ]
+    slots, skin = [], {}
+    for slot, bone, att, x, y, mirrored in layout:
+        entry = {"name": slot, "bone": bone}
+        name = att if att else "mouth_open"
+        if att:
+            entry["attachment"] = att
+        slots.append(entry)
+        w, h, _ = p[name]
+        extra = {"scaleX": -1} if mirrored else {}
+        skin[slot] = {name: region(name, x, y, w, h, **extra)}
+    return {"skeleton": {"name": "Character"}, "bones": bones, "slots": slots,
+            "skins": {"default": skin}, "animations": animations()}
+
+
+def ease():
+    return [0.42, 0, 0.58, 1]
+
+
+def keys(values, kind, loop_len):
+    """values: list of (time, value or (x, y)); eased between keys."""
+    out = []
+    for t, v in values:
+        k = {"time": t}
+        if kind == "rotate":
+            k["value"] = v
+        else:
+            k["x"], k["y"] = v
+        if t < loop_len:
+            k["curve"] = ease()
+        out.append(k)
+    return out
+
+
+def blink(start):
+    return [(0, (1, 1)), (start, (1, 1)), (start + 0.06, (1, 0.08)), (start + 0.14, (1, 1))]
+
+
+def animations():
+    idle_len, happy_len = 3.0, 1.6
+    eye_blink = keys(blink(2.2) + [(idle_len, (1, 1))], "scale", idle_len)
+    idle = {"bones": {
+        "torso": {"scale": keys([(0, (1, 1)), (1.5, (1.02, 1.015)), (3.0, (1, 1))], "scale", idle_len)},
+        "head": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
+        "hair_root_back": {"rotate": keys([(0, 0), (1.6, -1.5), (3.0, 0)], "rotate", idle_len)},
+        "arm_left": {"rotate": keys([(0, 0), (1.5, -3), (3.0, 0)], "rotate", idle_len)},
+        "arm_right": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
+        "eye_left": {"scale": eye_blink},
+        "eye_right": {"scale": eye_blink},
+    }, "duration": idle_len}
+    happy = {"bones": {
+        "hip": {"translate": keys([(0, (0, 0)), (0.25, (0, 0.28)), (0.5, (0, 0)), (0.75, (0, 0.2)),
+                                   (1.0, (0, 0)), (happy_len, (0, 0))], "translate", happy_len)},
+        "head": {"rotate": keys([(0, 0), (0.3, -6), (0.7, 6), (1.1, -3), (happy_len, 0)], "rotate", happy_len)},
+        "arm_left": {"rotate": keys([(0, 0), (0.3, -150), (1.1, -150), (happy_len, 0)], "rotate", happy_len)},
+        "arm_right": {"rotate": keys([(0, 0), (0.3, 150), (1.1, 150), (happy_len, 0)], "rotate", happy_len)},
+        "eyebrow_left": {"translate": keys([(0, (0, 0)), (0.3, (0, 0.08)), (1.2, (0, 0.08)), (happy_len, (0, 0))], "translate", happy_len)},
+        "eyebrow_right": {"translate": keys([(0, (0, 0)), (0.3, (0, 0.08)), (1.2, (0, 0.08)), (happy_len, (0, 0))], "translate", happy_len)},
+    }, "slots": {
+        "mouth": {"attachment": [{"time": 0, "name": None}, {"time": 0.15, "name": "mouth_open"},
+                                 {"time": 1.3, "name": None}]},
+        "lip_bottom": {"attachment": [{"time": 0, "name": "lip_bottom"}, {"time": 0.15, "name": None},
+                                      {"time": 1.3, "name": "lip_bottom"}]},
+    }, "duration": happy_len}
+    return {"idle": idle, "happy": happy}
+
+
+def main():
+    base = os.path.join("content", "Skeletons", "Character")
+    art = os.path.join(base, "art")
+    os.makedirs(art, exist_ok=True)
+    p = parts(LOOK)
+    for name, (w, h, body) in p.items():
+        with open(os.path.join(art, name + ".svg"), "w") as f:
+            f.write(svg(w, h, body))
+    with open(os.path.join(base, "Character.json"), "w") as f:
+        json.dump(rig(p), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
