@@ -7,11 +7,14 @@ A look is a palette; the rig (bones, slots, animations) is the same for every cu
 Run from the repository root: python3 tools/characterart/compose_customer.py
 """
 import json
+import math
 import os
 
 PX = 100  # pixels per skeleton unit
 
-LOOK = {
+# The first look is the rig's default skin; every other look is a skin of its own name whose
+# regions carry the look's name as a prefix.
+MORVELLA = {"hair_style": "straight",
     "skin": "#c98b62", "skin_shade": "#a86c47", "skin_light": "#e0a67c",
     "hair": "#4a2c22", "hair_shade": "#2f1a14", "hair_light": "#7a4a35",
     "iris": "#6b3f22", "iris_light": "#a8703e",
@@ -23,6 +26,21 @@ LOOK = {
     "bow": "#ff6f91", "bow_shade": "#d94d73",
     "lid_shadow": "#f2a3b5",
 }
+
+SYLPHINE = {"hair_style": "coily",
+    "skin": "#7a4a32", "skin_shade": "#5a3322", "skin_light": "#94603f",
+    "hair": "#2a1c1c", "hair_shade": "#140c0c", "hair_light": "#4a3434",
+    "iris": "#3e2516", "iris_light": "#7a4f2c",
+    "lip": "#b84a5e", "lip_shade": "#8a3444",
+    "brow": "#1e1212", "blush": "#ff7a8a",
+    "top": "#b59cf0", "top_shade": "#8f74d2", "top_trim": "#fff6c9",
+    "bottom": "#ffcf5c", "bottom_shade": "#e0a93a",
+    "shoe": "#ff7aa8", "shoe_shade": "#d9558a",
+    "bow": "#5ad1c4", "bow_shade": "#34a99c",
+    "lid_shadow": "#c9a4ff",
+}
+
+LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE)]
 
 
 def svg(w, h, body):
@@ -135,7 +153,39 @@ def parts(c):
   <path d="M36 24 L 8 6 C 2 4 2 44 8 42 Z M36 24 L 64 6 C 70 4 70 44 64 42 Z"
         fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
   <circle cx="36" cy="24" r="9" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4"/>''')
+    if c["hair_style"] == "coily":
+        p["hair_back"] = (360, 390, f'''
+  <defs><radialGradient id="hb" cx="0.45" cy="0.35" r="0.6">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></radialGradient></defs>
+  <path d="{cloud(180, 176, 160, 142, 22, 26)}" fill="url(#hb)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  {curls(180, 176, 120, 100, 14, c['hair_shade'])}''')
+        p["hair_front"] = (256, 134, f'''
+  <path d="{cloud(128, 58, 112, 36, 12, 14)}" fill="{c['hair']}" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  {curls(128, 56, 80, 18, 7, c['hair_shade'])}''')
     return p
+
+
+def cloud(cx, cy, rx, ry, bumps, bump_radius):
+    """A closed outline of outward bumps around an ellipse: coily hair's soft silhouette."""
+    points = [(cx + rx * math.cos(2 * math.pi * i / bumps), cy + ry * math.sin(2 * math.pi * i / bumps))
+              for i in range(bumps)]
+    d = "M%.1f %.1f" % points[0]
+    for i in range(bumps):
+        x, y = points[(i + 1) % bumps]
+        d += " A%d %d 0 0 1 %.1f %.1f" % (bump_radius, bump_radius, x, y)
+    return d + " Z"
+
+
+def curls(cx, cy, rx, ry, count, colour):
+    """Small curl strokes scattered inside an ellipse, for texture."""
+    out = []
+    for i in range(count):
+        a = 2.399963 * i  # golden angle: an even scatter
+        r = math.sqrt((i + 0.5) / count)
+        x, y = cx + rx * r * math.cos(a), cy + ry * r * math.sin(a)
+        out.append('<path d="M%.1f %.1f a8 8 0 1 1 10 6" fill="none" stroke="%s" stroke-width="3" '
+                   'stroke-linecap="round" opacity="0.4"/>' % (x - 5, y, colour))
+    return "\n  ".join(out)
 
 
 def region(name, x, y, w_px, h_px, **extra):
@@ -144,7 +194,7 @@ def region(name, x, y, w_px, h_px, **extra):
     return a
 
 
-def rig(p):
+def rig(looks):
     bones = [
         {"name": "root"},
         {"name": "shadow", "parent": "root", "y": 0.05},
@@ -217,18 +267,27 @@ def rig(p):
         ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
         ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
     ]
-    slots, skin = [], {}
-    for slot, bone, att, x, y, mirrored in layout:
+    slots = []
+    for slot, bone, att, _, _, _ in layout:
         entry = {"name": slot, "bone": bone}
-        name = att if att else "mouth_open"
         if att:
             entry["attachment"] = att
         slots.append(entry)
-        w, h, _ = p[name]
-        extra = {"scaleX": -1} if mirrored else {}
-        skin[slot] = {name: region(name, x, y, w, h, **extra)}
+    skins = {}
+    for look, p in looks:
+        skin = {}
+        for slot, _, att, x, y, mirrored in layout:
+            name = att if att else "mouth_open"
+            w, h, _ = p[name]
+            extra = {"scaleX": -1} if mirrored else {}
+            skin[slot] = {name: region(region_name(look, name), x, y, w, h, **extra)}
+        skins[look] = skin
     return {"skeleton": {"name": "Character"}, "bones": bones, "slots": slots,
-            "skins": {"default": skin}, "animations": animations()}
+            "skins": skins, "animations": animations()}
+
+
+def region_name(look, part):
+    return part if look == "default" else look + "_" + part
 
 
 def ease():
@@ -287,12 +346,13 @@ def main():
     base = os.path.join("content", "Skeletons", "Character")
     art = os.path.join(base, "art")
     os.makedirs(art, exist_ok=True)
-    p = parts(LOOK)
-    for name, (w, h, body) in p.items():
-        with open(os.path.join(art, name + ".svg"), "w") as f:
-            f.write(svg(w, h, body))
+    looks = [(look, parts(palette)) for look, palette in LOOKS]
+    for look, p in looks:
+        for name, (w, h, body) in p.items():
+            with open(os.path.join(art, region_name(look, name) + ".svg"), "w") as f:
+                f.write(svg(w, h, body))
     with open(os.path.join(base, "Character.json"), "w") as f:
-        json.dump(rig(p), f, indent=1)
+        json.dump(rig(looks), f, indent=1)
         f.write("\n")
 
 
