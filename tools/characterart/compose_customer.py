@@ -137,9 +137,9 @@ def parts(c):
   <path d="M8 6 C 18 8 34 8 44 6 L 42 12 C 32 14 20 14 10 12 Z" fill="#ffffff"/>
   <ellipse cx="26" cy="25" rx="10" ry="5" fill="#ff8a9a"/>''')
     p["lip_top"] = (48, 14, f'''
-  <path d="M4 6 C 12 10 18 4 24 7 C 30 4 36 10 44 6 C 36 12 12 12 4 6 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>''')
+  <path d="M3 3 C 12 9 18 5 24 8 C 30 5 36 9 45 3 C 36 13 12 13 3 3 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>''')
     p["lip_bottom"] = (44, 16, f'''
-  <path d="M4 3 C 14 6 30 6 40 3 C 34 14 10 14 4 3 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>
+  <path d="M6 2 C 14 7 30 7 38 2 C 33 14 11 14 6 2 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>
   <ellipse cx="22" cy="8" rx="6" ry="2" fill="#ffffff" opacity="0.4"/>''')
     p["hair_front"] = (256, 134, f'''
   <defs><linearGradient id="hf" x1="0" y1="0" x2="0" y2="1">
