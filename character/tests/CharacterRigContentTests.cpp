@@ -3,6 +3,10 @@
 // animation behaviour look up, and every region its attachments draw is in the packed atlas.
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonAtlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonDataAsset.h"
@@ -21,22 +25,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* k_rigFolder = "Skeletons/Character";
+// The rig and the object templates the avatar service instantiates per resource level.
+constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig"};
 
 class CharacterRigContentTest : public ::testing::Test {
 protected:
     CharacterRigContentTest() {
         const char* data = std::getenv("MAKEOVER_DATA_DIR");
         EXPECT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
-        const fs::path folder = fs::path(data != nullptr ? data : ".") / k_rigFolder;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (!entry.is_regular_file()) continue;  // the SVG sources copied beside the rig
-            std::ifstream file(entry.path(), std::ios::binary);
-            m_world.WriteData(std::string(k_rigFolder) + "/" + entry.path().filename().string(),
-                              std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        for (const char* rigFolder : k_rigFolders) {
+            const fs::path folder = fs::path(data != nullptr ? data : ".") / rigFolder;
+            std::error_code error;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+                if (!entry.is_regular_file()) continue;  // the SVG sources copied beside the rig
+                std::ifstream file(entry.path(), std::ios::binary);
+                m_world.WriteData(std::string(rigFolder) + "/" + entry.path().filename().string(),
+                                  std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+            }
+            EXPECT_FALSE(error) << folder << ": " << error.message();
         }
-        EXPECT_FALSE(error) << folder << ": " << error.message();
     }
     engine::testing::TestWorld m_world;
     engine::ScopedLogCapture m_log;
@@ -72,6 +79,19 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
         const engine::AtlasRegion* region = nullptr;
         EXPECT_TRUE(asset->m_atlas->FindRegion(attachment->m_region, page, region)) << "region " << attachment->m_region;
     }
+}
+
+TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {
+    for (const char* path : {"CharacterMasterRig/Character", "CharacterMasterRig/CharacterMed"}) {
+        engine::SceneObject* rig = m_world.GetWorld().Instantiate(path);
+        ASSERT_NE(rig, nullptr) << path << m_log.GetText();
+        engine::SkeletonAnimation* skeleton = rig->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_NE(skeleton, nullptr) << path;
+        EXPECT_TRUE(skeleton->Initialize(false)) << path;
+        ASSERT_NE(skeleton->GetSkeleton(), nullptr) << path;
+        EXPECT_GE(skeleton->GetSkeleton()->GetData().FindSlot("lip_top"), 0) << path;
+    }
+    EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
 }
 
 } // namespace
