@@ -70,7 +70,8 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
                              "iris_left", "iris_right"}) {
         EXPECT_GE(data.FindSlot(slot), 0) << "slot " << slot;
     }
-    for (const char* animation : {"idle", "happy"}) {
+    for (const char* animation : {"idle", "blink", "happy", "surprised", "laugh", "unhappy", "wave", "walk",
+                                  "hairscene_entrance01"}) {
         EXPECT_NE(data.FindAnimation(animation), nullptr) << "animation " << animation;
     }
     ASSERT_TRUE(asset->m_atlas);

@@ -339,7 +339,111 @@ def animations():
         "lip_bottom": {"attachment": [{"time": 0, "name": "lip_bottom"}, {"time": 0.15, "name": None},
                                       {"time": 1.3, "name": "lip_bottom"}]},
     }, "duration": happy_len}
-    return {"idle": idle, "happy": happy}
+    return {"idle": idle, "happy": happy, "blink": blink_only(), "surprised": surprised(), "laugh": laugh(),
+            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance()}
+
+
+def held(bone_keys, length):
+    """Bone timelines from {bone: {timeline: [(time, value)]}}, eased, over length seconds."""
+    return {bone: {kind: keys(values, kind, length) for kind, values in timelines.items()}
+            for bone, timelines in bone_keys.items()}
+
+
+def open_mouth(start, end):
+    return {"mouth": {"attachment": [{"time": 0, "name": None}, {"time": start, "name": "mouth_open"},
+                                     {"time": end, "name": None}]},
+            "lip_bottom": {"attachment": [{"time": 0, "name": "lip_bottom"}, {"time": start, "name": None},
+                                          {"time": end, "name": "lip_bottom"}]}}
+
+
+def blink_only():
+    length = 0.3
+    eye = [(0, (1, 1)), (0.08, (1, 0.08)), (0.18, (1, 1)), (length, (1, 1))]
+    return {"bones": held({"eye_left": {"scale": eye}, "eye_right": {"scale": eye}}, length), "duration": length}
+
+
+def surprised():
+    length = 1.4
+    brow = [(0, (0, 0)), (0.15, (0, 0.14)), (1.0, (0, 0.14)), (length, (0, 0))]
+    eye = [(0, (1, 1)), (0.15, (1.12, 1.12)), (1.0, (1.12, 1.12)), (length, (1, 1))]
+    return {"bones": held({
+        "eyebrow_left": {"translate": brow}, "eyebrow_right": {"translate": brow},
+        "eye_left": {"scale": eye}, "eye_right": {"scale": eye},
+        "mouth": {"scale": [(0, (1, 1)), (0.15, (0.6, 1.1)), (1.0, (0.6, 1.1)), (length, (1, 1))]},
+        "torso": {"scale": [(0, (1, 1)), (0.15, (0.98, 1.04)), (0.5, (1, 1)), (length, (1, 1))]},
+        "head": {"translate": [(0, (0, 0)), (0.15, (0, 0.06)), (1.0, (0, 0.06)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.2, -25), (1.0, -25), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.2, 25), (1.0, 25), (length, 0)]},
+    }, length), "slots": open_mouth(0.1, 1.1), "duration": length}
+
+
+def laugh():
+    length = 1.8
+    shake = [(0, (0, 0))] + [(0.15 + 0.2 * i, (0, 0.05 if i % 2 == 0 else -0.02)) for i in range(7)] + [(length, (0, 0))]
+    squint = [(0, (1, 1)), (0.15, (1, 0.55)), (1.5, (1, 0.55)), (length, (1, 1))]
+    return {"bones": held({
+        "head": {"translate": shake, "rotate": [(0, 0), (0.2, 8), (1.5, 8), (length, 0)]},
+        "torso": {"rotate": [(0, 0), (0.2, -4), (1.5, -4), (length, 0)]},
+        "eye_left": {"scale": squint}, "eye_right": {"scale": squint},
+        "arm_left": {"rotate": [(0, 0), (0.25, -22), (1.5, -22), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.25, 22), (1.5, 22), (length, 0)]},
+    }, length), "slots": open_mouth(0.1, 1.55), "duration": length}
+
+
+def unhappy():
+    length = 1.6
+    return {"bones": held({
+        "head": {"rotate": [(0, 0), (0.3, -6), (1.2, -6), (length, 0)],
+                 "translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        # Inner ends up: sad, never cross.
+        "eyebrow_left": {"rotate": [(0, 0), (0.3, 12), (1.2, 12), (length, 0)]},
+        "eyebrow_right": {"rotate": [(0, 0), (0.3, -12), (1.2, -12), (length, 0)]},
+        # A mirrored smile is a pout.
+        "mouth": {"scale": [(0, (1, 1)), (0.25, (0.9, -1)), (1.25, (0.9, -1)), (length, (1, 1))]},
+        "iris_left": {"translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        "iris_right": {"translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.3, 6), (1.2, 6), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.3, -6), (1.2, -6), (length, 0)]},
+    }, length), "duration": length}
+
+
+def wave():
+    length = 2.0
+    swing = [(0, 0), (0.3, 150)] + [(0.45 + 0.25 * i, 165 if i % 2 == 0 else 135) for i in range(5)] + [(length, 0)]
+    return {"bones": held({
+        "arm_right": {"rotate": swing},
+        "head": {"rotate": [(0, 0), (0.3, -5), (1.6, -5), (length, 0)]},
+    }, length), "slots": open_mouth(0.3, 1.6), "duration": length}
+
+
+def walk_bones(length, steps):
+    step = length / steps
+    bob = [(0, (0, 0))]
+    legs_l, legs_r, arms_l, arms_r = [(0, 0)], [(0, 0)], [(0, 0)], [(0, 0)]
+    for i in range(steps):
+        t, mid = step * (i + 1), step * (i + 0.5)
+        sign = 1 if i % 2 == 0 else -1
+        bob += [(mid, (0, 0.08)), (t, (0, 0))]
+        legs_l += [(mid, 14 * sign), (t, 0)]
+        legs_r += [(mid, -14 * sign), (t, 0)]
+        arms_l += [(mid, -16 * sign), (t, 0)]
+        arms_r += [(mid, -16 * sign), (t, 0)]
+    return {"hip": {"translate": bob}, "leg_left": {"rotate": legs_l}, "leg_right": {"rotate": legs_r},
+            "arm_left": {"rotate": arms_l}, "arm_right": {"rotate": arms_r}}
+
+
+def walk():
+    length = 1.0
+    return {"bones": held(walk_bones(length, 2), length), "duration": length}
+
+
+def entrance():
+    """The customer walks in from the right and greets the player."""
+    length = 3.2
+    bones = walk_bones(2.0, 4)
+    bones["root"] = {"translate": [(0, (6, 0)), (2.0, (0, 0)), (length, (0, 0))]}
+    bones["arm_right"]["rotate"] += [(2.3, 150), (2.6, 165), (2.9, 140), (length, 0)]
+    return {"bones": held(bones, length), "slots": open_mouth(2.1, 3.0), "duration": length}
 
 
 def main():
