@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The rig and the object templates the avatar service instantiates per resource level.
-constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig"};
+constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig", "Skeletons/Hand", "Nails"};
 
 class CharacterRigContentTest : public ::testing::Test {
 protected:
@@ -91,6 +91,31 @@ TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {
         EXPECT_TRUE(skeleton->Initialize(false)) << path;
         ASSERT_NE(skeleton->GetSkeleton(), nullptr) << path;
         EXPECT_GE(skeleton->GetSkeleton()->GetData().FindSlot("lip_top"), 0) << path;
+    }
+    EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
+}
+
+TEST_F(CharacterRigContentTest, TheHandRigCarriesEveryFingerTipRingSlotAndNailShape) {
+    engine::SceneObject* hand = m_world.GetWorld().Instantiate("Nails/CharacterHandAvatar");
+    ASSERT_NE(hand, nullptr) << m_log.GetText();
+    engine::SkeletonAnimation* skeleton = hand->GetComponent<engine::SkeletonAnimation>();
+    ASSERT_TRUE(skeleton != nullptr && skeleton->Initialize(false)) << m_log.GetText();
+    const engine::SkeletonData& data = skeleton->GetSkeleton()->GetData();
+    for (const std::string finger : {"thumb", "index", "middle", "ring", "little"}) {
+        EXPECT_GE(data.FindBone(finger + "_bone_tip"), 0) << finger;
+        EXPECT_GE(data.FindSlot(finger + "_ring_slot"), 0) << finger;
+    }
+    // Any shape fits any finger: the nail regions share one size.
+    const engine::SkeletonAtlas& atlas = *skeleton->m_skeletonDataAsset->m_atlas;
+    const engine::AtlasRegion* first = nullptr;
+    for (const char* shape : {"nail_round_large_outline_Duplicate", "nail_oval_large_outline", "nail_round_large_outline",
+                              "nail_almond_large_outline", "nail_square_large_outline"}) {
+        int page = -1;
+        const engine::AtlasRegion* region = nullptr;
+        ASSERT_TRUE(atlas.FindRegion(shape, page, region)) << shape;
+        if (first == nullptr) first = region;
+        EXPECT_EQ(region->m_width, first->m_width) << shape;
+        EXPECT_EQ(region->m_height, first->m_height) << shape;
     }
     EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
 }
