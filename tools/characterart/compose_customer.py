@@ -40,7 +40,20 @@ SYLPHINE = {"hair_style": "coily",
     "lid_shadow": "#c9a4ff",
 }
 
-LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE)]
+LUPETTA = {"hair_style": "straight", "freckles": True,
+    "skin": "#f6d2bd", "skin_shade": "#d9a48a", "skin_light": "#fde6d8",
+    "hair": "#d9692e", "hair_shade": "#a84a1c", "hair_light": "#f08a4a",
+    "iris": "#3f7f5a", "iris_light": "#7cc08f",
+    "lip": "#e5797f", "lip_shade": "#c25a64",
+    "brow": "#a8501f", "blush": "#ff9c9c",
+    "top": "#7cc6f2", "top_shade": "#4fa3d6", "top_trim": "#ffffff",
+    "bottom": "#ff8fb0", "bottom_shade": "#e06a90",
+    "shoe": "#a58cf0", "shoe_shade": "#7f68cc",
+    "bow": "#ffd35c", "bow_shade": "#e0ae2b",
+    "lid_shadow": "#ffc2a8",
+}
+
+LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE), ("lupetta", LUPETTA)]
 
 
 def svg(w, h, body):
@@ -104,8 +117,10 @@ def parts(c):
     <stop offset="0" stop-color="{c['skin_light']}"/><stop offset="1" stop-color="{c['skin']}"/></radialGradient></defs>
   <path d="M116 6 C 50 6 6 50 6 118 C 6 190 56 246 116 246 C 176 246 226 190 226 118 C 226 50 182 6 116 6 Z"
         fill="url(#fc)" stroke="{c['skin_shade']}" stroke-width="5"/>''')
+    freckles = "".join('<circle cx="%d" cy="%d" r="2.2" fill="%s" opacity="0.7"/>' % (x, y, c["skin_shade"])
+                       for x, y in ((12, 10), (22, 7), (32, 11), (17, 17), (28, 18))) if c.get("freckles") else ""
     p["cheek"] = (44, 28, f'''
-  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>''')
+  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>{freckles}''')
     p["eyeshadow"] = (72, 36, f'''
   <defs><radialGradient id="es" cx="0.5" cy="0.9" r="0.6">
     <stop offset="0" stop-color="{c['lid_shadow']}" stop-opacity="0.7"/><stop offset="1" stop-color="{c['lid_shadow']}" stop-opacity="0"/></radialGradient></defs>
