@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""Composes the customer rig: writes the SVG parts of one look into
+content/Skeletons/Character/art/ and the skeleton into content/Skeletons/Character/Character.json.
+
+Every part is drawn at 100 pixels per skeleton unit, so the packed region is its natural size.
+A look is a palette; the rig (bones, slots, animations) is the same for every customer.
+Run from the repository root: python3 tools/characterart/compose_customer.py
+"""
+import json
+import math
+import os
+
+PX = 100  # pixels per skeleton unit
+
+# The first look is the rig's default skin; every other look is a skin of its own name whose
+# regions carry the look's name as a prefix.
+MORVELLA = {"hair_style": "straight",
+    "skin": "#c98b62", "skin_shade": "#a86c47", "skin_light": "#e0a67c",
+    "hair": "#4a2c22", "hair_shade": "#2f1a14", "hair_light": "#7a4a35",
+    "iris": "#6b3f22", "iris_light": "#a8703e",
+    "lip": "#d46a6a", "lip_shade": "#b04f56",
+    "brow": "#3a221a", "blush": "#ff8f8f",
+    "top": "#ff9e7a", "top_shade": "#e07a5a", "top_trim": "#fff3e6",
+    "bottom": "#4fb3a9", "bottom_shade": "#37918a",
+    "shoe": "#f7c948", "shoe_shade": "#d9a62b",
+    "bow": "#ff6f91", "bow_shade": "#d94d73",
+    "lid_shadow": "#f2a3b5",
+}
+
+SYLPHINE = {"hair_style": "coily",
+    "skin": "#7a4a32", "skin_shade": "#5a3322", "skin_light": "#94603f",
+    "hair": "#2a1c1c", "hair_shade": "#140c0c", "hair_light": "#4a3434",
+    "iris": "#3e2516", "iris_light": "#7a4f2c",
+    "lip": "#b84a5e", "lip_shade": "#8a3444",
+    "brow": "#1e1212", "blush": "#ff7a8a",
+    "top": "#b59cf0", "top_shade": "#8f74d2", "top_trim": "#fff6c9",
+    "bottom": "#ffcf5c", "bottom_shade": "#e0a93a",
+    "shoe": "#ff7aa8", "shoe_shade": "#d9558a",
+    "bow": "#5ad1c4", "bow_shade": "#34a99c",
+    "lid_shadow": "#c9a4ff",
+}
+
+LUPETTA = {"hair_style": "straight", "freckles": True,
+    "skin": "#f6d2bd", "skin_shade": "#d9a48a", "skin_light": "#fde6d8",
+    "hair": "#d9692e", "hair_shade": "#a84a1c", "hair_light": "#f08a4a",
+    "iris": "#3f7f5a", "iris_light": "#7cc08f",
+    "lip": "#e5797f", "lip_shade": "#c25a64",
+    "brow": "#a8501f", "blush": "#ff9c9c",
+    "top": "#7cc6f2", "top_shade": "#4fa3d6", "top_trim": "#ffffff",
+    "bottom": "#ff8fb0", "bottom_shade": "#e06a90",
+    "shoe": "#a58cf0", "shoe_shade": "#7f68cc",
+    "bow": "#ffd35c", "bow_shade": "#e0ae2b",
+    "lid_shadow": "#ffc2a8",
+}
+
+LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE), ("lupetta", LUPETTA)]
+
+
+def svg(w, h, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s\n</svg>\n'
+            % (w, h, w, h, body))
+
+
+def parts(c):
+    """Name -> (width px, height px, svg body). Outlines are a darker tone of the fill."""
+    p = {}
+    p["shadow"] = (260, 50, '<ellipse cx="130" cy="25" rx="124" ry="20" fill="#5a3a4a" opacity="0.18"/>')
+    p["hair_back"] = (300, 330, f'''
+  <defs><linearGradient id="hb" x1="0" y1="0" x2="0" y2="1">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></linearGradient></defs>
+  <path d="M150 8 C 60 8 20 70 22 150 C 24 200 10 240 18 290 C 24 318 60 322 80 300
+           C 92 318 120 320 132 300 L 168 300 C 180 320 208 318 220 300 C 240 322 276 318 282 290
+           C 290 240 276 200 278 150 C 280 70 240 8 150 8 Z"
+        fill="url(#hb)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M60 120 C 50 180 56 240 48 286" fill="none" stroke="{c['hair_shade']}" stroke-width="4" stroke-linecap="round" opacity="0.45"/>
+  <path d="M240 120 C 250 180 244 240 252 286" fill="none" stroke="{c['hair_shade']}" stroke-width="4" stroke-linecap="round" opacity="0.45"/>''')
+    p["leg"] = (46, 172, f'''
+  <rect x="5" y="3" width="36" height="166" rx="18" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>''')
+    p["shoe"] = (84, 46, f'''
+  <path d="M10 38 C 4 38 4 22 14 16 C 24 8 40 4 54 8 C 70 12 80 22 80 32 C 80 40 74 42 66 42 L 16 42 C 12 42 10 40 10 38 Z"
+        fill="{c['shoe']}" stroke="{c['shoe_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M18 30 L 74 30" stroke="{c['shoe_shade']}" stroke-width="3" opacity="0.6"/>
+  <ellipse cx="38" cy="16" rx="12" ry="4" fill="#ffffff" opacity="0.5"/>''')
+    p["neck"] = (44, 52, f'''
+  <rect x="4" y="0" width="36" height="50" rx="10" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>
+  <rect x="8" y="0" width="28" height="14" fill="{c['skin_shade']}" opacity="0.35"/>''')
+    p["body"] = (124, 150, f'''
+  <path d="M32 4 L 92 4 C 112 8 120 24 118 48 L 110 146 L 14 146 L 6 48 C 4 24 12 8 32 4 Z"
+        fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4" stroke-linejoin="round"/>''')
+    p["top"] = (150, 126, f'''
+  <path d="M40 6 C 56 18 94 18 110 6 C 132 12 144 26 144 48 L 130 120 L 20 120 L 6 48 C 6 26 18 12 40 6 Z"
+        fill="{c['top']}" stroke="{c['top_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M40 6 C 56 28 94 28 110 6" fill="none" stroke="{c['top_trim']}" stroke-width="7" stroke-linecap="round"/>
+  <circle cx="50" cy="66" r="7" fill="{c['top_trim']}"/><circle cx="100" cy="80" r="7" fill="{c['top_trim']}"/>
+  <circle cx="74" cy="98" r="7" fill="{c['top_trim']}"/><circle cx="96" cy="48" r="5" fill="{c['top_trim']}"/>
+  <circle cx="44" cy="100" r="5" fill="{c['top_trim']}"/>''')
+    p["bottom"] = (196, 110, f'''
+  <path d="M44 8 L 152 8 L 190 100 C 150 108 46 108 6 100 Z"
+        fill="{c['bottom']}" stroke="{c['bottom_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M70 14 L 54 100 M98 14 L 98 104 M126 14 L 142 100" stroke="{c['bottom_shade']}" stroke-width="3" opacity="0.5"/>
+  <rect x="42" y="4" width="112" height="14" rx="7" fill="{c['bottom_shade']}"/>''')
+    p["arm"] = (40, 150, f'''
+  <rect x="4" y="4" width="32" height="142" rx="16" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>''')
+    p["sleeve"] = (56, 62, f'''
+  <path d="M10 12 C 10 2 46 2 46 12 L 52 56 C 40 60 16 60 4 56 Z"
+        fill="{c['top']}" stroke="{c['top_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M6 54 C 18 58 38 58 50 54" stroke="{c['top_trim']}" stroke-width="5" fill="none" stroke-linecap="round"/>''')
+    p["hand"] = (48, 52, f'''
+  <path d="M10 8 C 10 2 38 2 38 8 L 42 30 C 44 46 34 50 24 50 C 12 50 4 44 6 30 Z"
+        fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <path d="M38 22 C 46 24 46 34 40 36" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="3"/>''')
+    p["ear"] = (34, 46, f'''
+  <ellipse cx="17" cy="23" rx="13" ry="19" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>
+  <ellipse cx="17" cy="23" rx="6" ry="10" fill="{c['skin_shade']}" opacity="0.35"/>''')
+    p["head"] = (232, 252, f'''
+  <defs><radialGradient id="fc" cx="0.45" cy="0.4" r="0.7">
+    <stop offset="0" stop-color="{c['skin_light']}"/><stop offset="1" stop-color="{c['skin']}"/></radialGradient></defs>
+  <path d="M116 6 C 50 6 6 50 6 118 C 6 190 56 246 116 246 C 176 246 226 190 226 118 C 226 50 182 6 116 6 Z"
+        fill="url(#fc)" stroke="{c['skin_shade']}" stroke-width="5"/>''')
+    freckles = "".join('<circle cx="%d" cy="%d" r="2.2" fill="%s" opacity="0.7"/>' % (x, y, c["skin_shade"])
+                       for x, y in ((12, 10), (22, 7), (32, 11), (17, 17), (28, 18))) if c.get("freckles") else ""
+    p["cheek"] = (44, 28, f'''
+  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>{freckles}''')
+    p["eyeshadow"] = (72, 36, f'''
+  <defs><radialGradient id="es" cx="0.5" cy="0.9" r="0.6">
+    <stop offset="0" stop-color="{c['lid_shadow']}" stop-opacity="0.7"/><stop offset="1" stop-color="{c['lid_shadow']}" stop-opacity="0"/></radialGradient></defs>
+  <ellipse cx="36" cy="26" rx="34" ry="18" fill="url(#es)"/>''')
+    p["eyelid"] = (64, 30, f'''
+  <path d="M4 28 C 12 6 52 6 60 28 Z" fill="{c['skin_light']}" opacity="0.55"/>''')
+    p["eye"] = (58, 64, f'''
+  <ellipse cx="29" cy="32" rx="25" ry="28" fill="#ffffff" stroke="{c['skin_shade']}" stroke-width="3"/>''')
+    p["iris"] = (42, 46, f'''
+  <defs><radialGradient id="ir" cx="0.5" cy="0.6" r="0.55">
+    <stop offset="0" stop-color="{c['iris_light']}"/><stop offset="1" stop-color="{c['iris']}"/></radialGradient></defs>
+  <ellipse cx="21" cy="23" rx="19" ry="21" fill="url(#ir)"/>
+  <ellipse cx="21" cy="24" rx="10" ry="11" fill="#22140f"/>
+  <ellipse cx="14" cy="14" rx="6" ry="7" fill="#ffffff"/>
+  <circle cx="28" cy="32" r="3" fill="#ffffff" opacity="0.85"/>''')
+    p["eyeliner_base"] = (64, 20, f'''
+  <path d="M5 16 C 14 2 50 2 59 16" fill="none" stroke="#3a2420" stroke-width="4" stroke-linecap="round"/>''')
+    p["eyeliner"] = (68, 22, '''
+  <path d="M6 18 C 14 4 50 4 60 16 L 66 10" fill="none" stroke="#3a2420" stroke-width="2" stroke-linecap="round" opacity="0"/>''')
+    p["eyelash"] = (72, 30, f'''
+  <path d="M8 26 C 16 10 52 8 62 20" fill="none" stroke="#2a1a16" stroke-width="5" stroke-linecap="round"/>
+  <path d="M54 14 L 66 6 M60 19 L 70 14 M46 11 L 54 3" stroke="#2a1a16" stroke-width="4" stroke-linecap="round"/>''')
+    p["eyebrow"] = (54, 18, f'''
+  <path d="M6 13 C 16 3 38 3 48 9" fill="none" stroke="{c['brow']}" stroke-width="7" stroke-linecap="round"/>''')
+    p["nose"] = (22, 14, f'''
+  <path d="M4 4 C 8 12 14 12 18 4" fill="none" stroke="{c['skin_shade']}" stroke-width="4" stroke-linecap="round"/>''')
+    p["mouth_open"] = (52, 34, f'''
+  <path d="M4 4 C 14 6 38 6 48 4 C 46 22 36 31 26 31 C 16 31 6 22 4 4 Z" fill="#8a2f3c" stroke="{c['lip_shade']}" stroke-width="3" stroke-linejoin="round"/>
+  <path d="M8 6 C 18 8 34 8 44 6 L 42 12 C 32 14 20 14 10 12 Z" fill="#ffffff"/>
+  <ellipse cx="26" cy="25" rx="10" ry="5" fill="#ff8a9a"/>''')
+    p["lip_top"] = (48, 14, f'''
+  <path d="M3 3 C 12 9 18 5 24 8 C 30 5 36 9 45 3 C 36 13 12 13 3 3 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>''')
+    p["lip_bottom"] = (44, 16, f'''
+  <path d="M6 2 C 14 7 30 7 38 2 C 33 14 11 14 6 2 Z" fill="{c['lip']}" stroke="{c['lip_shade']}" stroke-width="2" stroke-linejoin="round"/>
+  <ellipse cx="22" cy="8" rx="6" ry="2" fill="#ffffff" opacity="0.4"/>''')
+    p["hair_front"] = (256, 134, f'''
+  <defs><linearGradient id="hf" x1="0" y1="0" x2="0" y2="1">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></linearGradient></defs>
+  <path d="M128 6 C 54 6 8 44 10 104 C 12 124 22 130 30 118 C 38 96 52 80 70 72
+           C 96 92 140 84 160 62 C 178 82 206 90 224 104 C 232 124 246 124 248 104
+           C 250 44 202 6 128 6 Z"
+        fill="url(#hf)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M80 26 C 100 16 130 14 150 20" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.25"/>''')
+    p["bow"] = (72, 48, f'''
+  <path d="M36 24 L 8 6 C 2 4 2 44 8 42 Z M36 24 L 64 6 C 70 4 70 44 64 42 Z"
+        fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <circle cx="36" cy="24" r="9" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4"/>''')
+    if c["hair_style"] == "coily":
+        p["hair_back"] = (360, 390, f'''
+  <defs><radialGradient id="hb" cx="0.45" cy="0.35" r="0.6">
+    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></radialGradient></defs>
+  <path d="{cloud(180, 176, 160, 142, 22, 26)}" fill="url(#hb)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  {curls(180, 176, 120, 100, 14, c['hair_shade'])}''')
+        p["hair_front"] = (256, 134, f'''
+  <path d="{cloud(128, 58, 112, 36, 12, 14)}" fill="{c['hair']}" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
+  {curls(128, 56, 80, 18, 7, c['hair_shade'])}''')
+    return p
+
+
+def cloud(cx, cy, rx, ry, bumps, bump_radius):
+    """A closed outline of outward bumps around an ellipse: coily hair's soft silhouette."""
+    points = [(cx + rx * math.cos(2 * math.pi * i / bumps), cy + ry * math.sin(2 * math.pi * i / bumps))
+              for i in range(bumps)]
+    d = "M%.1f %.1f" % points[0]
+    for i in range(bumps):
+        x, y = points[(i + 1) % bumps]
+        d += " A%d %d 0 0 1 %.1f %.1f" % (bump_radius, bump_radius, x, y)
+    return d + " Z"
+
+
+def curls(cx, cy, rx, ry, count, colour):
+    """Small curl strokes scattered inside an ellipse, for texture."""
+    out = []
+    for i in range(count):
+        a = 2.399963 * i  # golden angle: an even scatter
+        r = math.sqrt((i + 0.5) / count)
+        x, y = cx + rx * r * math.cos(a), cy + ry * r * math.sin(a)
+        out.append('<path d="M%.1f %.1f a8 8 0 1 1 10 6" fill="none" stroke="%s" stroke-width="3" '
+                   'stroke-linecap="round" opacity="0.4"/>' % (x - 5, y, colour))
+    return "\n  ".join(out)
+
+
+def region(name, x, y, w_px, h_px, **extra):
+    a = {"type": "region", "region": name, "x": x, "y": y, "width": w_px / PX, "height": h_px / PX}
+    a.update(extra)
+    return a
+
+
+def rig(looks):
+    bones = [
+        {"name": "root"},
+        {"name": "shadow", "parent": "root", "y": 0.05},
+        {"name": "hip", "parent": "root", "y": 1.95},
+        {"name": "leg_left", "parent": "hip", "x": -0.3},
+        {"name": "leg_right", "parent": "hip", "x": 0.3},
+        {"name": "foot_left", "parent": "leg_left", "y": -1.72},
+        {"name": "foot_right", "parent": "leg_right", "y": -1.72},
+        {"name": "torso", "parent": "hip", "y": 0.05},
+        {"name": "neck", "parent": "torso", "y": 1.42},
+        {"name": "head", "parent": "neck", "y": 0.12},
+        {"name": "hair_root_back", "parent": "head", "y": 1.3},
+        {"name": "hair_root_front", "parent": "head", "y": 1.98},
+        {"name": "hair_accessory", "parent": "hair_root_front", "x": 0.78, "y": 0.32, "rotation": -20},
+        {"name": "eye_left", "parent": "head", "x": -0.46, "y": 1.0, "scaleX": 1.15, "scaleY": 1.15},
+        {"name": "eye_right", "parent": "head", "x": 0.46, "y": 1.0, "scaleX": 1.15, "scaleY": 1.15},
+        {"name": "iris_left", "parent": "eye_left", "y": -0.03},
+        {"name": "iris_right", "parent": "eye_right", "y": -0.03},
+        {"name": "eyebrow_left", "parent": "head", "x": -0.46, "y": 1.5},
+        {"name": "eyebrow_right", "parent": "head", "x": 0.46, "y": 1.5},
+        {"name": "mouth", "parent": "head", "y": 0.38},
+        {"name": "arm_left", "parent": "torso", "x": -0.6, "y": 1.26, "rotation": -8},
+        {"name": "arm_right", "parent": "torso", "x": 0.6, "y": 1.26, "rotation": 8},
+        {"name": "hand_left", "parent": "arm_left", "y": -1.38},
+        {"name": "hand_right", "parent": "arm_right", "y": -1.38},
+    ]
+    # (slot, bone, attachment, x, y, mirrored)
+    layout = [
+        ("shadow", "shadow", "shadow", 0, 0, False),
+        ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
+        ("leg_left", "leg_left", "leg", 0, -0.84, False),
+        ("leg_right", "leg_right", "leg", 0, -0.84, True),
+        ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
+        ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
+        ("neck", "neck", "neck", 0, 0.06, False),
+        ("body", "torso", "body", 0, 0.72, False),
+        ("bottom", "torso", "bottom", 0, 0.02, False),
+        ("top", "torso", "top", 0, 0.88, False),
+        ("arm_left", "arm_left", "arm", 0, -0.66, False),
+        ("arm_right", "arm_right", "arm", 0, -0.66, True),
+        ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
+        ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
+        ("hand_left", "hand_left", "hand", 0, -0.12, True),
+        ("hand_right", "hand_right", "hand", 0, -0.12, False),
+        ("ear_left", "head", "ear", -1.1, 0.95, False),
+        ("ear_right", "head", "ear", 1.1, 0.95, True),
+        ("head", "head", "head", 0, 1.14, False),
+        ("cheek_left", "head", "cheek", -0.72, 0.6, False),
+        ("cheek_right", "head", "cheek", 0.72, 0.6, False),
+        ("makeup/eyeshadow_left", "eye_left", "eyeshadow", 0, 0.26, True),
+        ("makeup/eyeshadow_right", "eye_right", "eyeshadow", 0, 0.26, False),
+        ("makeup/eyelid_left", "eye_left", "eyelid", 0, 0.3, True),
+        ("makeup/eyelid_right", "eye_right", "eyelid", 0, 0.3, False),
+        ("eye_left", "eye_left", "eye", 0, 0, False),
+        ("eye_right", "eye_right", "eye", 0, 0, False),
+        ("iris_left", "iris_left", "iris", 0, 0, False),
+        ("iris_right", "iris_right", "iris", 0, 0, False),
+        ("eyeliner_left_base", "eye_left", "eyeliner_base", 0, 0.2, True),
+        ("eyeliner_right_base", "eye_right", "eyeliner_base", 0, 0.2, False),
+        ("makeup/eyeliner_left", "eye_left", "eyeliner", -0.02, 0.22, True),
+        ("makeup/eyeliner_right", "eye_right", "eyeliner", 0.02, 0.22, False),
+        ("eyelash_left", "eye_left", "eyelash", -0.03, 0.24, True),
+        ("eyelash_right", "eye_right", "eyelash", 0.03, 0.24, False),
+        ("eyebrow_left", "eyebrow_left", "eyebrow", 0, 0, True),
+        ("eyebrow_right", "eyebrow_right", "eyebrow", 0, 0, False),
+        ("nose", "head", "nose", 0, 0.68, False),
+        ("mouth", "mouth", None, 0, -0.1, False),
+        ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
+        ("lip_top", "mouth", "lip_top", 0, 0.04, False),
+        ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
+        ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
+    ]
+    slots = []
+    for slot, bone, att, _, _, _ in layout:
+        entry = {"name": slot, "bone": bone}
+        if att:
+            entry["attachment"] = att
+        slots.append(entry)
+    skins = {}
+    for look, p in looks:
+        skin = {}
+        for slot, _, att, x, y, mirrored in layout:
+            name = att if att else "mouth_open"
+            w, h, _ = p[name]
+            extra = {"scaleX": -1} if mirrored else {}
+            skin[slot] = {name: region(region_name(look, name), x, y, w, h, **extra)}
+        skins[look] = skin
+    return {"skeleton": {"name": "Character"}, "bones": bones, "slots": slots,
+            "skins": skins, "animations": animations()}
+
+
+def region_name(look, part):
+    return part if look == "default" else look + "_" + part
+
+
+def ease():
+    return [0.42, 0, 0.58, 1]
+
+
+def keys(values, kind, loop_len):
+    """values: list of (time, value or (x, y)); eased between keys."""
+    out = []
+    for t, v in values:
+        k = {"time": t}
+        if kind == "rotate":
+            k["value"] = v
+        else:
+            k["x"], k["y"] = v
+        if t < loop_len:
+            k["curve"] = ease()
+        out.append(k)
+    return out
+
+
+def blink(start):
+    return [(0, (1, 1)), (start, (1, 1)), (start + 0.06, (1, 0.08)), (start + 0.14, (1, 1))]
+
+
+def animations():
+    idle_len, happy_len = 3.0, 1.6
+    eye_blink = keys(blink(2.2) + [(idle_len, (1, 1))], "scale", idle_len)
+    idle = {"bones": {
+        "torso": {"scale": keys([(0, (1, 1)), (1.5, (1.02, 1.015)), (3.0, (1, 1))], "scale", idle_len)},
+        "head": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
+        "hair_root_back": {"rotate": keys([(0, 0), (1.6, -1.5), (3.0, 0)], "rotate", idle_len)},
+        "arm_left": {"rotate": keys([(0, 0), (1.5, -3), (3.0, 0)], "rotate", idle_len)},
+        "arm_right": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
+        "eye_left": {"scale": eye_blink},
+        "eye_right": {"scale": eye_blink},
+    }, "duration": idle_len}
+    happy = {"bones": {
+        "hip": {"translate": keys([(0, (0, 0)), (0.25, (0, 0.28)), (0.5, (0, 0)), (0.75, (0, 0.2)),
+                                   (1.0, (0, 0)), (happy_len, (0, 0))], "translate", happy_len)},
+        "head": {"rotate": keys([(0, 0), (0.3, -6), (0.7, 6), (1.1, -3), (happy_len, 0)], "rotate", happy_len)},
+        "arm_left": {"rotate": keys([(0, 0), (0.3, -150), (1.1, -150), (happy_len, 0)], "rotate", happy_len)},
+        "arm_right": {"rotate": keys([(0, 0), (0.3, 150), (1.1, 150), (happy_len, 0)], "rotate", happy_len)},
+        "eyebrow_left": {"translate": keys([(0, (0, 0)), (0.3, (0, 0.08)), (1.2, (0, 0.08)), (happy_len, (0, 0))], "translate", happy_len)},
+        "eyebrow_right": {"translate": keys([(0, (0, 0)), (0.3, (0, 0.08)), (1.2, (0, 0.08)), (happy_len, (0, 0))], "translate", happy_len)},
+    }, "slots": {
+        "mouth": {"attachment": [{"time": 0, "name": None}, {"time": 0.15, "name": "mouth_open"},
+                                 {"time": 1.3, "name": None}]},
+        "lip_bottom": {"attachment": [{"time": 0, "name": "lip_bottom"}, {"time": 0.15, "name": None},
+                                      {"time": 1.3, "name": "lip_bottom"}]},
+    }, "duration": happy_len}
+    return {"idle": idle, "happy": happy, "blink": blink_only(), "surprised": surprised(), "laugh": laugh(),
+            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance()}
+
+
+def held(bone_keys, length):
+    """Bone timelines from {bone: {timeline: [(time, value)]}}, eased, over length seconds."""
+    return {bone: {kind: keys(values, kind, length) for kind, values in timelines.items()}
+            for bone, timelines in bone_keys.items()}
+
+
+def open_mouth(start, end):
+    return {"mouth": {"attachment": [{"time": 0, "name": None}, {"time": start, "name": "mouth_open"},
+                                     {"time": end, "name": None}]},
+            "lip_bottom": {"attachment": [{"time": 0, "name": "lip_bottom"}, {"time": start, "name": None},
+                                          {"time": end, "name": "lip_bottom"}]}}
+
+
+def blink_only():
+    length = 0.3
+    eye = [(0, (1, 1)), (0.08, (1, 0.08)), (0.18, (1, 1)), (length, (1, 1))]
+    return {"bones": held({"eye_left": {"scale": eye}, "eye_right": {"scale": eye}}, length), "duration": length}
+
+
+def surprised():
+    length = 1.4
+    brow = [(0, (0, 0)), (0.15, (0, 0.14)), (1.0, (0, 0.14)), (length, (0, 0))]
+    eye = [(0, (1, 1)), (0.15, (1.12, 1.12)), (1.0, (1.12, 1.12)), (length, (1, 1))]
+    return {"bones": held({
+        "eyebrow_left": {"translate": brow}, "eyebrow_right": {"translate": brow},
+        "eye_left": {"scale": eye}, "eye_right": {"scale": eye},
+        "mouth": {"scale": [(0, (1, 1)), (0.15, (0.6, 1.1)), (1.0, (0.6, 1.1)), (length, (1, 1))]},
+        "torso": {"scale": [(0, (1, 1)), (0.15, (0.98, 1.04)), (0.5, (1, 1)), (length, (1, 1))]},
+        "head": {"translate": [(0, (0, 0)), (0.15, (0, 0.06)), (1.0, (0, 0.06)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.2, -25), (1.0, -25), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.2, 25), (1.0, 25), (length, 0)]},
+    }, length), "slots": open_mouth(0.1, 1.1), "duration": length}
+
+
+def laugh():
+    length = 1.8
+    shake = [(0, (0, 0))] + [(0.15 + 0.2 * i, (0, 0.05 if i % 2 == 0 else -0.02)) for i in range(7)] + [(length, (0, 0))]
+    squint = [(0, (1, 1)), (0.15, (1, 0.55)), (1.5, (1, 0.55)), (length, (1, 1))]
+    return {"bones": held({
+        "head": {"translate": shake, "rotate": [(0, 0), (0.2, 8), (1.5, 8), (length, 0)]},
+        "torso": {"rotate": [(0, 0), (0.2, -4), (1.5, -4), (length, 0)]},
+        "eye_left": {"scale": squint}, "eye_right": {"scale": squint},
+        "arm_left": {"rotate": [(0, 0), (0.25, -22), (1.5, -22), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.25, 22), (1.5, 22), (length, 0)]},
+    }, length), "slots": open_mouth(0.1, 1.55), "duration": length}
+
+
+def unhappy():
+    length = 1.6
+    return {"bones": held({
+        "head": {"rotate": [(0, 0), (0.3, -6), (1.2, -6), (length, 0)],
+                 "translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        # Inner ends up: sad, never cross.
+        "eyebrow_left": {"rotate": [(0, 0), (0.3, 12), (1.2, 12), (length, 0)]},
+        "eyebrow_right": {"rotate": [(0, 0), (0.3, -12), (1.2, -12), (length, 0)]},
+        # A mirrored smile is a pout.
+        "mouth": {"scale": [(0, (1, 1)), (0.25, (0.9, -1)), (1.25, (0.9, -1)), (length, (1, 1))]},
+        "iris_left": {"translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        "iris_right": {"translate": [(0, (0, 0)), (0.3, (0, -0.06)), (1.2, (0, -0.06)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.3, 6), (1.2, 6), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.3, -6), (1.2, -6), (length, 0)]},
+    }, length), "duration": length}
+
+
+def wave():
+    length = 2.0
+    swing = [(0, 0), (0.3, 150)] + [(0.45 + 0.25 * i, 165 if i % 2 == 0 else 135) for i in range(5)] + [(length, 0)]
+    return {"bones": held({
+        "arm_right": {"rotate": swing},
+        "head": {"rotate": [(0, 0), (0.3, -5), (1.6, -5), (length, 0)]},
+    }, length), "slots": open_mouth(0.3, 1.6), "duration": length}
+
+
+def walk_bones(length, steps):
+    step = length / steps
+    bob = [(0, (0, 0))]
+    legs_l, legs_r, arms_l, arms_r = [(0, 0)], [(0, 0)], [(0, 0)], [(0, 0)]
+    for i in range(steps):
+        t, mid = step * (i + 1), step * (i + 0.5)
+        sign = 1 if i % 2 == 0 else -1
+        bob += [(mid, (0, 0.08)), (t, (0, 0))]
+        legs_l += [(mid, 14 * sign), (t, 0)]
+        legs_r += [(mid, -14 * sign), (t, 0)]
+        arms_l += [(mid, -16 * sign), (t, 0)]
+        arms_r += [(mid, -16 * sign), (t, 0)]
+    return {"hip": {"translate": bob}, "leg_left": {"rotate": legs_l}, "leg_right": {"rotate": legs_r},
+            "arm_left": {"rotate": arms_l}, "arm_right": {"rotate": arms_r}}
+
+
+def walk():
+    length = 1.0
+    return {"bones": held(walk_bones(length, 2), length), "duration": length}
+
+
+def entrance():
+    """The customer walks in from the right and greets the player."""
+    length = 3.2
+    bones = walk_bones(2.0, 4)
+    bones["root"] = {"translate": [(0, (6, 0)), (2.0, (0, 0)), (length, (0, 0))]}
+    bones["arm_right"]["rotate"] += [(2.3, 150), (2.6, 165), (2.9, 140), (length, 0)]
+    return {"bones": held(bones, length), "slots": open_mouth(2.1, 3.0), "duration": length}
+
+
+def main():
+    base = os.path.join("content", "Skeletons", "Character")
+    art = os.path.join(base, "art")
+    os.makedirs(art, exist_ok=True)
+    looks = [(look, parts(palette)) for look, palette in LOOKS]
+    for look, p in looks:
+        for name, (w, h, body) in p.items():
+            with open(os.path.join(art, region_name(look, name) + ".svg"), "w") as f:
+                f.write(svg(w, h, body))
+    with open(os.path.join(base, "Character.json"), "w") as f:
+        json.dump(rig(looks), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
