@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/NativeMessageQueue.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,8 @@ std::string LoadedMessage(bool in_loaded) {
 StandInSdk::StandInSdk(engine::World& io_world, StandInSdkSettings in_settings)
     : m_world(io_world), m_queue(io_world.GetContext().Get<NativeMessageQueue>()),
       m_settings(std::move(in_settings)) {}
+
+StandInSdk::~StandInSdk() = default;
 
 StandInSdk& StandInSdk::Of(engine::World& io_world) {
     engine::WorldContext& context = io_world.GetContext();
@@ -82,6 +85,23 @@ bool StandInSdk::ShowBanner() {
 
 void StandInSdk::HideBanner() {
     m_queue.Post(k_hostObject, "OnBannersStatusChange", nlohmann::ordered_json{{"adHeight", 0.0f}}.dump());
+}
+
+AnalyticsLog& StandInSdk::Analytics() {
+    if (!m_analytics) m_analytics = std::make_unique<AnalyticsLog>(m_world.GetRoots().m_cache / "analytics" / "events.jsonl");
+    return *m_analytics;
+}
+
+void StandInSdk::LogEvent(std::string_view in_name, std::string_view in_paramsJson, bool in_timed) {
+    Analytics().Write(in_timed ? "timedStart" : "event", in_name, in_paramsJson);
+}
+
+void StandInSdk::EndLogEvent(std::string_view in_name, std::string_view in_paramsJson) {
+    Analytics().Write("timedEnd", in_name, in_paramsJson);
+}
+
+void StandInSdk::FlushAnalytics() {
+    if (m_analytics) m_analytics->Flush();
 }
 
 void StandInSdk::Tick(double in_now) {

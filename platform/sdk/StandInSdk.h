@@ -9,6 +9,7 @@
 
 #include "platform/sdk/StandInSdkSettings.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ class World;
 
 namespace platform {
 
+class AnalyticsLog;
 class NativeMessageQueue;
 
 class StandInSdk {
@@ -26,6 +28,7 @@ public:
     static constexpr std::string_view k_sessionKey = "standInSdkSessionNumber";
 
     StandInSdk(engine::World& io_world, StandInSdkSettings in_settings);
+    ~StandInSdk();
     // The running World's SDK, made with the packaged settings on first request.
     static StandInSdk& Of(engine::World& io_world);
 
@@ -51,12 +54,20 @@ public:
     bool ShowBanner();
     void HideBanner();
 
+    // Analytics, appended to "analytics/events.jsonl" under the cache root by a writer thread.
+    // in_paramsJson is a JSON object's text from a JSON writer.
+    void LogEvent(std::string_view in_name, std::string_view in_paramsJson, bool in_timed);
+    void EndLogEvent(std::string_view in_name, std::string_view in_paramsJson);
+    // Blocks until the logged events are in the file (pause, quit).
+    void FlushAnalytics();
+
     // Called at the start of every frame after the queue drained: ends a card whose time is up.
     void Tick(double in_now);
 
 private:
     enum class Showing { NONE, INTERSTITIAL, REWARDED };
     bool Show(Showing in_kind, std::string_view in_shownMessage);
+    AnalyticsLog& Analytics();
 
     engine::World& m_world;
     NativeMessageQueue& m_queue;
@@ -68,6 +79,7 @@ private:
     bool m_rewardedReady = false;
     Showing m_showing = Showing::NONE;
     double m_showEnds = 0.0;
+    std::unique_ptr<AnalyticsLog> m_analytics;  // made by the first event
 };
 
 } // namespace platform
