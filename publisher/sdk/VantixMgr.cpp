@@ -5,6 +5,7 @@
 #include "engine/io/Resources.h"
 #include "platform/sdk/StandInSdk.h"
 #include "publisher/sdk/QMPlugins.h"
+#include "publisher/sdk/VantixAnalyticsService.h"
 #include "publisher/sdk/VantixAppLifeCycleMgrStub.h"
 #include "publisher/sdk/VantixBannersService.h"
 #include "publisher/sdk/VantixEventSystem.h"
@@ -37,6 +38,7 @@ template <class T> T* VantixMgr::GetService(std::unique_ptr<T>& io_cached) {
 VantixLocationManagerService* VantixMgr::GetLocationManagerService() { return GetService(m_locationsMgrService); }
 VantixBannersService* VantixMgr::GetBannersService() { return GetService(m_bannersService); }
 VantixRewardedAds* VantixMgr::GetRewardedAdsService() { return GetService(m_rewardedAdsService); }
+VantixAnalyticsService* VantixMgr::GetAnalyticsService() { return GetService(m_analyticsService); }
 
 VantixAppLifeCycleMgrStub& VantixMgr::GetAppLifecycleManager() {
     if (!m_appLifeCycleMgr) m_appLifeCycleMgr = std::make_unique<VantixAppLifeCycleMgrStub>(m_world);
@@ -58,6 +60,7 @@ bool VantixMgr::Setup(std::string_view /*in_language*/, std::string_view /*in_co
     if (VantixLocationManagerService* locations = GetLocationManagerService()) locations->Setup();
     if (VantixBannersService* banners = GetBannersService()) banners->Setup();
     if (VantixRewardedAds* rewarded = GetRewardedAdsService()) rewarded->Setup();
+    if (VantixAnalyticsService* analytics = GetAnalyticsService()) analytics->Setup();
 
     VantixAppLifeCycleMgrStub& lifeCycle = GetAppLifecycleManager();
     lifeCycle.Init();

@@ -16,6 +16,7 @@ class World;
 
 namespace game {
 
+class VantixAnalyticsService;
 class VantixAppLifeCycleMgrStub;
 class VantixBannersService;
 class VantixLocationManagerService;
@@ -34,6 +35,7 @@ public:
     VantixLocationManagerService* GetLocationManagerService();
     VantixBannersService* GetBannersService();
     VantixRewardedAds* GetRewardedAdsService();
+    VantixAnalyticsService* GetAnalyticsService();
     VantixAppLifeCycleMgrStub& GetAppLifecycleManager();
     // The location manager when one was made, without making it or logging.
     const VantixLocationManagerService* FindLocationManagerService() const { return m_locationsMgrService.get(); }
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<VantixLocationManagerService> m_locationsMgrService;
     std::unique_ptr<VantixBannersService> m_bannersService;
     std::unique_ptr<VantixRewardedAds> m_rewardedAdsService;
+    std::unique_ptr<VantixAnalyticsService> m_analyticsService;
     std::unique_ptr<VantixAppLifeCycleMgrStub> m_appLifeCycleMgr;
 };
 
