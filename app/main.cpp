@@ -11,6 +11,7 @@
 #include "flow/testscene/FlowTestSceneInstall.h"
 #include "framework/FrameworkInstall.h"
 #include "lobby/LobbyInstall.h"
+#include "platform/PlatformInstall.h"
 #include "progress/ProgressInstall.h"
 #include "publisher/PublisherInstall.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     engine::Application application;
     return application.Run(settings, [](engine::World& io_world) {
         engine::InstallEngine(io_world);
+        platform::InstallPlatform(io_world);
         engine::InstallEngineTestScene(io_world);
         game::InstallFramework(io_world);
         game::InstallFlow(io_world);

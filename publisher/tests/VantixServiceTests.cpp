@@ -1,0 +1,99 @@
+#include "publisher/VantixService.h"
+
+#include "engine/core/Log.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "engine/testing/TestWorld.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/core/ServiceProvider.h"
+#include "platform/PlatformInstall.h"
+#include "publisher/PublisherInstall.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class SdkGlobalDirector final : public GlobalDirector {
+protected:
+    void OnStartAddServicesState() override {
+        GlobalDirector::OnStartAddServicesState();
+        m_serviceProvider->RegisterService<VantixService>();
+    }
+};
+
+struct VantixServiceFixture : ::testing::Test {
+    engine::testing::TestWorld m_world{0.03};
+    engine::ScopedLogCapture m_log;
+
+    VantixService& Start(const char* in_settings = "{}") {
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "SdkGlobalDirector"}]})");
+        m_world.WriteData("StreamingAssets/vantix_google.json", R"({"locationMgr": {"locations": {"inScene": {}}}})");
+        m_world.WriteData("Vantix/StandInSdkSettings.json", in_settings);
+        platform::InstallPlatform(m_world.GetWorld());
+        InstallPublisher(m_world.GetWorld());
+        RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        m_world->GetComponentRegistry().Register<SdkGlobalDirector>("SdkGlobalDirector");
+        GlobalDirector::GetInstance();
+        m_world.Step();
+        return *GlobalDirector::Service<VantixService>();
+    }
+};
+
+TEST(VantixAgeTest, GrowsByWholeYearsOfDaysAndKeepsTheDayStamp) {
+    using Stamp = VantixService::AgeStamp;
+    struct Case { Stamp m_stored; int m_year; int m_day; Stamp m_expected; };
+    const Case k_cases[] = {
+        {{8, 2025, 69}, 2026, 68, {8, 2025, 69}},     // 9 March 2026: a day short of a year
+        {{8, 2025, 69}, 2026, 69, {9, 2026, 69}},     // 10 March 2026
+        {{8, 2024, 70}, 2025, 69, {8, 2024, 70}},     // across the leap day one day later
+        {{8, 2024, 70}, 2025, 70, {9, 2025, 70}},
+        {{8, 2025, 354}, 2027, 5, {9, 2026, 354}},    // 20 Dec 2025 -> 5 Jan 2027: one year, not two
+        {{9, 2026, 354}, 2027, 5, {9, 2026, 354}},    // read again the same day: nothing more
+        {{8, 2020, 100}, 2025, 100, {13, 2025, 100}}, // five years unread
+        {{8, 2025, 100}, 2024, 100, {8, 2025, 100}},  // clock set back
+    };
+    for (const Case& c : k_cases) {
+        EXPECT_EQ(VantixService::GrowAge(c.m_stored, c.m_year, c.m_day), c.m_expected)
+            << c.m_stored.m_yearStamp << "/" << c.m_stored.m_dayStamp << " -> " << c.m_year << "/" << c.m_day;
+    }
+}
+
+TEST_F(VantixServiceFixture, BannerRequestedBeforeReadyShowsAtTheReadyEvent) {
+    VantixService& service = Start(R"({"bannerHeight": 100})");
+    int shown = 0;
+    VantixEventSystem::Instance(m_world.GetWorld()).onBannerShownEvent.AddListener([&] { ++shown; });
+    service.ShowBannerAds();
+    m_world.Step(3);
+    EXPECT_FALSE(service.IsVantixReady());
+    EXPECT_EQ(shown, 0);
+    m_world.Step(20);
+    EXPECT_TRUE(service.IsVantixReady());
+    EXPECT_EQ(shown, 1);  // the gate raises ready twice; the request shows once
+}
+
+TEST_F(VantixServiceFixture, RateUsAsksAfterTwoPointsOnceAndNeverAfterRating) {
+    VantixService& service = Start();
+    EXPECT_FALSE(service.IsUserOverCoppaLimit());  // no age set: unknown, under the limit
+    service.OnRateUsSmallSatisfactionPointReached();
+    EXPECT_FALSE(service.ShouldAskToRateUs());
+    service.OnRateUsSmallSatisfactionPointReached();
+    EXPECT_TRUE(service.ShouldAskToRateUs());
+    EXPECT_FALSE(service.ShouldAskToRateUs());
+    service.Rate();
+    EXPECT_TRUE(m_log.Contains("market://details?id="));
+    service.OnRateUsSmallSatisfactionPointReached();
+    service.OnRateUsSmallSatisfactionPointReached();
+    EXPECT_FALSE(service.ShouldAskToRateUs());
+}
+
+TEST_F(VantixServiceFixture, RewardedVideoOnlyWhenReady) {
+    VantixService& service = Start(R"({"rewardedSeconds": 0.05})");
+    EXPECT_FALSE(service.ShowRewardedAd());
+    m_world.Step(20);
+    EXPECT_TRUE(service.IsAdReady());
+    EXPECT_TRUE(service.ShowRewardedAd());
+}
+
+} // namespace
+} // namespace game
