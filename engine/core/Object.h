@@ -21,7 +21,7 @@ public:
     virtual ~Object();
 
     Handle GetHandle() const { return m_handle; }
-    // A number unique among the Objects of this run (Unity-style instance id).
+    // A number unique among the Objects of this run (an instance id).
     uint64_t GetInstanceId() const;
 
     // The live Object behind a handle, or null once it died.
