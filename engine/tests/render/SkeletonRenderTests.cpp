@@ -130,6 +130,13 @@ TEST_F(SkeletonRenderTests, UISkeletonDrawsItsFirstPageInItsRectAndTakesHitsTher
     EXPECT_TRUE(log.Contains("draws its first page only", LogLevel::WARNING));
     EXPECT_NEAR(graphic->GetMeshMax().y, 50.0f, 1e-3f);  // the bounds take the whole figure: the face top, 2.5 up
 
+    // Posed by its animation, it is drawn again on a settled canvas: the hip slides 2 units
+    // (40 pixels) in a second and takes the body (90..110, 60..80) with it.
+    graphic->GetAnimationState()->SetAnimation(0, "move", false);
+    m_test.Step(60);
+    EXPECT_TRUE(Near(FramePixel(140, 70), k_red));
+    EXPECT_TRUE(Near(ReadPixel(100, 70), k_clear));
+
     std::vector<RaycastResult> hits;
     canvas->Raycast({110.0f, 50.0f}, hits);
     EXPECT_EQ(hits.size(), 1u);
