@@ -24,6 +24,16 @@ float DistanceToBox(glm::vec2 in_point, glm::vec2 in_centre, glm::vec2 in_size) 
     return glm::length(outside);
 }
 
+bool BoxContains(glm::vec2 in_point, glm::vec2 in_centre, glm::vec2 in_size) {
+    const glm::vec2 d = glm::abs(in_point - in_centre);
+    return d.x <= in_size.x * 0.5f && d.y <= in_size.y * 0.5f;
+}
+
+void BoxBounds(glm::vec2 in_centre, glm::vec2 in_size, glm::vec2& out_min, glm::vec2& out_max) {
+    out_min = in_centre - in_size * 0.5f;
+    out_max = in_centre + in_size * 0.5f;
+}
+
 // Where a local ray crosses the plane z = 0, if it does ahead of its origin.
 bool CrossPlane(const glm::vec3& in_origin, const glm::vec3& in_direction, float& out_distance, glm::vec2& out_point) {
     if (std::abs(in_direction.z) < 1e-8f) return false;
@@ -102,14 +112,10 @@ void Collider::GetLocalOutline(std::vector<glm::vec2>& out_points) const {
 void BoxCollider2D::DescribeFields(FieldList<BoxCollider2D>& out_fields) {
     out_fields.Inherit<Collider>().Add("m_size", &BoxCollider2D::m_size);
 }
-bool BoxCollider2D::ContainsLocal(glm::vec2 in_point) const {
-    const glm::vec2 d = glm::abs(in_point - m_offset);
-    return d.x <= m_size.x * 0.5f && d.y <= m_size.y * 0.5f;
-}
+bool BoxCollider2D::ContainsLocal(glm::vec2 in_point) const { return BoxContains(in_point, m_offset, m_size); }
 float BoxCollider2D::DistanceLocal(glm::vec2 in_point) const { return DistanceToBox(in_point, m_offset, m_size); }
 void BoxCollider2D::GetLocalBounds(glm::vec2& out_min, glm::vec2& out_max) const {
-    out_min = m_offset - m_size * 0.5f;
-    out_max = m_offset + m_size * 0.5f;
+    BoxBounds(m_offset, m_size, out_min, out_max);
 }
 
 void CircleCollider2D::DescribeFields(FieldList<CircleCollider2D>& out_fields) {
@@ -166,8 +172,7 @@ float CapsuleCollider2D::DistanceLocal(glm::vec2 in_point) const {
     return std::max(DistanceToSegment(in_point, a, b) - GetRoundness(), 0.0f);
 }
 void CapsuleCollider2D::GetLocalBounds(glm::vec2& out_min, glm::vec2& out_max) const {
-    out_min = m_offset - m_size * 0.5f;
-    out_max = m_offset + m_size * 0.5f;
+    BoxBounds(m_offset, m_size, out_min, out_max);
 }
 
 void PolygonCollider2D::DescribeFields(FieldList<PolygonCollider2D>& out_fields) {
@@ -212,14 +217,10 @@ void PolygonCollider2D::GetLocalOutline(std::vector<glm::vec2>& out_points) cons
 void QuadCollider::DescribeFields(FieldList<QuadCollider>& out_fields) {
     out_fields.Inherit<Collider>().Add("m_size", &QuadCollider::m_size);
 }
-bool QuadCollider::ContainsLocal(glm::vec2 in_point) const {
-    const glm::vec2 d = glm::abs(in_point - m_offset);
-    return d.x <= m_size.x * 0.5f && d.y <= m_size.y * 0.5f;
-}
+bool QuadCollider::ContainsLocal(glm::vec2 in_point) const { return BoxContains(in_point, m_offset, m_size); }
 float QuadCollider::DistanceLocal(glm::vec2 in_point) const { return DistanceToBox(in_point, m_offset, m_size); }
 void QuadCollider::GetLocalBounds(glm::vec2& out_min, glm::vec2& out_max) const {
-    out_min = m_offset - m_size * 0.5f;
-    out_max = m_offset + m_size * 0.5f;
+    BoxBounds(m_offset, m_size, out_min, out_max);
 }
 bool QuadCollider::RaycastLocal(const glm::vec3& in_origin, const glm::vec3& in_direction, float& out_distance,
                                 glm::vec3& out_normal, glm::vec2& out_textureCoord) const {
