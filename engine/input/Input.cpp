@@ -81,12 +81,26 @@ void Input::HandleEvent(const SDL_Event& in_event) {
         if (in_event.button.which == SDL_TOUCH_MOUSEID) break;  // fingers come as finger events
         const int button = in_event.button.button == SDL_BUTTON_LEFT ? 0 : in_event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         const glm::vec2 position = FromWindow(in_event.button.windowID, in_event.button.x, in_event.button.y);
-        if (in_event.type == SDL_MOUSEBUTTONDOWN) PressPointer(position, button); else ReleasePointer(position, button);
+        const bool down = in_event.type == SDL_MOUSEBUTTONDOWN;
+        if (button == 1 && (m_multiTouch || m_gestures.IsTwisting())) {
+            if (down) m_gestures.PressTwist(position, *this); else m_gestures.ReleaseTwist(*this);
+        } else if (down) {
+            PressPointer(position, button);
+        } else {
+            ReleasePointer(position, button);
+        }
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (in_event.motion.which == SDL_TOUCH_MOUSEID) break;
-        MovePointer(FromWindow(in_event.motion.windowID, in_event.motion.x, in_event.motion.y));
+        const glm::vec2 position = FromWindow(in_event.motion.windowID, in_event.motion.x, in_event.motion.y);
+        if (m_gestures.IsTwisting()) m_gestures.MoveTwist(position, *this); else MovePointer(position);
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (in_event.wheel.which == SDL_TOUCH_MOUSEID || !m_multiTouch) break;
+        m_gestures.Notch(in_event.wheel.preciseY * (in_event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f),
+                         m_positionNow, m_world.GetClock().GetRealtimeSinceStartupAsDouble(), *this);
         break;
     case SDL_FINGERDOWN: PressFinger(static_cast<int>(in_event.tfinger.fingerId), FromNormalised(in_event.tfinger.x, in_event.tfinger.y)); break;
     case SDL_FINGERMOTION: MoveFinger(static_cast<int>(in_event.tfinger.fingerId), FromNormalised(in_event.tfinger.x, in_event.tfinger.y)); break;
@@ -192,6 +206,7 @@ void Input::SetScript(std::unique_ptr<InputScript> in_script) { m_script = std::
 
 void Input::Update() {
     if (m_script != nullptr) m_script->Feed(m_frame, *this);
+    m_gestures.Update(m_world.GetClock().GetRealtimeSinceStartupAsDouble(), *this);
     ++m_frame;
 
     m_down = m_pendingDown;

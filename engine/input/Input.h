@@ -8,6 +8,8 @@
 // arrived since the last frame into this frame's state. Screen positions are pixels with the
 // origin at the bottom left. One per World, owned by whoever runs the frames. Main thread.
 
+#include "engine/input/MouseGestures.h"
+
 #include <glm/glm.hpp>
 
 #include <array>
@@ -135,6 +137,7 @@ private:
     bool m_multiTouch = true;
     bool m_mouseTouchActive = false;  // the mouse is being reported as touch 0
     int m_primaryFinger = -1;         // the finger that drives the primary pointer
+    MouseGestures m_gestures;         // the right button and the wheel as two fingers
 };
 
 } // namespace engine

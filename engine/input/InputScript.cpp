@@ -46,10 +46,23 @@ std::optional<InputScript> InputScript::Parse(std::string_view in_text, std::str
         Event event;
         event.m_frame = frame;
         if (action == "down" || action == "move" || action == "up" || action == "tap") {
-            if (!(words >> event.m_position.x >> event.m_position.y)) {
-                out_error = fmt::format("line {}: '{}' wants x and y", number, action);
+            // "ACTION X Y" for the pointer, "ACTION ID X Y" for a touch.
+            std::vector<float> numbers;
+            for (float value = 0.0f; words >> value;) numbers.push_back(value);
+            const bool touch = numbers.size() == 3 && action != "tap";
+            if (!words.eof() || (numbers.size() != 2 && !touch)) {
+                out_error = fmt::format("line {}: '{}' wants x and y, or a touch id, x and y", number, action);
                 return std::nullopt;
             }
+            if (touch) {
+                if (numbers[0] < 0.0f || numbers[0] > k_lastFingerId || numbers[0] != static_cast<float>(static_cast<int>(numbers[0]))) {
+                    out_error = fmt::format("line {}: touch id {} is not one of 0..{}", number, numbers[0], k_lastFingerId);
+                    return std::nullopt;
+                }
+                event.m_finger = static_cast<int>(numbers[0]);
+                numbers.erase(numbers.begin());
+            }
+            event.m_position = {numbers[0], numbers[1]};
             event.m_action = action == "move" ? Action::MOVE : action == "up" ? Action::UP : Action::DOWN;
             script.m_events.push_back(event);
             if (action == "tap") {
@@ -102,9 +115,15 @@ void InputScript::Feed(int64_t in_frame, Input& io_input) {
     while (m_next < m_events.size() && m_events[m_next].m_frame <= in_frame) {
         const Event& event = m_events[m_next++];
         switch (event.m_action) {
-        case Action::DOWN: io_input.PressPointer(event.m_position); break;
-        case Action::MOVE: io_input.MovePointer(event.m_position); break;
-        case Action::UP: io_input.ReleasePointer(event.m_position); break;
+        case Action::DOWN:
+            if (event.m_finger < 0) io_input.PressPointer(event.m_position); else io_input.PressFinger(event.m_finger, event.m_position);
+            break;
+        case Action::MOVE:
+            if (event.m_finger < 0) io_input.MovePointer(event.m_position); else io_input.MoveFinger(event.m_finger, event.m_position);
+            break;
+        case Action::UP:
+            if (event.m_finger < 0) io_input.ReleasePointer(event.m_position); else io_input.ReleaseFinger(event.m_finger, event.m_position);
+            break;
         case Action::KEY_DOWN: io_input.Key(event.m_key, true); break;
         case Action::KEY_UP: io_input.Key(event.m_key, false); break;
         }

@@ -7,6 +7,7 @@
 //   12 move 700 360      move it
 //   14 up 700 360        release it
 //   20 tap 640 200       press, and release in the next frame
+//   25 down 1 700 360    press touch 1 (ids 0-9); "move 1 X Y" and "up 1 X Y" likewise
 //   30 key escape        press a key (escape, return, space, backspace), released next frame
 //   40 keydown escape    / 41 keyup escape
 //
@@ -26,11 +27,13 @@ namespace engine {
 class InputScript {
 public:
     enum class Action { DOWN, MOVE, UP, KEY_DOWN, KEY_UP };
+    static constexpr int k_lastFingerId = 9;
     struct Event {
         int64_t m_frame = 0;
         Action m_action = Action::DOWN;
         glm::vec2 m_position{0.0f};
         KeyCode m_key = KeyCode::ESCAPE;
+        int m_finger = -1;  // a touch id, or -1 for the primary pointer
     };
 
     // None with out_error ("line N: ...") for a line it cannot read.

@@ -119,12 +119,108 @@ TEST_F(InputTests, ScriptsReplayOnTheirFrames) {
 
 TEST_F(InputTests, MalformedScriptsAreRefused) {
     const char* k_bad[] = {"x down 1 2", "1 down 1", "1 jump 1 2", "1 key f13", "-1 up 1 2",
-                            "9223372036854775807 tap 1 2", "9223372036854775807 key escape"};
+                            "9223372036854775807 tap 1 2", "9223372036854775807 key escape",
+                            "1 down 10 1 2", "1 move -1 1 2", "1 up 1.5 1 2", "1 tap 1 2 3", "1 down 1 2 3 4", "1 down 1 2 x"};
     for (const char* text : k_bad) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(text, error)) << text;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
+}
+
+TEST_F(InputTests, ScriptedTouchIdsPressMoveAndReleaseFingers) {
+    std::string error;
+    std::optional<InputScript> script =
+        InputScript::Parse("1 down 0 100 100\n1 down 1 220 100\n2 move 1 230 110\n3 up 1 230 110\n3 up 0 100 100\n", error);
+    ASSERT_TRUE(script) << error;
+    m_input.SetScript(std::make_unique<InputScript>(std::move(*script)));
+    m_test.Step(2);
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    EXPECT_EQ(m_input.GetTouch(1).m_fingerId, 1);
+    EXPECT_EQ(m_input.GetTouch(1).m_phase, TouchPhase::BEGAN);
+    EXPECT_TRUE(m_input.GetMouseButtonDown(0));  // touch 0 drives the pointer
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouch(1).m_phase, TouchPhase::MOVED);
+    EXPECT_EQ(m_input.GetTouch(1).m_deltaPosition, glm::vec2(10, 10));
+    EXPECT_EQ(m_input.GetTouch(0).m_phase, TouchPhase::STATIONARY);
+    m_test.Step();
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    EXPECT_EQ(m_input.GetTouch(0).m_phase, TouchPhase::ENDED);
+    EXPECT_TRUE(m_input.GetMouseButtonUp(0));
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
+}
+
+// The right button and the wheel as two fingers, through the window's own events.
+class MouseGestureTests : public InputTests {
+protected:
+    void Mouse(uint32_t in_type, int in_x, int in_y, uint8_t in_button = SDL_BUTTON_RIGHT) {
+        SDL_Event event{};
+        event.type = in_type;
+        if (in_type == SDL_MOUSEMOTION) {
+            event.motion.x = in_x;
+            event.motion.y = in_y;
+        } else {
+            event.button.button = in_button;
+            event.button.x = in_x;
+            event.button.y = in_y;
+        }
+        m_input.HandleEvent(event);
+    }
+    void Wheel(float in_notches) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = in_notches;
+        m_input.HandleEvent(event);
+    }
+    float Spread() const { return glm::length(m_input.GetTouch(1).m_position - m_input.GetTouch(0).m_position); }
+};
+
+TEST_F(MouseGestureTests, ARightDragTurnsTheSecondTouchAboutThePress) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    m_test.Step();
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    const glm::vec2 press = m_input.GetTouch(0).m_position;
+    EXPECT_EQ(m_input.GetTouch(1).m_position, press + glm::vec2(MouseGestures::k_spread, 0));
+    EXPECT_TRUE(m_input.GetMouseButtonDown(0));
+
+    Mouse(SDL_MOUSEMOTION, 280, 100);  // 180 px right: a quarter turn clockwise
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouch(0).m_position, press);
+    EXPECT_NEAR(m_input.GetTouch(1).m_position.x, press.x, 1e-3f);
+    EXPECT_NEAR(m_input.GetTouch(1).m_position.y, press.y - MouseGestures::k_spread, 1e-3f);
+
+    Mouse(SDL_MOUSEBUTTONUP, 280, 100);
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouch(1).m_phase, TouchPhase::ENDED);
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
+}
+
+TEST_F(MouseGestureTests, WheelNotchesPinchAndThePairLetsGoAQuarterSecondAfterTheLast) {
+    Mouse(SDL_MOUSEMOTION, 300, 200);
+    Wheel(1.0f);
+    m_test.Step();
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    EXPECT_FLOAT_EQ(Spread(), MouseGestures::k_spread + MouseGestures::k_notchPixels);
+    Wheel(-2.0f);
+    m_test.Step(10);  // 0.2 s: still held
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    EXPECT_FLOAT_EQ(Spread(), MouseGestures::k_spread - MouseGestures::k_notchPixels);
+    m_test.Step(3);
+    ASSERT_EQ(m_input.GetTouchCount(), 2);
+    EXPECT_EQ(m_input.GetTouch(1).m_phase, TouchPhase::ENDED);
+    m_test.Step();
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
+}
+
+TEST_F(MouseGestureTests, WithMultiTouchOffTheRightButtonIsAPlainButton) {
+    m_input.SetMultiTouchEnabled(false);
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Wheel(1.0f);
+    m_test.Step();
+    EXPECT_TRUE(m_input.GetMouseButtonDown(1));
+    EXPECT_EQ(m_input.GetTouchCount(), 0);
 }
 
 } // namespace
