@@ -5,12 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Jpeg.h"
 #include "engine/render/Texture.h"
 #include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 namespace game {
 
@@ -47,19 +49,19 @@ std::optional<glm::ivec2> PngSize(std::span<const uint8_t> in_bytes) {
 // ---- Construction -----------------------------------------------------------------------------
 
 CustomisableTexture::CustomisableTexture(std::string in_name, int in_w, int in_h, std::string in_persistencePath,
-                                         std::optional<Colour32> in_initialColour)
+                                         std::optional<Colour32> in_initialColour, bool in_loadNow)
     : m_name(std::move(in_name)), m_persistencePath(std::move(in_persistencePath)), m_width(in_w), m_height(in_h),
       m_initialColour(in_initialColour) {
     CreateTexture(m_initialColour);
     m_instantiation = InstantiationType::BLANK;
-    if (!m_persistencePath.empty()) TryLoadPersistentTexture();
+    if (in_loadNow && !m_persistencePath.empty()) TryLoadPersistentTexture();
 }
 
 CustomisableTexture::CustomisableTexture(std::string in_name, std::string in_sourcePath, std::string in_persistencePath,
-                                         AccessType in_access)
+                                         AccessType in_access, bool in_loadNow)
     : m_name(std::move(in_name)), m_access(in_access), m_sourcePath(std::move(in_sourcePath)),
       m_persistencePath(std::move(in_persistencePath)) {
-    TryLoadTexture();
+    if (in_loadNow) TryLoadTexture();
 }
 
 CustomisableTexture::~CustomisableTexture() {
@@ -157,34 +159,74 @@ std::optional<glm::ivec2> CustomisableTexture::LaidOutSize() const {
 }
 
 bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where) {
-    if (m_texture == nullptr || m_unloadDontDestroy) {
-        // Decode into a new texture so that a failure leaves the current one (or the asset) alone.
-        auto decoded = std::make_shared<engine::Texture>(2, 2);
-        if (!decoded->LoadImage(in_bytes, in_displayOnly)) return false;
-        ReleaseTexture();
-        m_texture = std::move(decoded);
-        m_texture->SetName(m_name);
-    } else if (!m_texture->IsReadable()) {
+    std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
+    return image && ReplaceWithImage(std::move(*image), in_displayOnly, in_where);
+}
+
+bool CustomisableTexture::ReplaceWithImage(engine::PngImage&& io_image, bool in_displayOnly, const char* in_where) {
+    if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
         engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
         return false;
-    } else if (!m_texture->LoadImage(in_bytes, in_displayOnly)) {
+    }
+    if (m_texture == nullptr || m_unloadDontDestroy) {
+        // A new texture, so that the packaged asset used in place is left alone.
+        ReleaseTexture();
+        m_texture = std::make_shared<engine::Texture>(io_image.m_width, io_image.m_height);
+        m_texture->SetName(m_name);
+    } else if (!m_texture->Resize(io_image.m_width, io_image.m_height)) {
         return false;
     }
+    m_texture->LoadRawData(io_image.m_pixels);
+    m_texture->Apply(in_displayOnly);
     m_width = m_texture->GetWidth();
     m_height = m_texture->GetHeight();
     m_unloadDontDestroy = false;
     return true;
 }
 
+std::optional<std::vector<uint8_t>> CustomisableTexture::ReadPersistentBytes() const {
+    if (!DoesPersistentTextureExist()) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, RuntimeFileUtils::Location::PERSISTENT);
+    if (!bytes) {
+        engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture", "cannot read '{}'; texture '{}' loads its source",
+                             m_persistencePath, m_name);
+    }
+    return bytes;
+}
+
 bool CustomisableTexture::TryLoadPersistentTexture() {
+    const std::optional<std::vector<uint8_t>> bytes = ReadPersistentBytes();
+    if (!bytes) return false;
+    return ApplyPersistentImage(*bytes, engine::DecodePng(*bytes));
+}
+
+int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture* const> in_textures) {
+    struct Job {
+        CustomisableTexture* m_texture;
+        std::vector<uint8_t> m_bytes;
+        std::future<std::optional<engine::PngImage>> m_decoded;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(in_textures.size());
+    for (CustomisableTexture* texture : in_textures) {
+        if (texture == nullptr) continue;
+        if (std::optional<std::vector<uint8_t>> bytes = texture->ReadPersistentBytes()) jobs.push_back({texture, std::move(*bytes), {}});
+    }
+    // Decoding dominates (about 20 ms a 1024 x 1024 page); the bytes stay put while it runs.
+    for (Job& job : jobs) {
+        const std::span<const uint8_t> bytes = job.m_bytes;
+        job.m_decoded = std::async(std::launch::async, [bytes] { return engine::DecodePng(bytes); });
+    }
+    int loaded = 0;
+    for (Job& job : jobs) {
+        if (job.m_texture->ApplyPersistentImage(job.m_bytes, job.m_decoded.get())) ++loaded;
+    }
+    return loaded;
+}
+
+bool CustomisableTexture::ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::optional<engine::PngImage> io_image) {
     constexpr RuntimeFileUtils::Location k_location = RuntimeFileUtils::Location::PERSISTENT;
     constexpr const char* k_where = "CustomisableTexture::TryLoadPersistentTexture";
-    if (!DoesPersistentTextureExist()) return false;
-    const std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, k_location);
-    if (!bytes) {
-        engine::Log::Warning(k_where, "cannot read '{}'; texture '{}' loads its source", m_persistencePath, m_name);
-        return false;
-    }
     if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
         engine::Log::Error(k_where, "texture '{}' is display-only; '{}' not loaded", m_name, m_persistencePath);
         return false;
@@ -193,10 +235,10 @@ bool CustomisableTexture::TryLoadPersistentTexture() {
     // page scale) is the player's work all the same: it is fitted to the layout, so that the
     // regions land where they were painted. It stays readable until it has been fitted.
     const std::optional<glm::ivec2> expected = LaidOutSize();
-    const std::optional<glm::ivec2> actual = PngSize(*bytes);
+    const std::optional<glm::ivec2> actual = PngSize(in_bytes);
     const bool sizeDiffers = expected && actual && *expected != *actual;
     const bool displayOnly = m_access == AccessType::DISPLAY_ONLY;
-    if (!ReplaceWithDecoded(*bytes, displayOnly && !sizeDiffers, k_where)) {
+    if (!io_image || !ReplaceWithImage(std::move(*io_image), displayOnly && !sizeDiffers, k_where)) {
         engine::Log::Warning(k_where, "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
         RuntimeFileUtils::KeepFileAside(m_persistencePath, k_location);
         return false;
