@@ -192,7 +192,7 @@ TEST_F(CustomisableTextureTests, SavedImagesLoadedTogetherMatchLoadingOneByOne) 
     for (int i = 0; i < 5; ++i) {
         const std::string path = "p" + std::to_string(i) + ".png";
         textures.push_back(std::make_unique<CustomisableTexture>("T" + std::to_string(i), 4, 4, path, Colour32{5, 5, 5, 5}, false));
-        EXPECT_EQ(textures.back()->GetInstantiation(), Instantiation::BLANK);  // nothing loaded yet
+        EXPECT_EQ(textures.back()->texture(), nullptr);  // nothing made yet
     }
     std::vector<CustomisableTexture*> batch;
     for (const auto& texture : textures) batch.push_back(texture.get());

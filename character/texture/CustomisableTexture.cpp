@@ -52,9 +52,11 @@ CustomisableTexture::CustomisableTexture(std::string in_name, int in_w, int in_h
                                          std::optional<Colour32> in_initialColour, bool in_loadNow)
     : m_name(std::move(in_name)), m_persistencePath(std::move(in_persistencePath)), m_width(in_w), m_height(in_h),
       m_initialColour(in_initialColour) {
-    CreateTexture(m_initialColour);
     m_instantiation = InstantiationType::BLANK;
-    if (in_loadNow && !m_persistencePath.empty()) TryLoadPersistentTexture();
+    // A deferred texture is made blank only if its saved image does not load: no fill to overwrite.
+    if (!in_loadNow && !m_persistencePath.empty()) return;
+    CreateTexture(m_initialColour);
+    if (!m_persistencePath.empty()) TryLoadPersistentTexture();
 }
 
 CustomisableTexture::CustomisableTexture(std::string in_name, std::string in_sourcePath, std::string in_persistencePath,
@@ -220,6 +222,9 @@ int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture
     int loaded = 0;
     for (Job& job : jobs) {
         if (job.m_texture->ApplyPersistentImage(job.m_bytes, job.m_decoded.get())) ++loaded;
+    }
+    for (CustomisableTexture* texture : in_textures) {
+        if (texture != nullptr && texture->m_texture == nullptr && texture->m_sourcePath.empty()) texture->CreateTexture(texture->m_initialColour);
     }
     return loaded;
 }

@@ -40,7 +40,8 @@ public:
 
     // Blank: in_w x in_h, filled with the colour when one is given; then the saved PNG at
     // in_persistencePath (relative to the persistent folder, may be empty) replaces it if present.
-    // With in_loadNow false the saved PNG is left for TryLoadPersistentTextures.
+    // With in_loadNow false nothing is made yet: TryLoadPersistentTextures loads the saved PNG
+    // or, failing that, makes the blank.
     CustomisableTexture(std::string in_name, int in_w, int in_h, std::string in_persistencePath,
                         std::optional<Colour32> in_initialColour, bool in_loadNow = true);
     // Loaded: the saved PNG when present, else the packaged source ("Dir/Name.bytes" holding an
@@ -76,7 +77,8 @@ public:
     bool DoesPersistentTextureExist() const;
     // The saved PNGs of several textures at once, each as TryLoadPersistentTexture would load it:
     // the files are read here, decoded on worker threads (one a texture), and taken over and
-    // uploaded on the calling thread. Answers how many loaded.
+    // uploaded on the calling thread. Deferred blank textures whose image did not load are made
+    // blank; deferred loaded ones are left for TryLoadTexture. Answers how many loaded.
     static int TryLoadPersistentTextures(std::span<CustomisableTexture* const> in_textures);
     // Writes the current pixels (uploaded or not) as PNG through an atomic file write. Not for
     // display-only textures. False when nothing was written (logged).
