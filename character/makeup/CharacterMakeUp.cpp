@@ -1,6 +1,6 @@
 #include "character/makeup/CharacterMakeUp.h"
 
-#include "character/makeup/MakeUpItemLookup.h"
+#include "character/model/ItemLookups.h"
 #include "character/makeup/MakeUpRegionLayout.h"
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"

@@ -1,5 +1,5 @@
 #include "character/makeup/CharacterMakeUp.h"
-#include "character/makeup/MakeUpItemLookup.h"
+#include "character/model/ItemLookups.h"
 #include "character/makeup/MakeUpRegionLayout.h"
 #include "character/tests/FaceRigFixture.h"
 

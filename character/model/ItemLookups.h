@@ -1,7 +1,8 @@
 #pragma once
 // What the character's layers need of the item banks, which live above this module: the slots
-// of a texture-swap make-up item, and the nail shapes and tips. The module that holds the banks
-// fills these entries of the World's context at start-up; an empty entry finds nothing.
+// of a texture-swap make-up item, the nail shapes and tips, and the stickers that exist. The
+// module that holds the banks fills these entries of the World's context at start-up; an empty
+// item or nail entry finds nothing, an empty sticker entry refuses no sticker.
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,11 @@ struct NailItemLookup {
     std::function<std::optional<std::string>(std::string_view in_id, bool in_shape)> m_findImage;
     // The first item id of that category in file order; empty when there is none.
     std::function<std::string(bool in_shape)> m_firstItem;
+};
+
+struct StickerLookup {
+    // Whether a sticker image of that atlas is still in the game.
+    std::function<bool(std::string_view in_atlas, std::string_view in_image)> m_exists;
 };
 
 } // namespace game
