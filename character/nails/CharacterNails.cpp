@@ -81,6 +81,7 @@ bool CharacterNails::ApplyData(const Data& in_data) {
             std::string& id = shape ? nail.Shape : nail.Tip;
             if (items->m_findImage(id, shape)) continue;
             const std::string fallback = items->m_firstItem(shape);
+            if (fallback.empty()) continue;  // an empty bank judges nothing: the saved id stays
             engine::Log::Warning("CharacterNails::ApplyData", "nail {} of '{}' names the {} '{}' the nail bank lacks; it gets '{}'", i,
                                  m_characterName, shape ? "shape" : "tip", id, fallback);
             id = fallback;
