@@ -3,6 +3,8 @@
 #include "bench/character/PaintedPixels.h"
 #include "bench/common/AllocationCounter.h"
 #include "character/attachments/BoneAttachment.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/attachments/PlacedObjects.h"
 #include "character/attachments/TransformAttachment.h"
 #include "character/CharacterInstall.h"
 #include "character/model/Character.h"
@@ -171,5 +173,30 @@ void BM_AttachmentUpdate(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations.Count());
 }
 BENCHMARK(BM_AttachmentUpdate);
+
+// A character's container with ten stickers and ten accessories on bones: the late frame's update.
+void BM_CharacterAttachmentsUpdate(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    auto* animation = world->CreateObject("Skeleton").AddComponent<engine::SkeletonAnimation>();
+    animation->m_skeletonDataAsset = engine::testing::MakeTestSkeletonAsset();
+    animation->Initialize(false);
+    animation->GetSkeleton()->UpdateWorldTransform();
+    game::CharacterAttachments attachments;
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject& object = world->CreateObject("Placed");
+        object.GetTransform().SetPosition({0.1f * static_cast<float>(i), 2.0f, 0.0f});
+        auto attachment = std::make_unique<game::BoneAttachment>(object.GetTransform(), *animation, i % 2 == 0 ? "chest" : "arm");
+        if (i % 2 == 0) {
+            attachments.AddSticker(*object.AddComponent<game::MakeUpSticker>(), std::move(attachment));
+        } else {
+            attachments.AddAccessory(*object.AddComponent<game::Accessory>(), std::move(attachment));
+        }
+    }
+    attachments.UpdateAttachments();
+    bench::AllocationScope allocations;
+    for (auto _ : state) attachments.UpdateAttachments();
+    state.counters["allocations"] = static_cast<double>(allocations.Count());
+}
+BENCHMARK(BM_CharacterAttachmentsUpdate);
 
 } // namespace
