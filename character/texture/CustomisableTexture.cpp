@@ -44,6 +44,16 @@ std::optional<glm::ivec2> PngSize(std::span<const uint8_t> in_bytes) {
     return glm::ivec2(read32(16), read32(20));
 }
 
+// A new RGBA texture holding the decoded PNG or JPEG; null when the bytes do not decode. CPU
+// only (the GPU side is made at the first upload), so any thread.
+std::shared_ptr<engine::Texture> DecodeToTexture(std::span<const uint8_t> in_bytes) {
+    std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
+    if (!image) return nullptr;
+    auto texture = std::make_shared<engine::Texture>(image->m_width, image->m_height);
+    texture->LoadRawData(image->m_pixels);
+    return texture;
+}
+
 } // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
@@ -161,24 +171,25 @@ std::optional<glm::ivec2> CustomisableTexture::LaidOutSize() const {
 }
 
 bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where) {
-    std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
-    return image && ReplaceWithImage(std::move(*image), in_displayOnly, in_where);
+    std::shared_ptr<engine::Texture> decoded = DecodeToTexture(in_bytes);
+    return decoded != nullptr && ReplaceWithTexture(std::move(decoded), in_displayOnly, in_where);
 }
 
-bool CustomisableTexture::ReplaceWithImage(engine::PngImage&& io_image, bool in_displayOnly, const char* in_where) {
-    if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
-        engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
-        return false;
-    }
-    if (m_texture == nullptr || m_unloadDontDestroy) {
-        // A new texture, so that the packaged asset used in place is left alone.
+bool CustomisableTexture::ReplaceWithTexture(std::shared_ptr<engine::Texture> in_decoded, bool in_displayOnly, const char* in_where) {
+    if (m_texture != nullptr && !m_unloadDontDestroy) {
+        if (!m_texture->IsReadable()) {
+            engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
+            return false;
+        }
+        // Materials and sprites may show this texture already: it stays, with the new pixels.
+        if (!m_texture->Resize(in_decoded->GetWidth(), in_decoded->GetHeight())) return false;
+        m_texture->LoadRawData(in_decoded->GetRawData());
+    } else {
+        // None of our own yet (or the packaged asset in use, which is left alone).
         ReleaseTexture();
-        m_texture = std::make_shared<engine::Texture>(io_image.m_width, io_image.m_height);
+        m_texture = std::move(in_decoded);
         m_texture->SetName(m_name);
-    } else if (!m_texture->Resize(io_image.m_width, io_image.m_height)) {
-        return false;
     }
-    m_texture->LoadRawData(io_image.m_pixels);
     m_texture->Apply(in_displayOnly);
     m_width = m_texture->GetWidth();
     m_height = m_texture->GetHeight();
@@ -199,14 +210,14 @@ std::optional<std::vector<uint8_t>> CustomisableTexture::ReadPersistentBytes() c
 bool CustomisableTexture::TryLoadPersistentTexture() {
     const std::optional<std::vector<uint8_t>> bytes = ReadPersistentBytes();
     if (!bytes) return false;
-    return ApplyPersistentImage(*bytes, engine::DecodePng(*bytes));
+    return ApplyPersistentImage(*bytes, DecodeToTexture(*bytes));
 }
 
 int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture* const> in_textures) {
     struct Job {
         CustomisableTexture* m_texture;
         std::vector<uint8_t> m_bytes;
-        std::future<std::optional<engine::PngImage>> m_decoded;
+        std::future<std::shared_ptr<engine::Texture>> m_decoded;
     };
     std::vector<Job> jobs;
     jobs.reserve(in_textures.size());
@@ -214,10 +225,11 @@ int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture
         if (texture == nullptr) continue;
         if (std::optional<std::vector<uint8_t>> bytes = texture->ReadPersistentBytes()) jobs.push_back({texture, std::move(*bytes), {}});
     }
-    // Decoding dominates (about 20 ms a 1024 x 1024 page); the bytes stay put while it runs.
+    // Decoding dominates (about 20 ms a 1024 x 1024 page), then filling the texture's CPU copy;
+    // both run on the workers, and the bytes stay put while they do.
     for (Job& job : jobs) {
         const std::span<const uint8_t> bytes = job.m_bytes;
-        job.m_decoded = std::async(std::launch::async, [bytes] { return engine::DecodePng(bytes); });
+        job.m_decoded = std::async(std::launch::async, [bytes] { return DecodeToTexture(bytes); });
     }
     int loaded = 0;
     for (Job& job : jobs) {
@@ -229,7 +241,7 @@ int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture
     return loaded;
 }
 
-bool CustomisableTexture::ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::optional<engine::PngImage> io_image) {
+bool CustomisableTexture::ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::shared_ptr<engine::Texture> in_decoded) {
     constexpr RuntimeFileUtils::Location k_location = RuntimeFileUtils::Location::PERSISTENT;
     constexpr const char* k_where = "CustomisableTexture::TryLoadPersistentTexture";
     if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
@@ -243,7 +255,7 @@ bool CustomisableTexture::ApplyPersistentImage(std::span<const uint8_t> in_bytes
     const std::optional<glm::ivec2> actual = PngSize(in_bytes);
     const bool sizeDiffers = expected && actual && *expected != *actual;
     const bool displayOnly = m_access == AccessType::DISPLAY_ONLY;
-    if (!io_image || !ReplaceWithImage(std::move(*io_image), displayOnly && !sizeDiffers, k_where)) {
+    if (in_decoded == nullptr || !ReplaceWithTexture(std::move(in_decoded), displayOnly && !sizeDiffers, k_where)) {
         engine::Log::Warning(k_where, "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
         RuntimeFileUtils::KeepFileAside(m_persistencePath, k_location);
         return false;

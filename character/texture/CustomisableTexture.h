@@ -14,8 +14,6 @@
 #include "character/texture/Colour.h"
 #include "character/texture/TextureRegion.h"
 
-#include "engine/render/Png.h"
-
 #include <memory>
 #include <optional>
 #include <span>
@@ -134,12 +132,13 @@ private:
     // The size a saved PNG is fitted to: the blank size or the source image's size.
     std::optional<glm::ivec2> LaidOutSize() const;
     bool ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where);
-    // Takes over decoded pixels (this texture's RGBA layout); false when the texture cannot change.
-    bool ReplaceWithImage(engine::PngImage&& io_image, bool in_displayOnly, const char* in_where);
+    // Takes over a decoded image: the texture itself when there is none of our own yet, else its
+    // pixels (the texture shown stays the same object). False when the texture cannot change.
+    bool ReplaceWithTexture(std::shared_ptr<engine::Texture> in_decoded, bool in_displayOnly, const char* in_where);
     // The saved PNG's bytes; none when there is none or it cannot be read (logged).
     std::optional<std::vector<uint8_t>> ReadPersistentBytes() const;
-    // The second half of TryLoadPersistentTexture, on the decoded image (none: not decodable).
-    bool ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::optional<engine::PngImage> io_image);
+    // The second half of TryLoadPersistentTexture, on the decoded image (null: not decodable).
+    bool ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::shared_ptr<engine::Texture> in_decoded);
     void ReleaseTexture();
 
     std::string m_name;
