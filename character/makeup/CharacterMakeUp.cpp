@@ -107,7 +107,7 @@ CharacterMakeUp::CharacterMakeUp(const Character& in_character, CharacterTexture
     CreateWorkingTexture(in_character);
 }
 
-CharacterMakeUp::~CharacterMakeUp() = default;
+CharacterMakeUp::~CharacterMakeUp() { UnloadTextures(); }
 
 void CharacterMakeUp::CreateWorkingTexture(const Character& in_character) {
     std::vector<MakeUpRegionSize> sizes(k_regionCount);

@@ -52,6 +52,7 @@ public:
     using Data = CharacterMakeUpData;
 
     CharacterMakeUp(const Character& in_character, CharacterTextureSet& in_textureSet);
+    // Releases the textures it still holds.
     ~CharacterMakeUp();
     CharacterMakeUp(const CharacterMakeUp&) = delete;
     CharacterMakeUp& operator=(const CharacterMakeUp&) = delete;

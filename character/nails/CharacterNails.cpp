@@ -66,7 +66,7 @@ CharacterNails::CharacterNails(const Character& in_character, HandTextureSet& in
     }
 }
 
-CharacterNails::~CharacterNails() = default;
+CharacterNails::~CharacterNails() { UnloadTextures(); }
 
 // ---- Records ------------------------------------------------------------------------------------
 

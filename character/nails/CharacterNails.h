@@ -50,6 +50,7 @@ public:
     // base tip.
     CharacterNails(const Character& in_character, HandTextureSet& in_textureSet, AttachmentTarget in_target,
                    std::vector<Colour> in_skinColours);
+    // Releases the textures it still holds and destroys the nails' attachment objects.
     ~CharacterNails();
     CharacterNails(const CharacterNails&) = delete;
     CharacterNails& operator=(const CharacterNails&) = delete;

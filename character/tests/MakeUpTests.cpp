@@ -79,9 +79,11 @@ TEST_F(MakeUpTest, TexturesAreHalfSizeAtMediumAndFullAtHigh) {
         EXPECT_EQ(makeUp.GetSavingRegion(Regions::LIP_BOTTOM)->y, 4);
         EXPECT_EQ(makeUp.GetReadRegion1(Regions::LIP_TOP)->name, "r0Read1");
         EXPECT_EQ(makeUp.GetSavingRegion(Regions::COUNT), nullptr);
-        makeUp.UnloadTextures();
         set.UnloadTextures();
     }
+    // Each layer let its textures go when it went.
+    EXPECT_EQ(m_world.Service().TryGetTexture("MakeUpWorking_morvella"), nullptr);
+    EXPECT_EQ(m_world.Service().TryGetTexture("MakeUpPersistent_morvella.png"), nullptr);
 }
 
 // Without a saved image the lips, brows and lids come from the patterns in the default colours
