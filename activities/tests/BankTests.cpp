@@ -1,9 +1,11 @@
+#include "activities/banks/BankLookups.h"
 #include "activities/banks/MakeUpBank.h"
 #include "activities/banks/MakeUpStickerBank.h"
 #include "activities/banks/NailsBank.h"
 #include "activities/banks/NailsListBanks.h"
 #include "activities/banks/OutfitBank.h"
 
+#include "character/model/ItemLookups.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TestWorld.h"
 
@@ -129,6 +131,32 @@ TEST_F(BankTest, NailsAndListsReadInFileOrder) {
     EXPECT_EQ(NailsAccessoryBank::Read().at(0).Id, "gem");
     EXPECT_EQ(HandRingBank::Read(), (Ids{"ring_b", "ring_a"}));
     EXPECT_EQ(MakeUpStickerBank::Read().at(0).Id, "star");
+}
+
+// The character's layers reach the banks through the World's lookups.
+TEST_F(BankTest, LookupsAnswerFromTheBanks) {
+    WritePackaged("MakeUp/MakeUpBank", R"({"lens": {"Category": "Contacts", "Slots": {"Eye": {"Attachment": "eye_left", "Image": "Items/lens"}}}})");
+    WritePackaged("Nails/NailsBank", R"({"tip_b": {"Image": "b", "Category": "nail_tips"}, "shape_x": {"Image": "x", "Category": "NAIL_SHAPE"}})");
+    WritePackaged("MakeUp/MakeUpStickerBank", R"([{"Id": "star"}])");
+    WritePackaged("Nails/HandRingBank", R"(["ring_a"])");
+    InstallBankLookups(m_world.GetWorld());
+    engine::WorldContext& context = m_world->GetContext();
+
+    const auto slots = context.Get<MakeUpItemLookup>().m_findSwapItem("lens");
+    ASSERT_TRUE(slots.has_value());
+    ASSERT_EQ(slots->size(), 1u);
+    EXPECT_EQ((*slots)[0].m_key + "/" + (*slots)[0].m_attachment + "/" + (*slots)[0].m_image, "Eye/eye_left/Items/lens");
+    EXPECT_FALSE(context.Get<MakeUpItemLookup>().m_findSwapItem("gone").has_value());
+
+    const NailItemLookup& nails = context.Get<NailItemLookup>();
+    EXPECT_EQ(nails.m_findImage("shape_x", true), std::optional<std::string>("x"));
+    EXPECT_EQ(nails.m_findImage("shape_x", false), std::nullopt);  // a shape is no tip
+    EXPECT_EQ(nails.m_firstItem(false), "tip_b");
+
+    const StickerLookup& stickers = context.Get<StickerLookup>();
+    EXPECT_TRUE(stickers.m_exists("Stickers", "star"));
+    EXPECT_TRUE(stickers.m_exists("NailAccessories", "ring_a"));
+    EXPECT_FALSE(stickers.m_exists("Stickers", "retired"));
 }
 
 TEST_F(BankTest, MissingOrDamagedFilesLeaveBanksEmpty) {

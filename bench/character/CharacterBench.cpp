@@ -3,15 +3,21 @@
 #include "bench/character/PaintedPixels.h"
 #include "bench/common/AllocationCounter.h"
 #include "character/attachments/BoneAttachment.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/attachments/PlacedObjects.h"
 #include "character/attachments/TransformAttachment.h"
+#include "character/CharacterInstall.h"
 #include "character/model/Character.h"
 #include "character/texture/CustomisableTexture.h"
+#include "character/texture/CustomisableTextureService.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/tests/SkeletonTestData.h"
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
 #include "framework/data/RuntimeFileUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -76,25 +82,67 @@ void BM_SaveCustomerRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCustomerRecord)->Unit(benchmark::kMillisecond);
 
-// Her record with eight saved 1024 x 1024 pages read back from their PNG files.
-void BM_LoadCustomerWithPages(benchmark::State& state) {
-    engine::testing::TestWorld world;
-    game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
-    const std::vector<engine::Color32> pixels = bench::PaintedPixels(1024);
+// An atlas text of eight 1024 x 1024 pages ("page0.png" ...), one region each.
+std::string EightPageAtlas() {
+    std::string atlas;
     for (int page = 0; page < 8; ++page) {
-        game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
-        texture.WriteBlock32(0, 0, 1024, 1024, pixels);
-        texture.SavePersistentTexture();
+        atlas += "page" + std::to_string(page) + ".png\nsize: 1024, 1024\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
+        atlas += "region" + std::to_string(page) + "\n  rotate: false\n  xy: 0, 0\n  size: 1024, 1024\n  orig: 1024, 1024\n"
+                 "  offset: 0, 0\n  index: -1\n\n";
     }
+    return atlas;
+}
+
+// A world with the texture service, her record and the eight pages of her set saved as PNG.
+struct CustomerWithPages {
+    CustomerWithPages() {
+        game::RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        game::InstallCharacter(m_world.GetWorld());
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        m_world.WriteData("Bench/pages_atlas.txt", EightPageAtlas());
+        game::RuntimeFileUtils::SaveToFile(DressedCustomer(), "morvella_customer.json", game::FileLocation::PERSISTENT);
+        const std::vector<engine::Color32> pixels = bench::PaintedPixels(1024);
+        for (game::CustomisableTexture* page : LoadPages("Writer")) {
+            page->WriteBlock32(0, 0, 1024, 1024, pixels);
+            page->SavePersistentTexture();
+        }
+        Service().RemoveAllTextureReferencesForOwner("Writer");
+    }
+    game::CustomisableTextureService& Service() { return *game::GlobalDirector::Service<game::CustomisableTextureService>(); }
+    std::vector<game::CustomisableTexture*> LoadPages(const std::string& in_owner) {
+        return Service().CreateOrLoadRigAtlasBasedCustomisableTextures(in_owner, "Bench/pages_atlas", false, 1.0f, "morvella_",
+                                                                        std::string("pages"),
+                                                                        game::CustomisableTexture::AccessType::READ_WRITE);
+    }
+    engine::testing::TestWorld m_world;
+};
+
+// Her record with the eight saved 1024 x 1024 pages of her set read back from their PNG files
+// (decoded in parallel, uploaded on this thread).
+void BM_LoadCustomerWithPages(benchmark::State& state) {
+    CustomerWithPages customer;
     for (auto _ : state) {
         benchmark::DoNotOptimize(game::Character::LoadCustomerCharacter(game::Characters::MORVELLA));
-        for (int page = 0; page < 8; ++page) {
-            game::CustomisableTexture texture("Page", 1024, 1024, "morvella_page" + std::to_string(page) + ".png", std::nullopt);
-            benchmark::DoNotOptimize(texture.texture());
-        }
+        benchmark::DoNotOptimize(customer.LoadPages("Reader").size());
+        state.PauseTiming();
+        customer.Service().RemoveAllTextureReferencesForOwner("Reader");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadCustomerWithPages)->Unit(benchmark::kMillisecond);
+
+// Her record and one changed page saved, as after a painting activity; the figure is per page.
+void BM_SaveCustomerWithChangedPage(benchmark::State& state) {
+    CustomerWithPages customer;
+    auto record = game::Character::LoadCustomerCharacter(game::Characters::MORVELLA);
+    game::CustomisableTexture* page = customer.LoadPages("Painter").front();
+    for (auto _ : state) {
+        page->WriteBlock32(100, 100, 1, 1, std::vector<engine::Color32>{{1, 2, 3, 255}});
+        benchmark::DoNotOptimize(record->Save());
+        benchmark::DoNotOptimize(page->SavePersistentTexture());
+    }
+}
+BENCHMARK(BM_SaveCustomerWithChangedPage)->Unit(benchmark::kMillisecond);
 
 // Thirty stickers following bones and transforms, the frame's update once settled.
 void BM_AttachmentUpdate(benchmark::State& state) {
@@ -125,5 +173,30 @@ void BM_AttachmentUpdate(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations.Count());
 }
 BENCHMARK(BM_AttachmentUpdate);
+
+// A character's container with ten stickers and ten accessories on bones: the late frame's update.
+void BM_CharacterAttachmentsUpdate(benchmark::State& state) {
+    engine::testing::TestWorld world;
+    auto* animation = world->CreateObject("Skeleton").AddComponent<engine::SkeletonAnimation>();
+    animation->m_skeletonDataAsset = engine::testing::MakeTestSkeletonAsset();
+    animation->Initialize(false);
+    animation->GetSkeleton()->UpdateWorldTransform();
+    game::CharacterAttachments attachments;
+    for (int i = 0; i < 20; ++i) {
+        engine::SceneObject& object = world->CreateObject("Placed");
+        object.GetTransform().SetPosition({0.1f * static_cast<float>(i), 2.0f, 0.0f});
+        auto attachment = std::make_unique<game::BoneAttachment>(object.GetTransform(), *animation, i % 2 == 0 ? "chest" : "arm");
+        if (i % 2 == 0) {
+            attachments.AddSticker(*object.AddComponent<game::MakeUpSticker>(), std::move(attachment));
+        } else {
+            attachments.AddAccessory(*object.AddComponent<game::Accessory>(), std::move(attachment));
+        }
+    }
+    attachments.UpdateAttachments();
+    bench::AllocationScope allocations;
+    for (auto _ : state) attachments.UpdateAttachments();
+    state.counters["allocations"] = static_cast<double>(allocations.Count());
+}
+BENCHMARK(BM_CharacterAttachmentsUpdate);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "character/attachments/Attachment.h"
 
+#include "character/model/CharacterRecords.h"
+
 #include "engine/core/Transform.h"
 #include "framework/core/Time.h"
 
@@ -48,5 +50,9 @@ void Attachment::Adjust(const Adjustment& in_adjustment) {
 }
 
 glm::vec3 Attachment::InverseVector(const glm::vec3& in_vector) { return 1.0f / in_vector; }
+
+void Attachment::WriteTarget(CharacterAttachmentData& io_entry) const {
+    io_entry.attachmentType = CharacterAttachmentData::AttachmentType::OTHER;
+}
 
 } // namespace game

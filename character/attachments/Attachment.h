@@ -17,6 +17,8 @@ namespace engine { class Transform; }
 
 namespace game {
 
+struct CharacterAttachmentData;
+
 class Attachment {
 public:
     enum class AttachmentState { NONE = 0, ATTACHED = 1, FREE = 2, STATIC = 3 };
@@ -51,6 +53,8 @@ public:
     void Update(float in_dt);
     // Puts the object at its offsets relative to the target (FREE when the target is gone).
     virtual void UpdateAttachment() = 0;
+    // What a save records of the target: attachmentType and its fields (OTHER here).
+    virtual void WriteTarget(CharacterAttachmentData& io_entry) const;
     // Position := (position + a.position) × a.scale; rotation := rotation × a.rotation;
     // scale := scale × a.scale (component-wise).
     void Adjust(const Adjustment& in_adjustment);

@@ -1,5 +1,7 @@
 #include "character/attachments/BoneAttachment.h"
 
+#include "character/model/CharacterRecords.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/skeleton/Skeleton.h"
@@ -73,6 +75,12 @@ void BoneAttachment::UpdateAttachment() {
     object->SetRotation(skeleton.GetRotation() * boneRotation * RotationOffset);
     const glm::vec3 lossy = skeleton.GetLossyScale();
     object->SetLocalScale(glm::vec3(lossy.x * bone->GetWorldScaleX(), lossy.y * bone->GetWorldScaleY(), lossy.z) * ScaleOffset);
+}
+
+void BoneAttachment::WriteTarget(CharacterAttachmentData& io_entry) const {
+    io_entry.attachmentType = CharacterAttachmentData::AttachmentType::BONE;
+    const engine::Bone* bone = GetBone();
+    io_entry.boneName = bone != nullptr ? std::optional<std::string>(bone->GetData().m_name) : std::nullopt;
 }
 
 } // namespace game

@@ -27,6 +27,8 @@ public:
     // The followed bone; null once the skeleton is gone.
     const engine::Bone* GetBone() const;
     void UpdateAttachment() override;
+    // BONE and the bone's name.
+    void WriteTarget(CharacterAttachmentData& io_entry) const override;
 
 private:
     engine::Ref<engine::SkeletonAnimation> m_animator;

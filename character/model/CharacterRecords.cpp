@@ -29,6 +29,13 @@ void CharacterAttachmentsData::DescribeFields(engine::FieldList<CharacterAttachm
     out_fields.Add("accessories", &CharacterAttachmentsData::accessories).Add("stickers", &CharacterAttachmentsData::stickers);
 }
 
+void CharacterNailsData::Nail::RenameAttachmentBones(const std::string& in_bone) {
+    if (!Attachments) return;
+    for (auto* list : {&Attachments->accessories, &Attachments->stickers}) {
+        for (CharacterAttachmentData& entry : *list) entry.boneName = in_bone;
+    }
+}
+
 void CharacterNailsData::Nail::DescribeFields(engine::FieldList<Nail>& out_fields) {
     out_fields.Add("Shape", &Nail::Shape).Add("Tip", &Nail::Tip).Add("Attachments", &Nail::Attachments);
 }

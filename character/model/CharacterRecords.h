@@ -68,6 +68,8 @@ struct CharacterNailsData {
         std::string Shape;
         std::string Tip;
         std::optional<CharacterAttachmentsData> Attachments;
+        // Every accessory and sticker on the nail follows in_bone from now on.
+        void RenameAttachmentBones(const std::string& in_bone);
         static void DescribeFields(engine::FieldList<Nail>& out_fields);
     };
     std::vector<Nail> Nails;  // exactly k_nailCount once read

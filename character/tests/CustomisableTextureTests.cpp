@@ -181,6 +181,36 @@ TEST_F(CustomisableTextureTests, SavedFilesOfAnotherSizeAreFittedToTheLayout) {
     }
 }
 
+// Loading several saved images at once gives each texture what loading it alone would: its own
+// pixels, the blank for a missing file, a damaged file kept aside, another size fitted.
+TEST_F(CustomisableTextureTests, SavedImagesLoadedTogetherMatchLoadingOneByOne) {
+    testing::WriteSavedPattern("p0.png", 4, 4, 10);
+    RuntimeFileUtils::SaveToFile(std::string("garbage"), "p2.png", RuntimeFileUtils::Location::PERSISTENT);
+    testing::WriteSavedPattern("p3.png", 8, 8, 30);
+    testing::WriteSavedPattern("p4.png", 4, 4, 40);
+    std::vector<std::unique_ptr<CustomisableTexture>> textures;
+    for (int i = 0; i < 5; ++i) {
+        const std::string path = "p" + std::to_string(i) + ".png";
+        textures.push_back(std::make_unique<CustomisableTexture>("T" + std::to_string(i), 4, 4, path, Colour32{5, 5, 5, 5}, false));
+        EXPECT_EQ(textures.back()->texture(), nullptr);  // nothing made yet
+    }
+    std::vector<CustomisableTexture*> batch;
+    for (const auto& texture : textures) batch.push_back(texture.get());
+    batch.push_back(nullptr);
+
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(CustomisableTexture::TryLoadPersistentTextures(batch), 3);
+    EXPECT_EQ(textures[0]->GetPixels32(), PatternPixels(4, 4, 10));
+    EXPECT_EQ(textures[1]->GetInstantiation(), Instantiation::BLANK);
+    EXPECT_EQ(textures[1]->texture()->GetPixel32(0, 0), (Colour32{5, 5, 5, 5}));
+    EXPECT_EQ(textures[2]->GetInstantiation(), Instantiation::BLANK);
+    EXPECT_TRUE(SavedFileExists("p2.png.bad"));
+    EXPECT_EQ(textures[3]->GetPixels32(), detail::ResampleBox(PatternPixels(8, 8, 30), 8, 8, 4, 4));
+    EXPECT_EQ(textures[4]->GetInstantiation(), Instantiation::PERSISTENCE);
+    EXPECT_EQ(textures[4]->GetPixels32(), PatternPixels(4, 4, 40));
+    EXPECT_TRUE(log.Contains("cannot be decoded", engine::LogLevel::WARNING)) << log.GetText();
+}
+
 TEST_F(CustomisableTextureTests, SaveWritesThePixelsAndAFailedDecodeChangesNothing) {
     CustomisableTexture texture("T", 4, 4, "saves/t.png", Colour32{0, 0, 0, 0});
     texture.WriteBlock32(0, 0, 4, 4, PatternPixels(4, 4, 3));  // not uploaded yet: saved all the same

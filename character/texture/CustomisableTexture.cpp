@@ -5,12 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Jpeg.h"
 #include "engine/render/Texture.h"
 #include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 namespace game {
 
@@ -42,24 +44,36 @@ std::optional<glm::ivec2> PngSize(std::span<const uint8_t> in_bytes) {
     return glm::ivec2(read32(16), read32(20));
 }
 
+// A new RGBA texture holding the decoded PNG or JPEG; null when the bytes do not decode. CPU
+// only (the GPU side is made at the first upload), so any thread.
+std::shared_ptr<engine::Texture> DecodeToTexture(std::span<const uint8_t> in_bytes) {
+    std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
+    if (!image) return nullptr;
+    auto texture = std::make_shared<engine::Texture>(image->m_width, image->m_height);
+    texture->LoadRawData(image->m_pixels);
+    return texture;
+}
+
 } // namespace
 
 // ---- Construction -----------------------------------------------------------------------------
 
 CustomisableTexture::CustomisableTexture(std::string in_name, int in_w, int in_h, std::string in_persistencePath,
-                                         std::optional<Colour32> in_initialColour)
+                                         std::optional<Colour32> in_initialColour, bool in_loadNow)
     : m_name(std::move(in_name)), m_persistencePath(std::move(in_persistencePath)), m_width(in_w), m_height(in_h),
       m_initialColour(in_initialColour) {
-    CreateTexture(m_initialColour);
     m_instantiation = InstantiationType::BLANK;
+    // A deferred texture is made blank only if its saved image does not load: no fill to overwrite.
+    if (!in_loadNow && !m_persistencePath.empty()) return;
+    CreateTexture(m_initialColour);
     if (!m_persistencePath.empty()) TryLoadPersistentTexture();
 }
 
 CustomisableTexture::CustomisableTexture(std::string in_name, std::string in_sourcePath, std::string in_persistencePath,
-                                         AccessType in_access)
+                                         AccessType in_access, bool in_loadNow)
     : m_name(std::move(in_name)), m_access(in_access), m_sourcePath(std::move(in_sourcePath)),
       m_persistencePath(std::move(in_persistencePath)) {
-    TryLoadTexture();
+    if (in_loadNow) TryLoadTexture();
 }
 
 CustomisableTexture::~CustomisableTexture() {
@@ -157,34 +171,79 @@ std::optional<glm::ivec2> CustomisableTexture::LaidOutSize() const {
 }
 
 bool CustomisableTexture::ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where) {
-    if (m_texture == nullptr || m_unloadDontDestroy) {
-        // Decode into a new texture so that a failure leaves the current one (or the asset) alone.
-        auto decoded = std::make_shared<engine::Texture>(2, 2);
-        if (!decoded->LoadImage(in_bytes, in_displayOnly)) return false;
+    std::shared_ptr<engine::Texture> decoded = DecodeToTexture(in_bytes);
+    return decoded != nullptr && ReplaceWithTexture(std::move(decoded), in_displayOnly, in_where);
+}
+
+bool CustomisableTexture::ReplaceWithTexture(std::shared_ptr<engine::Texture> in_decoded, bool in_displayOnly, const char* in_where) {
+    if (m_texture != nullptr && !m_unloadDontDestroy) {
+        if (!m_texture->IsReadable()) {
+            engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
+            return false;
+        }
+        // Materials and sprites may show this texture already: it stays, with the new pixels.
+        if (!m_texture->Resize(in_decoded->GetWidth(), in_decoded->GetHeight())) return false;
+        m_texture->LoadRawData(in_decoded->GetRawData());
+    } else {
+        // None of our own yet (or the packaged asset in use, which is left alone).
         ReleaseTexture();
-        m_texture = std::move(decoded);
+        m_texture = std::move(in_decoded);
         m_texture->SetName(m_name);
-    } else if (!m_texture->IsReadable()) {
-        engine::Log::Error(in_where, "texture '{}' is display-only; its pixels cannot be replaced", m_name);
-        return false;
-    } else if (!m_texture->LoadImage(in_bytes, in_displayOnly)) {
-        return false;
     }
+    m_texture->Apply(in_displayOnly);
     m_width = m_texture->GetWidth();
     m_height = m_texture->GetHeight();
     m_unloadDontDestroy = false;
     return true;
 }
 
+std::optional<std::vector<uint8_t>> CustomisableTexture::ReadPersistentBytes() const {
+    if (!DoesPersistentTextureExist()) return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, RuntimeFileUtils::Location::PERSISTENT);
+    if (!bytes) {
+        engine::Log::Warning("CustomisableTexture::TryLoadPersistentTexture", "cannot read '{}'; texture '{}' loads its source",
+                             m_persistencePath, m_name);
+    }
+    return bytes;
+}
+
 bool CustomisableTexture::TryLoadPersistentTexture() {
+    const std::optional<std::vector<uint8_t>> bytes = ReadPersistentBytes();
+    if (!bytes) return false;
+    return ApplyPersistentImage(*bytes, DecodeToTexture(*bytes));
+}
+
+int CustomisableTexture::TryLoadPersistentTextures(std::span<CustomisableTexture* const> in_textures) {
+    struct Job {
+        CustomisableTexture* m_texture;
+        std::vector<uint8_t> m_bytes;
+        std::future<std::shared_ptr<engine::Texture>> m_decoded;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(in_textures.size());
+    for (CustomisableTexture* texture : in_textures) {
+        if (texture == nullptr) continue;
+        if (std::optional<std::vector<uint8_t>> bytes = texture->ReadPersistentBytes()) jobs.push_back({texture, std::move(*bytes), {}});
+    }
+    // Decoding dominates (about 20 ms a 1024 x 1024 page), then filling the texture's CPU copy;
+    // both run on the workers, and the bytes stay put while they do.
+    for (Job& job : jobs) {
+        const std::span<const uint8_t> bytes = job.m_bytes;
+        job.m_decoded = std::async(std::launch::async, [bytes] { return DecodeToTexture(bytes); });
+    }
+    int loaded = 0;
+    for (Job& job : jobs) {
+        if (job.m_texture->ApplyPersistentImage(job.m_bytes, job.m_decoded.get())) ++loaded;
+    }
+    for (CustomisableTexture* texture : in_textures) {
+        if (texture != nullptr && texture->m_texture == nullptr && texture->m_sourcePath.empty()) texture->CreateTexture(texture->m_initialColour);
+    }
+    return loaded;
+}
+
+bool CustomisableTexture::ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::shared_ptr<engine::Texture> in_decoded) {
     constexpr RuntimeFileUtils::Location k_location = RuntimeFileUtils::Location::PERSISTENT;
     constexpr const char* k_where = "CustomisableTexture::TryLoadPersistentTexture";
-    if (!DoesPersistentTextureExist()) return false;
-    const std::optional<std::vector<uint8_t>> bytes = RuntimeFileUtils::ReadFromBinaryFile(m_persistencePath, k_location);
-    if (!bytes) {
-        engine::Log::Warning(k_where, "cannot read '{}'; texture '{}' loads its source", m_persistencePath, m_name);
-        return false;
-    }
     if (m_texture != nullptr && !m_unloadDontDestroy && !m_texture->IsReadable()) {
         engine::Log::Error(k_where, "texture '{}' is display-only; '{}' not loaded", m_name, m_persistencePath);
         return false;
@@ -193,10 +252,10 @@ bool CustomisableTexture::TryLoadPersistentTexture() {
     // page scale) is the player's work all the same: it is fitted to the layout, so that the
     // regions land where they were painted. It stays readable until it has been fitted.
     const std::optional<glm::ivec2> expected = LaidOutSize();
-    const std::optional<glm::ivec2> actual = PngSize(*bytes);
+    const std::optional<glm::ivec2> actual = PngSize(in_bytes);
     const bool sizeDiffers = expected && actual && *expected != *actual;
     const bool displayOnly = m_access == AccessType::DISPLAY_ONLY;
-    if (!ReplaceWithDecoded(*bytes, displayOnly && !sizeDiffers, k_where)) {
+    if (in_decoded == nullptr || !ReplaceWithTexture(std::move(in_decoded), displayOnly && !sizeDiffers, k_where)) {
         engine::Log::Warning(k_where, "'{}' cannot be decoded; kept aside, texture '{}' unchanged", m_persistencePath, m_name);
         RuntimeFileUtils::KeepFileAside(m_persistencePath, k_location);
         return false;

@@ -38,12 +38,15 @@ public:
 
     // Blank: in_w x in_h, filled with the colour when one is given; then the saved PNG at
     // in_persistencePath (relative to the persistent folder, may be empty) replaces it if present.
+    // With in_loadNow false nothing is made yet: TryLoadPersistentTextures loads the saved PNG
+    // or, failing that, makes the blank.
     CustomisableTexture(std::string in_name, int in_w, int in_h, std::string in_persistencePath,
-                        std::optional<Colour32> in_initialColour);
+                        std::optional<Colour32> in_initialColour, bool in_loadNow = true);
     // Loaded: the saved PNG when present, else the packaged source ("Dir/Name.bytes" holding an
-    // encoded image, or "Dir/Name.png" a packaged texture).
+    // encoded image, or "Dir/Name.png" a packaged texture). With in_loadNow false nothing is
+    // loaded yet: TryLoadPersistentTextures, then TryLoadTexture for those it did not load.
     CustomisableTexture(std::string in_name, std::string in_sourcePath, std::string in_persistencePath,
-                        AccessType in_access);
+                        AccessType in_access, bool in_loadNow = true);
     ~CustomisableTexture();
     CustomisableTexture(const CustomisableTexture&) = delete;
     CustomisableTexture& operator=(const CustomisableTexture&) = delete;
@@ -70,6 +73,11 @@ public:
     bool TryLoadTexture();
     bool ReloadSourceTexture();
     bool DoesPersistentTextureExist() const;
+    // The saved PNGs of several textures at once, each as TryLoadPersistentTexture would load it:
+    // the files are read here, decoded on worker threads (one a texture), and taken over and
+    // uploaded on the calling thread. Deferred blank textures whose image did not load are made
+    // blank; deferred loaded ones are left for TryLoadTexture. Answers how many loaded.
+    static int TryLoadPersistentTextures(std::span<CustomisableTexture* const> in_textures);
     // Writes the current pixels (uploaded or not) as PNG through an atomic file write. Not for
     // display-only textures. False when nothing was written (logged).
     bool SavePersistentTexture();
@@ -124,6 +132,13 @@ private:
     // The size a saved PNG is fitted to: the blank size or the source image's size.
     std::optional<glm::ivec2> LaidOutSize() const;
     bool ReplaceWithDecoded(std::span<const uint8_t> in_bytes, bool in_displayOnly, const char* in_where);
+    // Takes over a decoded image: the texture itself when there is none of our own yet, else its
+    // pixels (the texture shown stays the same object). False when the texture cannot change.
+    bool ReplaceWithTexture(std::shared_ptr<engine::Texture> in_decoded, bool in_displayOnly, const char* in_where);
+    // The saved PNG's bytes; none when there is none or it cannot be read (logged).
+    std::optional<std::vector<uint8_t>> ReadPersistentBytes() const;
+    // The second half of TryLoadPersistentTexture, on the decoded image (null: not decodable).
+    bool ApplyPersistentImage(std::span<const uint8_t> in_bytes, std::shared_ptr<engine::Texture> in_decoded);
     void ReleaseTexture();
 
     std::string m_name;

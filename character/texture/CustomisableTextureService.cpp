@@ -160,6 +160,8 @@ std::vector<CustomisableTexture*> CustomisableTextureService::CreateCustomisable
         return {};
     }
     std::vector<CustomisableTexture*> pages;
+    // New pages are made first and their saved images loaded together, decoded in parallel.
+    std::vector<CustomisableTexture*> made;
     for (const engine::AtlasPage& atlasPage : data->m_pages) {
         const std::size_t dot = atlasPage.m_file.rfind('.');
         const std::string stem = dot == std::string::npos ? atlasPage.m_file : atlasPage.m_file.substr(0, dot);
@@ -178,12 +180,11 @@ std::vector<CustomisableTexture*> CustomisableTextureService::CreateCustomisable
         CustomisableTexture* page = nullptr;
         if (in_loadTexture) {
             page = Adopt(std::make_unique<CustomisableTexture>(cacheId, imageDirectory + stem + extension, persistencePath,
-                                                               in_access),
+                                                               in_access, false),
                          in_owner);
-            if (in_scale != 1.0f) page->ResampleTextureWithScale(in_scale, in_scale);
         } else {
             page = Adopt(std::make_unique<CustomisableTexture>(cacheId, scaled(atlasPage.m_width), scaled(atlasPage.m_height),
-                                                               persistencePath, Colour32{0, 0, 0, 0}),
+                                                               persistencePath, Colour32{0, 0, 0, 0}, false),
                          in_owner);
         }
         for (const engine::AtlasRegion& region : atlasPage.m_regions) {
@@ -191,6 +192,14 @@ std::vector<CustomisableTexture*> CustomisableTextureService::CreateCustomisable
                                in_regionNamer ? in_regionNamer(region.m_name) : region.m_name, region.m_rotate);
         }
         pages.push_back(page);
+        made.push_back(page);
+    }
+    CustomisableTexture::TryLoadPersistentTextures(made);
+    if (in_loadTexture) {
+        for (CustomisableTexture* page : made) {
+            if (page->GetInstantiation() != CustomisableTexture::InstantiationType::PERSISTENCE) page->TryLoadTexture();
+            if (in_scale != 1.0f) page->ResampleTextureWithScale(in_scale, in_scale);
+        }
     }
     return pages;
 }
