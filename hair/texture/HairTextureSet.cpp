@@ -1,0 +1,185 @@
+#include "hair/texture/HairTextureSet.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+// ---------------------------------------------------------------------------------------------
+// Patterns
+
+HairPatterns::HairPatterns(int in_strandHeight) : m_strandHeight(std::max(in_strandHeight, 1)) {
+    for (int type = 0; type < 12; ++type) {
+        std::vector<float>& widths = m_widths[static_cast<std::size_t>(type)];
+        widths.resize(static_cast<std::size_t>(m_strandHeight));
+        const float last = static_cast<float>(std::max(m_strandHeight - 1, 1));
+        for (int k = 0; k < m_strandHeight; ++k) {
+            widths[static_cast<std::size_t>(k)] = hair::EvaluateWidthCurve(static_cast<HairPatternType>(type), static_cast<float>(k) / last);
+        }
+    }
+}
+
+std::size_t HairPatterns::Slot(HairPatternType in_type) {
+    const int index = static_cast<int>(in_type);
+    return static_cast<std::size_t>(index >= 0 && index < 12 ? index : 0);
+}
+
+std::span<const float> HairPatterns::GetWidths(HairPatternType in_type) const { return m_widths[Slot(in_type)]; }
+
+void HairPatterns::SetPieceHeights(HairPatternType in_type, int in_root, int in_end) {
+    m_rootHeights[Slot(in_type)] = std::max(in_root, 0);
+    m_endHeights[Slot(in_type)] = std::max(in_end, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strand column
+
+HairStrandColumn::HairStrandColumn(HairRegionRect in_composite, HairRegionRect in_colour, HairRegionRect in_pattern,
+                                   const HairPatterns* in_patterns, int in_textureWidth, int in_textureHeight)
+    : m_composite(in_composite), m_colour(in_colour), m_pattern(in_pattern), m_patterns(in_patterns),
+      m_textureWidth(in_textureWidth), m_textureHeight(in_textureHeight) {
+    m_widths.assign(static_cast<std::size_t>(std::max(in_composite.m_h, 1)), 1.0f);
+}
+
+void HairStrandColumn::Init(float in_length, const Colours& /*in_colours*/, HairPatternType in_pattern) {
+    const int height = GetHeight();
+    Length = std::clamp(static_cast<int>(std::floor(static_cast<float>(height) * in_length)), 0, height);
+    PatternOffset = 0;
+    RootStyle = in_pattern;
+    EndStyle = in_pattern;
+    const std::span<const float> widths = m_patterns->GetWidths(in_pattern);
+    std::copy_n(widths.begin(), std::min(widths.size(), m_widths.size()), m_widths.begin());
+}
+
+void HairStrandColumn::Cut(float in_newLength, bool /*in_feather*/) {
+    const int rows = std::max(static_cast<int>(std::floor(static_cast<float>(GetHeight()) * in_newLength)), 0);
+    if (rows >= Length) return;
+    PatternOffset += Length - rows;
+    Length = rows;
+}
+
+void HairStrandColumn::Grow(float in_newLength) {
+    const int height = GetHeight();
+    const int rows = std::clamp(static_cast<int>(std::floor(static_cast<float>(height) * in_newLength)), 0, height);
+    if (Length >= rows) return;
+    const std::span<const float> widths = m_patterns->GetWidths(RootStyle);
+    for (int k = std::max(Length, 0); k < rows && k < static_cast<int>(widths.size()); ++k) {
+        m_widths[static_cast<std::size_t>(k)] = widths[static_cast<std::size_t>(k)];
+    }
+    Length = rows;
+}
+
+float HairStrandColumn::GetWidth(float in_p) const {
+    const int last = static_cast<int>(m_widths.size()) - 1;
+    const float scaled = static_cast<float>(last) * in_p;
+    const int index = std::isfinite(scaled) ? std::clamp(static_cast<int>(scaled), 0, last) : 0;
+    return m_widths[static_cast<std::size_t>(index)];
+}
+
+HairStrandTexData HairStrandColumn::CreateData() const {
+    HairStrandTexData data;
+    data.RootStyle = static_cast<int32_t>(RootStyle);
+    data.EndStyle = static_cast<int32_t>(EndStyle);
+    data.Length = Length;
+    data.PatternOffset = PatternOffset;
+    data.WidthsBase64 = hair::EncodeWidths(m_widths);
+    return data;
+}
+
+namespace {
+HairPatternType StyleFromNumber(int32_t in_number) {
+    if (in_number >= 0 && in_number < static_cast<int32_t>(HairPatternType::COUNT)) return static_cast<HairPatternType>(in_number);
+    engine::Log::Warning("HairStrandColumn::ApplyData", "unknown style {}; the strand is straight", in_number);
+    return HairPatternType::Straight;
+}
+} // namespace
+
+bool HairStrandColumn::ApplyData(const HairStrandTexData& in_data) {
+    const int height = static_cast<int>(m_widths.size());
+    RootStyle = StyleFromNumber(in_data.RootStyle);
+    EndStyle = StyleFromNumber(in_data.EndStyle);
+    Length = in_data.Length;
+    PatternOffset = in_data.PatternOffset;
+    const std::span<const float> endWidths = m_patterns->GetWidths(EndStyle);
+    std::copy_n(endWidths.begin(), std::min(endWidths.size(), m_widths.size()), m_widths.begin());
+    const std::optional<std::vector<float>> decoded = hair::DecodeWidths(in_data.WidthsBase64);
+    if (decoded && !decoded->empty()) {
+        const int count = static_cast<int>(decoded->size());
+        if (count == height) {
+            m_widths = *decoded;
+        } else {
+            // Saved at another resource level: resampled onto this column's rows.
+            const float step = static_cast<float>(count) / static_cast<float>(height);
+            float s = 0.0f;
+            for (int i = 0; i < height; ++i, s += step) {
+                const int j = std::min(static_cast<int>(std::floor(s)), count - 1);
+                const float a = (*decoded)[static_cast<std::size_t>(j)];
+                const float b = (*decoded)[static_cast<std::size_t>(std::min(j + 1, count - 1))];
+                m_widths[static_cast<std::size_t>(i)] = a + (b - a) * (s - static_cast<float>(j));
+            }
+            const float ratio = static_cast<float>(height) / static_cast<float>(count);
+            Length = static_cast<int>(std::floor(ratio * static_cast<float>(Length)));
+            PatternOffset = static_cast<int>(std::floor(ratio * static_cast<float>(PatternOffset)));
+        }
+    } else if (!in_data.WidthsBase64.empty()) {
+        engine::Log::Warning("HairStrandColumn::ApplyData", "unreadable width profile; the end style's widths stay");
+    }
+    // Rows beyond the column (a damaged or foreign record) would paint outside it.
+    Length = std::clamp(Length, 0, height);
+    PatternOffset = std::max(PatternOffset, 0);
+    return true;
+}
+
+glm::vec4 HairStrandColumn::GetCompositeUVRect() const {
+    const float w = static_cast<float>(std::max(m_textureWidth, 1));
+    const float h = static_cast<float>(std::max(m_textureHeight, 1));
+    return {static_cast<float>(m_composite.m_x) / w, static_cast<float>(m_composite.m_y) / h,
+            static_cast<float>(m_composite.m_w) / w, static_cast<float>(m_composite.m_h) / h};
+}
+
+glm::vec2 HairStrandColumn::GetOnePixel() const {
+    return {1.0f / static_cast<float>(std::max(m_textureWidth, 1)), 1.0f / static_cast<float>(std::max(m_textureHeight, 1))};
+}
+
+float HairStrandColumn::GetRootPieceFraction() const {
+    if (m_composite.m_h <= 0) return 0.0f;
+    return static_cast<float>(m_patterns->GetRootHeight(RootStyle)) / static_cast<float>(m_composite.m_h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set
+
+HairRegionRect HairTextureSet::ColumnRegion(int in_textureWidth, int in_textureHeight, int in_column, int in_kind) {
+    const int w = in_textureWidth / k_strandRegionCount;
+    const int h = in_textureHeight / 3;
+    // Columns 15 and 31 are double width and start one column early, over 14 and 30.
+    const bool wide = in_column == 15 || in_column == 31;
+    const int x = (wide ? in_column - 1 : in_column) * w;
+    return {x, in_kind * h, wide ? 2 * w : w, h};
+}
+
+HairTextureSet::HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale)
+    : m_hairTextureWidth(in_textureWidth), m_hairTextureHeight(in_textureHeight),
+      m_strandRegionWidth(in_textureWidth / k_strandRegionCount), m_strandRegionHeight(in_textureHeight / 3),
+      m_colourBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardColourBrushSize)))),
+      m_patternBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardPatternBrushSize)))),
+      m_patterns(in_textureHeight / 3) {
+    m_strands.reserve(k_strandRegionCount);
+    for (int i = 0; i < k_strandRegionCount; ++i) {
+        m_strands.emplace_back(ColumnRegion(in_textureWidth, in_textureHeight, i, 0), ColumnRegion(in_textureWidth, in_textureHeight, i, 1),
+                               ColumnRegion(in_textureWidth, in_textureHeight, i, 2), &m_patterns, in_textureWidth, in_textureHeight);
+    }
+}
+
+HairStrandColumn* HairTextureSet::FindStrand(int in_index) {
+    if (in_index < 0 || in_index >= GetStrandCount()) {
+        engine::Log::Warning("HairTextureSet::FindStrand", "no strand column {} (of {}); the strand draws without one",
+                             in_index, GetStrandCount());
+        return nullptr;
+    }
+    return &m_strands[static_cast<std::size_t>(in_index)];
+}
+
+} // namespace game
