@@ -1,6 +1,7 @@
 #include "hair/texture/HairTextureSet.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,8 @@ HairStrandColumn::HairStrandColumn(HairRegionRect in_composite, HairRegionRect i
     m_widths.assign(static_cast<std::size_t>(std::max(in_composite.m_h, 1)), 1.0f);
 }
 
-void HairStrandColumn::Init(float in_length, const Colours& /*in_colours*/, HairPatternType in_pattern) {
+void HairStrandColumn::Init(float in_length, const Colours& in_colours, HairPatternType in_pattern) {
+    m_colours = in_colours;
     const int height = GetHeight();
     Length = std::clamp(static_cast<int>(std::floor(static_cast<float>(height) * in_length)), 0, height);
     PatternOffset = 0;
@@ -51,13 +53,16 @@ void HairStrandColumn::Init(float in_length, const Colours& /*in_colours*/, Hair
     EndStyle = in_pattern;
     const std::span<const float> widths = m_patterns->GetWidths(in_pattern);
     std::copy_n(widths.begin(), std::min(widths.size(), m_widths.size()), m_widths.begin());
+    PaintComposite(0, height);
 }
 
 void HairStrandColumn::Cut(float in_newLength, bool /*in_feather*/) {
     const int rows = std::max(static_cast<int>(std::floor(static_cast<float>(GetHeight()) * in_newLength)), 0);
     if (rows >= Length) return;
+    const int old = Length;
     PatternOffset += Length - rows;
     Length = rows;
+    PaintComposite(0, old);
 }
 
 void HairStrandColumn::Grow(float in_newLength) {
@@ -69,6 +74,38 @@ void HairStrandColumn::Grow(float in_newLength) {
         m_widths[static_cast<std::size_t>(k)] = widths[static_cast<std::size_t>(k)];
     }
     Length = rows;
+    PaintComposite(0, rows);
+}
+
+void HairStrandColumn::PaintComposite(int in_from, int in_to) {
+    if (m_texture == nullptr) return;
+    const int height = GetHeight();
+    const int from = std::clamp(in_from, 0, height);
+    const int to = std::clamp(in_to, from, height);
+    const int width = m_composite.m_w;
+    m_rowScratch.resize(static_cast<std::size_t>(width));
+    const float tipRows = std::max(static_cast<float>(height) * 0.06f, 1.0f);
+    for (int row = from; row < to; ++row) {
+        // Along the strand: 0 at the tip, 1 at the root; the tip thins out.
+        const float along = Length > 0 ? static_cast<float>(row) / static_cast<float>(Length) : 1.0f;
+        const float tipAlpha = std::clamp(static_cast<float>(row) / tipRows, 0.0f, 1.0f);
+        for (int x = 0; x < width; ++x) {
+            uint32_t packed = 0;
+            if (row < Length) {
+                const float across = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f;
+                const float edge = std::clamp((1.0f - std::abs(across)) * 4.0f, 0.0f, 1.0f);
+                const float strands = 0.08f * std::sin(across * 19.0f + static_cast<float>(row + PatternOffset) * 0.05f);
+                const float light = std::clamp(0.15f + 0.7f * (1.0f - across * across) + strands + 0.1f * along, 0.0f, 1.0f);
+                const glm::vec4 colour = m_colours[static_cast<std::size_t>(std::lround(light * 7.0f))];
+                auto byte = [](float in_v) { return static_cast<uint32_t>(std::lround(std::clamp(in_v, 0.0f, 1.0f) * 255.0f)); };
+                packed = byte(colour.r) | (byte(colour.g) << 8) | (byte(colour.b) << 16) | (byte(colour.a * edge * tipAlpha) << 24);
+            }
+            m_rowScratch[static_cast<std::size_t>(x)] = packed;
+        }
+        m_texture->SetPixels32(m_composite.m_x, m_composite.m_y + row, width, 1,
+                               {reinterpret_cast<const engine::Color32*>(m_rowScratch.data()), m_rowScratch.size()});
+    }
+    if (to > from) m_texture->Apply();
 }
 
 float HairStrandColumn::GetWidth(float in_p) const {
@@ -160,18 +197,25 @@ HairRegionRect HairTextureSet::ColumnRegion(int in_textureWidth, int in_textureH
     return {x, in_kind * h, wide ? 2 * w : w, h};
 }
 
-HairTextureSet::HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale)
+HairTextureSet::HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale, bool in_paint)
     : m_hairTextureWidth(in_textureWidth), m_hairTextureHeight(in_textureHeight),
       m_strandRegionWidth(in_textureWidth / k_strandRegionCount), m_strandRegionHeight(in_textureHeight / 3),
       m_colourBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardColourBrushSize)))),
       m_patternBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardPatternBrushSize)))),
       m_patterns(in_textureHeight / 3) {
+    if (in_paint) {
+        m_texture = std::make_shared<engine::Texture>(in_textureWidth, in_textureHeight);
+        m_texture->SetName("HairTexture");
+    }
     m_strands.reserve(k_strandRegionCount);
     for (int i = 0; i < k_strandRegionCount; ++i) {
         m_strands.emplace_back(ColumnRegion(in_textureWidth, in_textureHeight, i, 0), ColumnRegion(in_textureWidth, in_textureHeight, i, 1),
                                ColumnRegion(in_textureWidth, in_textureHeight, i, 2), &m_patterns, in_textureWidth, in_textureHeight);
+        m_strands.back().SetTexture(m_texture.get());
     }
 }
+
+HairTextureSet::~HairTextureSet() = default;
 
 HairStrandColumn* HairTextureSet::FindStrand(int in_index) {
     if (in_index < 0 || in_index >= GetStrandCount()) {

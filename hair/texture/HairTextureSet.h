@@ -10,10 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+namespace engine { class Texture; }
 
 namespace game {
 
@@ -69,6 +72,8 @@ public:
 
     HairStrandColumn(HairRegionRect in_composite, HairRegionRect in_colour, HairRegionRect in_pattern,
                      const HairPatterns* in_patterns, int in_textureWidth, int in_textureHeight);
+    // The texture the column paints into (none: rows and widths only).
+    void SetTexture(engine::Texture* in_texture) { m_texture = in_texture; }
 
     void InitTextureMode(HairTextureMode in_mode) { m_mode = in_mode; }
     HairTextureMode GetTextureMode() const { return m_mode; }
@@ -97,8 +102,13 @@ public:
     // Root piece height of the root style over the composite height (the mesh's pre-root part).
     float GetRootPieceFraction() const;
     std::span<const float> GetWidths() const { return m_widths; }
+    const Colours& GetColours() const { return m_colours; }
 
 private:
+    // Paints the composite rows [in_from, in_to): the colours picked by a built-in strand
+    // shading (the pattern's luminance) across the column, transparent past Length.
+    void PaintComposite(int in_from, int in_to);
+
     HairRegionRect m_composite;
     HairRegionRect m_colour;
     HairRegionRect m_pattern;
@@ -107,6 +117,9 @@ private:
     int m_textureHeight;
     HairTextureMode m_mode = HairTextureMode::NORMAL;
     std::vector<float> m_widths;
+    Colours m_colours{};
+    engine::Texture* m_texture = nullptr;  // owned by the set
+    std::vector<uint32_t> m_rowScratch;    // one row of pixels, reused
 };
 
 class HairTextureSet {
@@ -121,8 +134,10 @@ public:
     static constexpr int k_colorGradientLength = 8;
     static constexpr int k_rootColourIndexInGradient = 2;
 
-    // The layout of a texture of this size (the 96 regions) at a reference scale.
-    HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale);
+    // The layout of a texture of this size (the 96 regions) at a reference scale; with
+    // in_paint, the texture itself, blank, for the columns to paint.
+    HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale, bool in_paint = false);
+    ~HairTextureSet();
     HairTextureSet(const HairTextureSet&) = delete;
     HairTextureSet& operator=(const HairTextureSet&) = delete;
 
@@ -139,6 +154,8 @@ public:
     int GetPatternBrushSize() const { return m_patternBrushSize; }
     int GetTextureWidth() const { return m_hairTextureWidth; }
     int GetTextureHeight() const { return m_hairTextureHeight; }
+    // The painted texture, or null for a layout-only set.
+    const std::shared_ptr<engine::Texture>& GetTexture() const { return m_texture; }
 
 private:
     int m_hairTextureWidth;
@@ -148,6 +165,7 @@ private:
     int m_colourBrushSize;
     int m_patternBrushSize;
     HairPatterns m_patterns;
+    std::shared_ptr<engine::Texture> m_texture;
     std::vector<HairStrandColumn> m_strands;
 };
 
