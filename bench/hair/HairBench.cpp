@@ -72,13 +72,27 @@ void BM_Remesh96x15(benchmark::State& state) {
         heads.Mesh();
     }
     bench::AllocationScope allocations;
+    for (auto _ : state) heads.Mesh();  // the whole mesh is rebuilt whether the strand moved or not
+    state.counters["allocations"] = static_cast<double>(allocations.Count());
+}
+BENCHMARK(BM_Remesh96x15)->Unit(benchmark::kMicrosecond);
+
+// A frame of three heads of 32 strands: a fixed step and the meshes.
+void BM_ThreeHeadsFrame(benchmark::State& state) {
+    Heads heads;
+    int frame = 0;
+    for (int i = 0; i < 10; ++i) {
+        heads.Step(frame++);
+        heads.Mesh();
+    }
+    bench::AllocationScope allocations;
     for (auto _ : state) {
-        heads.Step(frame++);  // outside nothing: the mesh follows a moving strand
+        heads.Step(frame++);
         heads.Mesh();
     }
     state.counters["allocations"] = static_cast<double>(allocations.Count());
 }
-BENCHMARK(BM_Remesh96x15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeHeadsFrame)->Unit(benchmark::kMicrosecond);
 
 // One colour dab's worth of rows (128 at 2048) repainted in one column, then uploaded.
 void BM_ColumnDabAndUpload(benchmark::State& state) {

@@ -322,7 +322,16 @@ bool HairStrand::SimulationEnforceJointLimits(int in_index) {
     // A kinematic segment holds its own angle (a locked run follows its target, not the free
     // hair hanging from it); the free hair starts at its end.
     const bool locked = segment.State == HairState::LockedFromRoot || segment.State == HairState::Locked;
-    if (!locked) segment.Angle = WrapAngle(DirectionAngle(next.Pos - segment.Pos));
+    // The direction towards the next point serves the placement unless the angle changes, so
+    // only a locked or corrected segment needs the trigonometry.
+    const glm::vec2 delta = next.Pos - segment.Pos;
+    const float distance = glm::length(delta);
+    glm::vec2 direction = distance > 0.0f ? delta / distance : AngleDirection(segment.Angle);
+    if (locked) {
+        direction = AngleDirection(segment.Angle);
+    } else if (distance > 0.0f) {
+        segment.Angle = DirectionAngle(delta);
+    }
     bool corrected = false;
     glm::vec2 correction(0.0f);
     if (segment.HasRange && !locked) {
@@ -330,14 +339,15 @@ bool HairStrand::SimulationEnforceJointLimits(int in_index) {
         float relative = WrapAngle(segment.Angle - reference);
         corrected = segment.Range.CorrectAngle(relative);
         if (corrected) {
-            const float uncorrected = segment.Angle;
             segment.Angle = WrapAngle(reference + relative);
-            correction = (AngleDirection(segment.Angle) - AngleDirection(uncorrected)) * segment.Length;
+            const glm::vec2 turned = AngleDirection(segment.Angle);
+            correction = (turned - direction) * segment.Length;
+            direction = turned;
         }
     }
     // Placed along the angle whether corrected or not, with a range or without: segments keep
     // their lengths.
-    const glm::vec2 placed = segment.Pos + AngleDirection(segment.Angle) * segment.Length;
+    const glm::vec2 placed = segment.Pos + direction * segment.Length;
     if (corrected) {
         // AngularConstraintDamping of the correction (the turn back out of the hard zone) is
         // taken out of the next segment's velocity, so a limit holds hair without throwing it.

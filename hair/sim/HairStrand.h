@@ -176,7 +176,8 @@ private:
     void CalculateVertices();
     void CalculateUVs();
     void CalculateColours();
-    void CalculateTriangles();
+    // Rebuilds the index list when the slice count changed; true when it did.
+    bool CalculateTriangles();
     void ApplyRootClippers();
     void ConstrainRootsWithSphere(glm::vec2 in_origin, float in_radius, glm::vec2 in_scale, glm::vec2 in_invScale,
                                   bool in_outside, int in_index, int in_directionIndex, float in_weight);

@@ -74,11 +74,11 @@ void HairStrand::UpdateMesh() {
     CalculateUVs();
     if (m_context.m_clippers.m_enabled) ApplyRootClippers();
     CalculateColours();
-    CalculateTriangles();
+    const bool trianglesChanged = CalculateTriangles();
     m_mesh->SetVertices(GetMeshVertices());
     m_mesh->SetUVs(0, GetMeshUVs());
     m_mesh->SetColors(GetMeshColours());
-    m_mesh->SetTriangles(m_meshTriangles);
+    if (trianglesChanged) m_mesh->SetTriangles(m_meshTriangles);
 }
 
 void HairStrand::CalculateControlPoints() {
@@ -244,9 +244,9 @@ void HairStrand::CalculateColours() {
     }
 }
 
-void HairStrand::CalculateTriangles() {
+bool HairStrand::CalculateTriangles() {
     const std::size_t indexCount = static_cast<std::size_t>(m_currentMeshSlices) * 24;
-    if (m_meshTriangles.size() == indexCount) return;
+    if (m_meshTriangles.size() == indexCount && m_mesh->GetSubMeshCount() > 0) return false;
     m_meshTriangles.clear();
     for (int row = 0; row < m_currentMeshSlices; ++row) {
         for (int c = 0; c < k_sliceQuadCount; ++c) {
@@ -254,6 +254,7 @@ void HairStrand::CalculateTriangles() {
             m_meshTriangles.insert(m_meshTriangles.end(), {i, i + 1, i + 5, i + 1, i + 6, i + 5});
         }
     }
+    return true;
 }
 
 void HairStrand::ApplyRootClippers() {

@@ -83,27 +83,39 @@ void HairStrandColumn::PaintComposite(int in_from, int in_to) {
     const int from = std::clamp(in_from, 0, height);
     const int to = std::clamp(in_to, from, height);
     const int width = m_composite.m_w;
+    // Across the column: a rounded strand, lighter in the middle with fine lines, soft edges.
     m_rowScratch.resize(static_cast<std::size_t>(width));
+    m_lightScratch.resize(static_cast<std::size_t>(width));
+    m_edgeScratch.resize(static_cast<std::size_t>(width));
+    float* light = m_lightScratch.data();
+    float* edge = m_edgeScratch.data();
+    for (int x = 0; x < width; ++x) {
+        const float across = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f;
+        edge[x] = std::clamp((1.0f - std::abs(across)) * 4.0f, 0.0f, 1.0f);
+        light[x] = 0.15f + 0.7f * (1.0f - across * across) + 0.08f * std::sin(across * 19.0f);
+    }
+    std::array<engine::Color32, 8> palette;
+    auto byte = [](float in_v) { return static_cast<uint8_t>(std::clamp(in_v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = {byte(m_colours[i].r), byte(m_colours[i].g), byte(m_colours[i].b), byte(m_colours[i].a)};
+    }
+    engine::Color32* row = m_rowScratch.data();
     const float tipRows = std::max(static_cast<float>(height) * 0.06f, 1.0f);
-    for (int row = from; row < to; ++row) {
-        // Along the strand: 0 at the tip, 1 at the root; the tip thins out.
-        const float along = Length > 0 ? static_cast<float>(row) / static_cast<float>(Length) : 1.0f;
-        const float tipAlpha = std::clamp(static_cast<float>(row) / tipRows, 0.0f, 1.0f);
-        for (int x = 0; x < width; ++x) {
-            uint32_t packed = 0;
-            if (row < Length) {
-                const float across = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2.0f - 1.0f;
-                const float edge = std::clamp((1.0f - std::abs(across)) * 4.0f, 0.0f, 1.0f);
-                const float strands = 0.08f * std::sin(across * 19.0f + static_cast<float>(row + PatternOffset) * 0.05f);
-                const float light = std::clamp(0.15f + 0.7f * (1.0f - across * across) + strands + 0.1f * along, 0.0f, 1.0f);
-                const glm::vec4 colour = m_colours[static_cast<std::size_t>(std::lround(light * 7.0f))];
-                auto byte = [](float in_v) { return static_cast<uint32_t>(std::lround(std::clamp(in_v, 0.0f, 1.0f) * 255.0f)); };
-                packed = byte(colour.r) | (byte(colour.g) << 8) | (byte(colour.b) << 16) | (byte(colour.a * edge * tipAlpha) << 24);
+    for (int y = from; y < to; ++y) {
+        if (y >= Length) {
+            std::fill(row, row + width, engine::Color32{});
+        } else {
+            // Along the strand: a little lighter towards the root; the tip thins out.
+            const float along = 0.1f * static_cast<float>(y) / static_cast<float>(Length);
+            const float tipAlpha = std::clamp(static_cast<float>(y) / tipRows, 0.0f, 1.0f);
+            for (int x = 0; x < width; ++x) {
+                const int index = std::clamp(static_cast<int>((light[x] + along) * 7.0f + 0.5f), 0, 7);
+                engine::Color32 pixel = palette[static_cast<std::size_t>(index)];
+                pixel.a = static_cast<uint8_t>(static_cast<float>(pixel.a) * edge[x] * tipAlpha);
+                row[x] = pixel;
             }
-            m_rowScratch[static_cast<std::size_t>(x)] = packed;
         }
-        m_texture->SetPixels32(m_composite.m_x, m_composite.m_y + row, width, 1,
-                               {reinterpret_cast<const engine::Color32*>(m_rowScratch.data()), m_rowScratch.size()});
+        m_texture->SetPixels32(m_composite.m_x, m_composite.m_y + y, width, 1, {row, static_cast<std::size_t>(width)});
     }
     if (to > from) m_texture->Apply();
 }

@@ -6,6 +6,8 @@
 
 #include "character/model/HairData.h"
 
+#include "engine/render/Color.h"
+
 #include <glm/vec4.hpp>
 
 #include <array>
@@ -119,7 +121,9 @@ private:
     std::vector<float> m_widths;
     Colours m_colours{};
     engine::Texture* m_texture = nullptr;  // owned by the set
-    std::vector<uint32_t> m_rowScratch;    // one row of pixels, reused
+    std::vector<engine::Color32> m_rowScratch;  // a row of pixels, reused
+    std::vector<float> m_lightScratch;          // shading across the column, reused
+    std::vector<float> m_edgeScratch;
 };
 
 class HairTextureSet {
