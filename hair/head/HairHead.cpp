@@ -6,6 +6,8 @@
 
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
+#include "character/texture/CustomisableTextureService.h"
+#include "framework/core/GlobalDirector.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -59,14 +61,21 @@ bool HairHead::Init(bool in_readOnly, bool in_fixedHair, const std::string& in_h
 }
 
 bool HairHead::Init(RootInstantiationMode in_mode, int in_level, bool in_readOnly, bool in_fixedHair,
-                    const std::string& /*in_hairTextureFilename*/) {
+                    const std::string& in_hairTextureFilename) {
     m_fixed = in_fixedHair;
     m_resourceLevel = in_level;
     m_readOnly = in_readOnly;
     const HairHeadData* record = m_char != nullptr ? m_char->HairData.get() : nullptr;
     if (m_tex == nullptr) {
-        const int size = in_level >= 1 ? HairTextureSet::k_standardHairTextureWidth : HairTextureSet::k_standardHairTextureWidth / 2;
-        m_tex = std::make_shared<HairTextureSet>(size, size, in_level >= 1 ? 1.0f : 0.5f, true);
+        CustomisableTextureService* textures = GlobalDirector::Service<CustomisableTextureService>();
+        if (textures != nullptr && m_char != nullptr) {
+            m_tex = std::make_shared<HairTextureSet>(*textures, Character::GetHairSourceFileName(m_char->GetChar(), in_level) + ".bytes",
+                                                     in_hairTextureFilename, in_level, in_readOnly);
+        } else {
+            // No texture service or no character (a test scene): a texture of the head's own.
+            const int size = in_level >= 1 ? HairTextureSet::k_standardHairTextureWidth : HairTextureSet::k_standardHairTextureWidth / 2;
+            m_tex = std::make_shared<HairTextureSet>(size, size, in_level >= 1 ? 1.0f : 0.5f, true);
+        }
         m_hairMaterial = engine::Material::Create(m_hairMaterialShader);
         if (m_hairMaterial != nullptr) {
             if (m_char != nullptr) m_hairMaterial->SetName(CharacterUtils::CharacterToName(m_char->GetChar()));
@@ -141,7 +150,7 @@ void HairHead::CreateStrands(const HairHeadData* in_data) {
         const auto found = in_data->Roots.find(std::to_string(root->HairIndex));
         if (found == in_data->Roots.end() || !found->second.Strand.has_value()) continue;
         const float fixedLength = m_fixed ? std::max(k_fixedEffectMinimumLength, found->second.Length - k_fixedEffectTipAllowanceLength) : 0.0f;
-        root->CreateStrandFromData(*found->second.Strand, fixedLength, true);
+        root->CreateStrandFromData(*found->second.Strand, fixedLength, m_tex == nullptr || m_tex->IsBlank());
     }
 }
 
@@ -216,9 +225,16 @@ void HairHead::DeleteRoots() {
 void HairHead::UnloadTextures() {
     DeleteRoots();
     if (m_tex != nullptr) {
+        m_tex->UnloadTextures();
         m_tex.reset();
         m_hairMaterial.reset();
     }
+}
+
+bool HairHead::SaveTexture() {
+    if (m_readOnly) return false;
+    if (m_tex != nullptr) m_tex->Save();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ public:
     void ApplyData(const HairHeadData& in_data, bool in_applyToRoots);
     HairHeadData CreateData();
     void SetSortingOrder(int in_order);
+    // Writes the hair texture to its persistence file; false (nothing written) when read-only.
+    bool SaveTexture();
     void DeleteRoots();
     void UnloadTextures();
 

@@ -2,9 +2,15 @@
 
 #include "hair/texture/HairTextureSet.h"
 
+#include "character/texture/CustomisableTextureService.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
 
 namespace game {
 namespace {
@@ -104,6 +110,36 @@ TEST(HairTextureSetTests, Base64MatchesTheStandardAlphabet) {
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, std::vector<float>{1.0f});
     EXPECT_FALSE(hair::DecodeWidths("AA=A").has_value());
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+TEST(HairTextureSetServiceTests, SecondSetHoldsTheSharedTextureToo) {
+    engine::ScopedLogCapture capture;
+    engine::testing::TestWorld world;
+    CustomisableTextureService service;
+    auto first = std::make_unique<HairTextureSet>(service, "Characters/none_hair.bytes", "none_hair.png", 0, false);
+    ASSERT_TRUE(first->IsBlank());
+    EXPECT_EQ(first->GetTextureWidth(), 1024);
+    EXPECT_EQ(first->GetStrandRegionHeight(), 341);
+    HairTextureSet second(service, "Characters/none_hair.bytes", "none_hair.png", 0, false);
+    const std::set<std::string>* owners = service.GetOwners("none_hair");
+    ASSERT_NE(owners, nullptr);
+    EXPECT_EQ(owners->size(), 2u);
+    first.reset();  // unloads its label
+    ASSERT_NE(service.TryGetTexture("none_hair"), nullptr);
+    // The second still paints into the live texture.
+    HairStrandColumn& column = *second.FindStrand(1);
+    HairStrandColumn::Colours colours;
+    colours.fill(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    column.Init(0.5f, colours, HairPatternType::Straight);
+    EXPECT_GT(second.GetTexture()->GetPixel32(32 + 16, 100).a, 0);
+    second.UnloadTextures();
+    EXPECT_EQ(service.TryGetTexture("none_hair"), nullptr);
 }
 
 } // namespace

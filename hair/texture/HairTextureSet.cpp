@@ -1,10 +1,15 @@
 #include "hair/texture/HairTextureSet.h"
 
+#include "character/texture/CustomisableTexture.h"
+#include "character/texture/CustomisableTextureService.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace game {
 
@@ -56,13 +61,21 @@ void HairStrandColumn::Init(float in_length, const Colours& in_colours, HairPatt
     PaintComposite(0, height);
 }
 
+void HairStrandColumn::SetTexture(engine::Texture* in_texture, std::function<void()> in_modified) {
+    m_texture = in_texture;
+    m_modified = std::move(in_modified);
+}
+
 void HairStrandColumn::Cut(float in_newLength, bool /*in_feather*/) {
     const int rows = std::max(static_cast<int>(std::floor(static_cast<float>(GetHeight()) * in_newLength)), 0);
     if (rows >= Length) return;
     const int old = Length;
-    PatternOffset += Length - rows;
+    // The tip rows go; the root end moves down; the pattern keeps its place on the hair left.
+    for (int row = 0; row < rows; ++row) CopyRow(old - rows + row, row);
+    for (int row = rows; row < old; ++row) CopyRow(-1, row);
+    PatternOffset += old - rows;
     Length = rows;
-    PaintComposite(0, old);
+    RowsChanged();
 }
 
 void HairStrandColumn::Grow(float in_newLength) {
@@ -73,12 +86,40 @@ void HairStrandColumn::Grow(float in_newLength) {
     for (int k = std::max(Length, 0); k < rows && k < static_cast<int>(widths.size()); ++k) {
         m_widths[static_cast<std::size_t>(k)] = widths[static_cast<std::size_t>(k)];
     }
+    // The new hair takes the look found just below the old root piece.
+    const int source = std::clamp(Length - m_patterns->GetRootHeight(RootStyle), 0, std::max(Length - 1, 0));
+    for (int row = source + 1; row < rows; ++row) CopyRow(source, row);
     Length = rows;
-    PaintComposite(0, rows);
+    RowsChanged();
+}
+
+void HairStrandColumn::CopyRow(int in_from, int in_to) {
+    if (m_texture == nullptr || !m_texture->IsReadable()) return;
+    const int width = m_composite.m_w;
+    m_rowScratch.resize(static_cast<std::size_t>(width));
+    if (in_from < 0) {
+        std::fill(m_rowScratch.begin(), m_rowScratch.end(), engine::Color32{});
+    } else {
+        const std::span<const uint8_t> pixels = m_texture->GetRawData();
+        const std::size_t offset = (static_cast<std::size_t>(m_composite.m_y + in_from) * static_cast<std::size_t>(m_texture->GetWidth()) +
+                                    static_cast<std::size_t>(m_composite.m_x)) * 4;
+        if (offset + static_cast<std::size_t>(width) * 4 > pixels.size()) return;
+        std::memcpy(m_rowScratch.data(), pixels.data() + offset, static_cast<std::size_t>(width) * 4);
+    }
+    m_texture->SetPixels32(m_composite.m_x, m_composite.m_y + in_to, width, 1, m_rowScratch);
+}
+
+void HairStrandColumn::RowsChanged() {
+    if (m_texture == nullptr) return;
+    if (m_modified) {
+        m_modified();
+    } else {
+        m_texture->Apply();
+    }
 }
 
 void HairStrandColumn::PaintComposite(int in_from, int in_to) {
-    if (m_texture == nullptr) return;
+    if (m_texture == nullptr || !m_texture->IsReadable()) return;
     const int height = GetHeight();
     const int from = std::clamp(in_from, 0, height);
     const int to = std::clamp(in_to, from, height);
@@ -117,7 +158,7 @@ void HairStrandColumn::PaintComposite(int in_from, int in_to) {
         }
         m_texture->SetPixels32(m_composite.m_x, m_composite.m_y + y, width, 1, {row, static_cast<std::size_t>(width)});
     }
-    if (to > from) m_texture->Apply();
+    if (to > from) RowsChanged();
 }
 
 float HairStrandColumn::GetWidth(float in_p) const {
@@ -213,21 +254,94 @@ HairTextureSet::HairTextureSet(int in_textureWidth, int in_textureHeight, float 
     : m_hairTextureWidth(in_textureWidth), m_hairTextureHeight(in_textureHeight),
       m_strandRegionWidth(in_textureWidth / k_strandRegionCount), m_strandRegionHeight(in_textureHeight / 3),
       m_colourBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardColourBrushSize)))),
-      m_patternBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardPatternBrushSize)))),
-      m_patterns(in_textureHeight / 3) {
+      m_patternBrushSize(static_cast<int>(std::floor(in_referenceScale * static_cast<float>(k_standardPatternBrushSize)))) {
     if (in_paint) {
         m_texture = std::make_shared<engine::Texture>(in_textureWidth, in_textureHeight);
         m_texture->SetName("HairTexture");
     }
+    BuildStrands();
+}
+
+HairTextureSet::HairTextureSet(CustomisableTextureService& io_service, const std::string& in_sourcePath,
+                               const std::string& in_persistencePath, int in_level, bool in_readOnly)
+    : m_service(&io_service), m_label(CustomisableTextureService::NextOwnerLabel("HairTextureSet")) {
+    const std::string sourceId = std::filesystem::path(in_sourcePath).stem().string();
+    const std::string savedId = std::filesystem::path(in_persistencePath).stem().string();
+    CustomisableTexture* cached = !savedId.empty() ? io_service.TryGetTexture(savedId) : nullptr;
+    if (cached == nullptr) cached = io_service.TryGetTexture(sourceId);
+    if (cached != nullptr) {
+        // Shared with another set of the same character: held under this set's label as well,
+        // so the other set's unload cannot destroy what this one draws.
+        io_service.AddTextureReference(cached, m_label);
+        m_customisable = cached;
+    } else {
+        m_customisable = io_service.CreateOrLoadCustomisableTexture(
+            m_label, sourceId, in_sourcePath, in_persistencePath,
+            in_readOnly ? CustomisableTexture::AccessType::DISPLAY_ONLY : CustomisableTexture::AccessType::READ_WRITE);
+        if (m_customisable != nullptr && m_customisable->w() <= 0) {
+            // Neither a saved PNG nor a source asset: a blank texture the strands paint.
+            io_service.RemoveTextureReference(m_customisable, m_label);
+            const int size = in_level >= 1 ? k_standardHairTextureWidth : k_standardHairTextureWidth / 2;
+            m_customisable = io_service.CreateOrLoadCustomisableTexture(m_label, size, size, sourceId, in_persistencePath,
+                                                                        Colour32{0, 0, 0, 0});
+        }
+    }
+    if (m_customisable == nullptr) {
+        engine::Log::Error("HairTextureSet::HairTextureSet", "no hair texture for '{}'; the hair draws without one", in_sourcePath);
+    } else {
+        m_texture = m_customisable->texture();
+        m_hairTextureWidth = m_customisable->w();
+        m_hairTextureHeight = m_customisable->h();
+    }
+    const float scale = in_level >= 1 ? 1.0f : 0.5f;
+    m_strandRegionWidth = m_hairTextureWidth / k_strandRegionCount;
+    m_strandRegionHeight = m_hairTextureHeight / 3;
+    m_colourBrushSize = static_cast<int>(std::floor(scale * static_cast<float>(k_standardColourBrushSize)));
+    m_patternBrushSize = static_cast<int>(std::floor(scale * static_cast<float>(k_standardPatternBrushSize)));
+    if (m_customisable != nullptr) {
+        static constexpr const char* k_prefixes[] = {"Comp", "Col", "Patt"};
+        for (int column = 0; column < k_strandRegionCount; ++column) {
+            for (int kind = 0; kind < 3; ++kind) {
+                const HairRegionRect rect = ColumnRegion(m_hairTextureWidth, m_hairTextureHeight, column, kind);
+                m_customisable->CreateOrGetRegion(rect.m_x, rect.m_y, rect.m_w, rect.m_h,
+                                                  k_prefixes[kind] + std::to_string(column), false);
+            }
+        }
+    }
+    BuildStrands();
+}
+
+void HairTextureSet::BuildStrands() {
+    m_patterns.emplace(std::max(m_strandRegionHeight, 1));
+    m_strands.clear();
     m_strands.reserve(k_strandRegionCount);
+    CustomisableTexture* owner = m_customisable;
+    std::function<void()> modified;
+    if (owner != nullptr) modified = [owner] { owner->MarkTextureModified(); };
     for (int i = 0; i < k_strandRegionCount; ++i) {
-        m_strands.emplace_back(ColumnRegion(in_textureWidth, in_textureHeight, i, 0), ColumnRegion(in_textureWidth, in_textureHeight, i, 1),
-                               ColumnRegion(in_textureWidth, in_textureHeight, i, 2), &m_patterns, in_textureWidth, in_textureHeight);
-        m_strands.back().SetTexture(m_texture.get());
+        m_strands.emplace_back(ColumnRegion(m_hairTextureWidth, m_hairTextureHeight, i, 0),
+                               ColumnRegion(m_hairTextureWidth, m_hairTextureHeight, i, 1),
+                               ColumnRegion(m_hairTextureWidth, m_hairTextureHeight, i, 2), &*m_patterns,
+                               m_hairTextureWidth, m_hairTextureHeight);
+        m_strands.back().SetTexture(m_texture.get(), modified);
     }
 }
 
-HairTextureSet::~HairTextureSet() = default;
+HairTextureSet::~HairTextureSet() { UnloadTextures(); }
+
+bool HairTextureSet::IsBlank() const {
+    return m_customisable == nullptr || m_customisable->GetInstantiation() == CustomisableTexture::InstantiationType::BLANK;
+}
+
+bool HairTextureSet::Save() { return m_customisable != nullptr && m_customisable->SavePersistentTexture(); }
+
+void HairTextureSet::UnloadTextures() {
+    if (m_customisable == nullptr) return;
+    for (HairStrandColumn& column : m_strands) column.SetTexture(nullptr, {});
+    m_service->RemoveTextureReference(m_customisable, m_label);
+    m_customisable = nullptr;
+    m_texture.reset();
+}
 
 HairStrandColumn* HairTextureSet::FindStrand(int in_index) {
     if (in_index < 0 || in_index >= GetStrandCount()) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +22,9 @@
 namespace engine { class Texture; }
 
 namespace game {
+
+class CustomisableTexture;
+class CustomisableTextureService;
 
 enum class HairPatternType : int {
     Straight = 0, Toasted = 1, Curly = 2, Voltified = 3, Braid = 4, Wavy = 5,
@@ -74,8 +78,9 @@ public:
 
     HairStrandColumn(HairRegionRect in_composite, HairRegionRect in_colour, HairRegionRect in_pattern,
                      const HairPatterns* in_patterns, int in_textureWidth, int in_textureHeight);
-    // The texture the column paints into (none: rows and widths only).
-    void SetTexture(engine::Texture* in_texture) { m_texture = in_texture; }
+    // The texture the column paints into (none: rows and widths only), and what to call when
+    // rows changed (none: the column uploads them itself).
+    void SetTexture(engine::Texture* in_texture, std::function<void()> in_modified);
 
     void InitTextureMode(HairTextureMode in_mode) { m_mode = in_mode; }
     HairTextureMode GetTextureMode() const { return m_mode; }
@@ -110,6 +115,9 @@ private:
     // Paints the composite rows [in_from, in_to): the colours picked by a built-in strand
     // shading (the pattern's luminance) across the column, transparent past Length.
     void PaintComposite(int in_from, int in_to);
+    // Copies the composite row in_from onto in_to (rows of the column); clears it for -1.
+    void CopyRow(int in_from, int in_to);
+    void RowsChanged();
 
     HairRegionRect m_composite;
     HairRegionRect m_colour;
@@ -121,6 +129,7 @@ private:
     std::vector<float> m_widths;
     Colours m_colours{};
     engine::Texture* m_texture = nullptr;  // owned by the set
+    std::function<void()> m_modified;
     std::vector<engine::Color32> m_rowScratch;  // a row of pixels, reused
     std::vector<float> m_lightScratch;          // shading across the column, reused
     std::vector<float> m_edgeScratch;
@@ -141,7 +150,19 @@ public:
     // The layout of a texture of this size (the 96 regions) at a reference scale; with
     // in_paint, the texture itself, blank, for the columns to paint.
     HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale, bool in_paint = false);
+    // The head's hair texture held in the texture service: a cached one (under this set's own
+    // label too), else the saved PNG, else the source, else blank at the level's size; the 96
+    // regions are made on it. Level 1 (high) is 2048 square, 0 (medium) 1024.
+    HairTextureSet(CustomisableTextureService& io_service, const std::string& in_sourcePath,
+                   const std::string& in_persistencePath, int in_level, bool in_readOnly);
     ~HairTextureSet();
+    // Neither a saved PNG nor a source was found (the columns start from their colours).
+    bool IsBlank() const;
+    // Writes the painted texture to its persistence file; false when there is none.
+    bool Save();
+    // Lets go of the service's texture (the service destroys it with its last owner).
+    void UnloadTextures();
+    const std::string& GetLabelForReference() const { return m_label; }
     HairTextureSet(const HairTextureSet&) = delete;
     HairTextureSet& operator=(const HairTextureSet&) = delete;
 
@@ -151,7 +172,7 @@ public:
     int GetStrandCount() const { return static_cast<int>(m_strands.size()); }
     // The column, or null (and a log line) outside [0, count).
     HairStrandColumn* FindStrand(int in_index);
-    HairPatterns& GetPatterns() { return m_patterns; }
+    HairPatterns& GetPatterns() { return *m_patterns; }
     int GetStrandRegionWidth() const { return m_strandRegionWidth; }
     int GetStrandRegionHeight() const { return m_strandRegionHeight; }
     int GetColourBrushSize() const { return m_colourBrushSize; }
@@ -162,13 +183,18 @@ public:
     const std::shared_ptr<engine::Texture>& GetTexture() const { return m_texture; }
 
 private:
-    int m_hairTextureWidth;
-    int m_hairTextureHeight;
-    int m_strandRegionWidth;
-    int m_strandRegionHeight;
-    int m_colourBrushSize;
-    int m_patternBrushSize;
-    HairPatterns m_patterns;
+    int m_hairTextureWidth = 0;
+    int m_hairTextureHeight = 0;
+    int m_strandRegionWidth = 0;
+    int m_strandRegionHeight = 0;
+    int m_colourBrushSize = 0;
+    int m_patternBrushSize = 0;
+    void BuildStrands();
+
+    std::optional<HairPatterns> m_patterns;
+    CustomisableTextureService* m_service = nullptr;
+    CustomisableTexture* m_customisable = nullptr;  // held in m_service under m_label
+    std::string m_label;
     std::shared_ptr<engine::Texture> m_texture;
     std::vector<HairStrandColumn> m_strands;
 };
