@@ -6,7 +6,11 @@
 
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
+#include "character/texture/ColourGradient.h"
+#include "character/texture/ColourGradientBank.h"
 #include "character/texture/CustomisableTextureService.h"
+#include "hair/stubble/HairStubble.h"
+#include "hair/stubble/HairStubbleTexture.h"
 #include "framework/core/GlobalDirector.h"
 
 #include "engine/core/Log.h"
@@ -39,6 +43,37 @@ void HairHead::DescribeFields(engine::FieldList<HairHead>& out_fields) {
 
 // ---------------------------------------------------------------------------------------------
 // Binding and initialisation
+
+HairHead::HairHead() = default;
+HairHead::~HairHead() = default;
+
+void HairHead::SetStubbleTarget(TextureRegion* in_target, float in_dataScale) {
+    m_stubbleTarget = in_target;
+    m_stubbleDataScale = in_dataScale;
+}
+
+void HairHead::CreateStubble(int in_level) {
+    if (m_stubbleTexture != nullptr || m_avatarRoot.Get() == nullptr || m_char == nullptr) return;
+    HairStubble* stubble = GetObject().GetComponentInChildren<HairStubble>(true);
+    CustomisableTextureService* textures = GlobalDirector::Service<CustomisableTextureService>();
+    if (stubble == nullptr || textures == nullptr) return;
+    if (m_stubbleTarget == nullptr) {
+        engine::Log::Warning("HairHead::CreateStubble", "the avatar gave no stubble region; the stubble cannot be painted");
+        return;
+    }
+    m_stubbleTexture = std::make_unique<HairStubbleTexture>(
+        *textures, Character::GetStubbleSourceFileName(m_char->GetChar(), in_level) + ".bytes",
+        Character::GetStubbleTexturePersistenceFileName(*m_char) + ".png", *m_stubbleTarget, false);
+    std::array<glm::vec4, 8> colours;
+    colours.fill(glm::vec4(0.3f, 0.2f, 0.12f, 1.0f));
+    if (ColourGradient* gradient = ColourGradientBank::GetInstance().GetGradient(CharacterUtils::CharacterToDefaultColourGradientName(m_char->GetChar()))) {
+        const std::span<Colour> found = gradient->Colors();
+        for (std::size_t i = 0; i < colours.size() && i < found.size(); ++i) colours[i] = found[i];
+    }
+    m_stubbleTexture->Initialize(colours, false);
+    stubble->Initialize(m_stubbleTexture.get(), m_stubbleDataScale);
+    if (m_readOnly) m_stubbleTexture->ConvertToDisplayOnly();
+}
 
 void HairHead::SetCharacter(std::shared_ptr<Character> in_character) {
     m_char = std::move(in_character);
@@ -82,6 +117,7 @@ bool HairHead::Init(RootInstantiationMode in_mode, int in_level, bool in_readOnl
             m_hairMaterial->SetMainTexture(m_tex->GetTexture());
         }
     }
+    CreateStubble(in_level);
     FindRoots();
     if (in_mode == RootInstantiationMode::DATA_ONLY || (in_mode == RootInstantiationMode::DATA_THEN_EXISTING && record != nullptr)) {
         DeleteRoots();
@@ -229,10 +265,15 @@ void HairHead::UnloadTextures() {
         m_tex.reset();
         m_hairMaterial.reset();
     }
+    if (m_stubbleTexture != nullptr) {
+        m_stubbleTexture->UnloadTextures();
+        m_stubbleTexture.reset();
+    }
 }
 
 bool HairHead::SaveTexture() {
     if (m_readOnly) return false;
+    if (m_stubbleTexture != nullptr) m_stubbleTexture->Save();
     if (m_tex != nullptr) m_tex->Save();
     return true;
 }

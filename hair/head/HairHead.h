@@ -27,10 +27,14 @@ namespace game {
 
 class Character;
 class HairRoot;
+class HairStubbleTexture;
+class TextureRegion;
 class HairService;
 
 class HairHead final : public engine::Component {
 public:
+    HairHead();
+    ~HairHead() override;
     enum class RootInstantiationMode { EXISTING_ONLY = 0, DATA_ONLY = 1, DATA_THEN_EXISTING = 2 };
 
     static constexpr float k_fullMotionDamping = 1.0f;
@@ -73,6 +77,11 @@ public:
     // Binds an avatar: its character, and its root object (where the avatar's own scale stops
     // counting towards the head's); turns root clipping on.
     void SetAvatar(std::shared_ptr<Character> in_character, engine::SceneObject& in_avatarRoot);
+    // The body atlas region the avatar's skeleton shows as stubble ("seamora/stubble") and the
+    // skeleton's units per pixel; Init then makes the stubble texture when a HairStubble is
+    // under the head.
+    void SetStubbleTarget(TextureRegion* in_target, float in_dataScale);
+    HairStubbleTexture* GetStubbleTexture() const { return m_stubbleTexture.get(); }
     const std::shared_ptr<Character>& GetCharacter() const { return m_char; }
     // Builds the head from the bound character's hair record (else the roots under the head).
     bool Init(int in_level, bool in_readOnly, bool in_fixedHair, const std::string& in_hairTextureFilename);
@@ -124,6 +133,7 @@ private:
     void FindRoots();
     void CreateRootsFromData(const HairHeadData& in_data);
     void CreateStrands(const HairHeadData* in_data);
+    void CreateStubble(int in_level);
     void SortStrands(SortLists& io_lists);
     static void ApplySortingOrderToStrandZ(SortLists& io_lists, const std::array<float, 3>& in_bases,
                                            const std::array<float, 3>& in_steps);
@@ -131,6 +141,9 @@ private:
 
     std::shared_ptr<Character> m_char;
     engine::Ref<engine::SceneObject> m_avatarRoot;
+    TextureRegion* m_stubbleTarget = nullptr;  // in the avatar's body atlas, which outlives the head's textures
+    float m_stubbleDataScale = 1.0f;
+    std::unique_ptr<HairStubbleTexture> m_stubbleTexture;
     std::shared_ptr<HairTextureSet> m_tex;
     std::shared_ptr<engine::Material> m_hairMaterial;
     std::vector<engine::Ref<HairRoot>> m_roots;
