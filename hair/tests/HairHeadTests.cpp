@@ -144,6 +144,44 @@ TEST_F(HairHeadTest, RecordRoundTripRebuildsTheHead) {
     EXPECT_EQ(*cut.PegAngles, (std::vector<float>{60.0f, 300.0f}));
 }
 
+TEST_F(HairHeadTest, SavedSettingsComeBackAndFixedHairLocksItsInnerPart) {
+    HairHeadData saved = m_head->CreateData();
+    saved.Roots.at("2").MinCutLength = 3.0f;
+    struct Case { float m_savedLength; int m_firstFree; };
+    // Locked from the root: segments starting before max(2, length - 8).
+    const Case k_cases[] = {{9.0f, 2}, {14.0f, 6}};
+    for (const Case& c : k_cases) {
+        saved.Roots.at("2").Length = c.m_savedLength;
+        engine::SceneObject& object = m_world->CreateObject("Fixed");
+        HairHead* fixed = object.AddComponent<HairHead>();
+        auto character = std::make_shared<Character>();
+        character->HairData = std::make_shared<HairHeadData>(saved);
+        fixed->SetCharacter(character);
+        ASSERT_TRUE(fixed->Init(HairHead::RootInstantiationMode::DATA_ONLY, 0, true, true, ""));
+        HairRoot* root = nullptr;
+        for (const engine::Ref<HairRoot>& entry : fixed->GetRoots()) {
+            if (entry.Get() != nullptr && entry->HairIndex == 2) root = entry.Get();
+        }
+        ASSERT_NE(root, nullptr);
+        HairStrand& strand = *root->GetStrand();
+        EXPECT_EQ(strand.GetSegment(c.m_firstFree - 1).State, HairSegment::HairState::LockedFromRoot) << c.m_savedLength;
+        EXPECT_EQ(strand.GetSegment(c.m_firstFree).State, HairSegment::HairState::Free) << c.m_savedLength;
+        EXPECT_TRUE(strand.Cut(1.0f, false));
+        EXPECT_FLOAT_EQ(strand.GetLength(), 3.0f);  // the saved shortest cut
+        fixed->UnloadTextures();
+    }
+}
+
+TEST_F(HairHeadTest, GlowStartsOnceAndFadesOnTheRenderer) {
+    HairRoot& root = *Root(0);
+    root.SetGlowing(true);
+    root.SetGlowing(true);  // already on: nothing restarts
+    EXPECT_TRUE(root.IsGlowing());
+    for (int frame = 0; frame < 20; ++frame) m_world.Step();
+    const engine::MeshRenderer* renderer = root.GetObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(renderer->GetPropertyBlockOrNull() == nullptr);
+}
+
 TEST_F(HairHeadTest, AttachmentRidesTheStrandAndFallsWhenShaved) {
     for (int frame = 0; frame < 5; ++frame) m_world.Step();
     engine::SceneObject& bead = m_world->CreateObject("Bead");
