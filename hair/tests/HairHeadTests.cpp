@@ -17,6 +17,7 @@
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/core/TimeScaleService.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,6 +108,23 @@ TEST_F(HairHeadTest, StrandsHangAndMeshEveryFrame) {
     EXPECT_LT(strand->GetSegment(7).Pos.y, 7.0f);  // falling over from near upright (from 11.1)
     EXPECT_GT(strand->GetCurrentMeshSlices(), 0);
     EXPECT_NE(Root(2)->GetObject().GetComponent<engine::MeshFilter>()->GetMesh(), nullptr);
+}
+
+TEST_F(HairHeadTest, NoStepsWhileGameTimeIsStopped) {
+    for (int frame = 0; frame < 30; ++frame) m_world.Step();
+    const glm::vec2 before = Root(2)->GetStrand()->GetSegment(7).Pos;
+    TimeScaleService* time = GlobalDirector::Service<TimeScaleService>();
+    ASSERT_NE(time, nullptr);
+    const TimeScaleService::RequestHandle stop = time->CreateTimeStopTimeProfileRequest(0.0f, 0.0f);
+    time->AddTimeProfileRequest(stop);
+    m_world.Step();  // the stop takes hold
+    const glm::vec2 stopped = Root(2)->GetStrand()->GetSegment(7).Pos;
+    for (int frame = 0; frame < 30; ++frame) m_world.Step();
+    EXPECT_EQ(Root(2)->GetStrand()->GetSegment(7).Pos, stopped);
+    stop->Unrequest();
+    for (int frame = 0; frame < 3; ++frame) m_world.Step();
+    EXPECT_NE(Root(2)->GetStrand()->GetSegment(7).Pos, stopped);
+    EXPECT_NE(stopped, before);
 }
 
 TEST_F(HairHeadTest, RecordRoundTripRebuildsTheHead) {
