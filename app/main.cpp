@@ -11,6 +11,7 @@
 #include "flow/FlowInstall.h"
 #include "flow/testscene/FlowTestSceneInstall.h"
 #include "framework/FrameworkInstall.h"
+#include "hair/HairInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "platform/PlatformInstall.h"
 #include "progress/ProgressInstall.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
         game::InstallBankLookups(io_world);
+        game::InstallHair(io_world);
         game::InstallTestScenes(io_world);
     });
 }

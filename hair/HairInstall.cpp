@@ -1,0 +1,33 @@
+#include "hair/HairInstall.h"
+
+#include "hair/head/HairHead.h"
+#include "hair/head/HairRoot.h"
+#include "hair/salon/NavigationHighlight.h"
+#include "hair/salon/SalonBackground.h"
+#include "hair/salon/SalonParticleService.h"
+#include "hair/stubble/HairStubble.h"
+#include "hair/testscene/HairTestDirector.h"
+
+#include "framework/core/LocalDirector.h"
+#include "progress/coins/CurrencyAnimationManager.h"
+
+#include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
+
+namespace game {
+
+void InstallHair(engine::World& io_world) {
+    engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
+    registry.Register<HairHead>("HairHead");
+    registry.Register<HairRoot>("HairRoot");
+    registry.Register<HairStubble>("HairStubble");
+    registry.Register<HairTestDirector>("HairTestDirector");
+    registry.Register<HairTestDragMono>("HairTestDragMono");
+    registry.Register<NavigationHighlight>("NavigationHighlight");
+    registry.Register<SalonBackground>("SalonBackground");
+    // Flying coins trail the scene's small shine.
+    io_world.GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup =
+        [](LocalDirector& in_director) -> ICoinSparkleEmitter* { return in_director.GetService<SalonParticleService>(); };
+}
+
+} // namespace game
