@@ -1,6 +1,7 @@
 // The game's executable: parses the command line and runs the engine on the boot scene, with
 // every module installed into the World in order.
 
+#include "activities/ActivitiesInstall.h"
 #include "character/CharacterInstall.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         game::InstallLobby(io_world);
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
+        game::InstallActivities(io_world);
         game::InstallTestScenes(io_world);
     });
 }

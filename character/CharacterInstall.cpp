@@ -1,8 +1,10 @@
 #include "character/CharacterInstall.h"
 
+#include "character/animation/CharacterAnimationSettingsMono.h"
 #include "character/model/CharacterFileStore.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
 #include "framework/core/GlobalDirector.h"
 
 namespace game {
@@ -10,6 +12,7 @@ namespace game {
 void InstallCharacter(engine::World& io_world) {
     GlobalDirector::SetServiceRegistration<CustomisableTextureService>(io_world, GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
     io_world.GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<CharacterFileStore>();
+    io_world.GetComponentRegistry().Register<CharacterAnimationSettingsMono>("CharacterAnimationSettingsMono");
 }
 
 } // namespace game
