@@ -118,7 +118,7 @@ protected:
 
 class AvatarWorld {
 public:
-    explicit AvatarWorld(bool in_withBody = true) {
+    explicit AvatarWorld(bool in_withBody = true) : m_withBody(in_withBody) {
         engine::testing::TestWorld& world = m_textures.World();
         world.WriteData("Skeletons/Avatar/Avatar.json", k_avatarSkeleton);
         world.WriteData("Skeletons/Avatar/Avatar.atlas", k_avatarAtlas);
@@ -130,17 +130,13 @@ public:
             world.WriteData(std::string("CharacterMasterRig/") + rig + ".json",
                             R"({"name": "Rig", "components": [{"type": "SkeletonAnimation", "m_skeletonDataAsset": "Skeletons/Avatar/Avatar"}]})");
         }
-        world->GetComponentRegistry().Register<AvatarTestDirector>("AvatarTestDirector");
         world.WriteData("Scenes/Avatars.json", R"({"objects": [{"name": "Director", "components": [{"type": "AvatarTestDirector"}]}]})");
-        if (in_withBody) {
-            world->GetContext().Get<AvatarBodyFactory>().m_create = [](const std::string&, engine::SkeletonAnimation&, CharacterTextureSet& io_set,
-                                                                       bool, IAvatarBody::ClothingMode) -> std::unique_ptr<IAvatarBody> {
-                return std::make_unique<PaintedBody>(io_set);
-            };
-        }
-        world->LoadSceneNow("Avatars");
-        world.Step(3);
-        m_director = world->FindComponent<AvatarTestDirector>();
+        Start();
+    }
+    // A new run of the game over the same folders, the scene loaded again.
+    void Restart() {
+        m_textures.Restart();
+        Start();
     }
 
     // A customer record of the character, wearing in_clothing.
@@ -166,6 +162,21 @@ public:
     std::shared_ptr<const CharacterAnimationSettings> m_settings;
 
 private:
+    void Start() {
+        engine::testing::TestWorld& world = m_textures.World();
+        world->GetComponentRegistry().Register<AvatarTestDirector>("AvatarTestDirector");
+        if (m_withBody) {
+            world->GetContext().Get<AvatarBodyFactory>().m_create = [](const std::string&, engine::SkeletonAnimation&, CharacterTextureSet& io_set,
+                                                                       bool, IAvatarBody::ClothingMode) -> std::unique_ptr<IAvatarBody> {
+                return std::make_unique<PaintedBody>(io_set);
+            };
+        }
+        world->LoadSceneNow("Avatars");
+        world.Step(3);
+        m_director = world->FindComponent<AvatarTestDirector>();
+    }
+
+    bool m_withBody = true;
     TextureServiceWorld m_textures;
     AvatarTestDirector* m_director = nullptr;
 };
