@@ -13,36 +13,41 @@
 namespace game {
 
 CharacterAnimationController::CharacterAnimationController(engine::SkeletonAnimation& in_skeletonAnimation, std::string in_characterName)
-    : m_skeletonAnimation(&in_skeletonAnimation), m_characterName(std::move(in_characterName)) {}
+    : m_skeletonAnimation(&in_skeletonAnimation), m_characterName(std::move(in_characterName)) {
+    m_nameScratch.reserve(m_characterName.size() + 64);
+}
 
 CharacterAnimationController::~CharacterAnimationController() {
     StopEyeTracking();
-    UnhookAnimationComplete();
+    ReleaseEntries();
 }
 
-std::string CharacterAnimationController::ResolveAnimationName(std::string_view in_animationName) const {
+const engine::Animation* CharacterAnimationController::ResolveAnimation(std::string_view in_animationName) {
     engine::SkeletonAnimation* anim = m_skeletonAnimation.Get();
     engine::Skeleton* skeleton = anim != nullptr ? anim->GetSkeleton() : nullptr;
-    if (skeleton == nullptr) return {};
-    std::string own = fmt::format("{}-{}", m_characterName, in_animationName);
-    if (skeleton->GetData().FindAnimation(own) != nullptr) return own;
-    if (skeleton->GetData().FindAnimation(in_animationName) != nullptr) return std::string(in_animationName);
-    return {};
+    if (skeleton == nullptr) return nullptr;
+    m_nameScratch.assign(m_characterName).append("-").append(in_animationName);
+    if (const engine::Animation* own = skeleton->GetData().FindAnimation(m_nameScratch)) return own;
+    return skeleton->GetData().FindAnimation(in_animationName);
 }
 
 engine::TrackEntry* CharacterAnimationController::PlayAnimation(std::string_view in_animationName, int in_track, bool in_loop,
                                                                 bool in_queue, float in_delay) {
     engine::SkeletonAnimation* anim = m_skeletonAnimation.Get();
     engine::AnimationState* state = anim != nullptr ? anim->GetAnimationState() : nullptr;
-    const std::string name = state != nullptr ? ResolveAnimationName(in_animationName) : std::string();
-    if (name.empty()) {
+    const engine::Animation* animation = state != nullptr ? ResolveAnimation(in_animationName) : nullptr;
+    if (animation == nullptr) {
         if (m_reportedMissing.emplace(in_animationName).second) {
             engine::Log::Warning("CharacterAnimationController::PlayAnimation",
                                  "'{}' has no animation '{}'; the track keeps what it plays", m_characterName, in_animationName);
         }
         return nullptr;
     }
-    return in_queue ? state->AddAnimation(in_track, name, in_loop, in_delay) : state->SetAnimation(in_track, name, in_loop);
+    engine::TrackEntry* entry =
+        in_queue ? state->AddAnimation(in_track, *animation, in_loop, in_delay) : state->SetAnimation(in_track, *animation, in_loop);
+    // A callback of one pointer lives inside the function object: nothing is allocated.
+    if (entry != nullptr) entry->m_onComplete = [this](engine::TrackEntry& io_entry) { ForwardComplete(io_entry); };
+    return entry;
 }
 
 void CharacterAnimationController::StopAnimationTrack(int in_track) {
@@ -56,24 +61,21 @@ void CharacterAnimationController::SetSortingOrder(int in_order) {
 
 // ---- Completion
 
-void CharacterAnimationController::HookAnimationComplete(CompleteHandler in_handler) {
-    UnhookAnimationComplete();
+void CharacterAnimationController::HookAnimationComplete(CompleteHandler in_handler) { m_completeHandler = std::move(in_handler); }
+
+void CharacterAnimationController::ForwardComplete(engine::TrackEntry& io_entry) {
+    if (m_completeHandler) m_completeHandler(io_entry, *this);
+}
+
+void CharacterAnimationController::ReleaseEntries() {
     engine::SkeletonAnimation* anim = m_skeletonAnimation.Get();
     engine::AnimationState* state = anim != nullptr ? anim->GetAnimationState() : nullptr;
     if (state == nullptr) return;
-    m_completeHandler = std::move(in_handler);
-    m_completeId = state->m_complete.AddListener([this](engine::TrackEntry& io_entry) {
-        if (m_completeHandler) m_completeHandler(io_entry, *this);
-    });
-}
-
-void CharacterAnimationController::UnhookAnimationComplete() {
-    if (m_completeId != 0) {
-        engine::SkeletonAnimation* anim = m_skeletonAnimation.Get();
-        if (engine::AnimationState* state = anim != nullptr ? anim->GetAnimationState() : nullptr) state->m_complete.RemoveListener(m_completeId);
+    for (int track = 0; track < state->GetTrackCount(); ++track) {
+        for (engine::TrackEntry* entry = state->GetCurrent(track); entry != nullptr; entry = entry->GetNext()) {
+            for (engine::TrackEntry* from = entry; from != nullptr; from = from->GetMixingFrom()) from->m_onComplete = nullptr;
+        }
     }
-    m_completeId = 0;
-    m_completeHandler = nullptr;
 }
 
 // ---- Eye tracking

@@ -12,6 +12,7 @@
 #include <string_view>
 
 namespace engine {
+class Animation;
 class Bone;
 class SceneObject;
 class Skeleton;
@@ -36,8 +37,8 @@ public:
     // once per name, when the skeleton has neither variant; the track is left as it is.
     engine::TrackEntry* PlayAnimation(std::string_view in_animationName, int in_track, bool in_loop, bool in_queue, float in_delay);
     void StopAnimationTrack(int in_track);
-    // The animation name the skeleton would play for in_animationName; empty when it has none.
-    std::string ResolveAnimationName(std::string_view in_animationName) const;
+    // The animation the skeleton would play for in_animationName; null when it has none.
+    const engine::Animation* ResolveAnimation(std::string_view in_animationName);
 
     // The irises follow in_target's world position from the next frame on.
     void StartEyeTracking(engine::SceneObject& in_target);
@@ -45,10 +46,11 @@ public:
     void StopEyeTracking();
     bool IsEyeTracking() const { return m_updateWorldId != 0; }
 
-    // Track completions go to in_handler until UnhookAnimationComplete.
+    // Completions of the entries this controller plays go to in_handler until
+    // UnhookAnimationComplete.
     void HookAnimationComplete(CompleteHandler in_handler);
-    void UnhookAnimationComplete();
-    bool IsCompleteHooked() const { return m_completeId != 0; }
+    void UnhookAnimationComplete() { m_completeHandler = nullptr; }
+    bool IsCompleteHooked() const { return m_completeHandler != nullptr; }
 
     void SetSortingOrder(int in_order);
     engine::SkeletonAnimation* GetAnimation() const { return m_skeletonAnimation.Get(); }
@@ -58,12 +60,15 @@ private:
     void TrackEyes(engine::Skeleton& io_skeleton);
     void ResetIrises();
     bool FindEyeBones(engine::Skeleton& io_skeleton);
+    void ForwardComplete(engine::TrackEntry& io_entry);
+    // Entries outlive this controller in the skeleton's state: they stop calling back.
+    void ReleaseEntries();
 
     engine::Ref<engine::SkeletonAnimation> m_skeletonAnimation;
     std::string m_characterName;
     engine::Ref<engine::SceneObject> m_eyeTrackingTransform;
     CompleteHandler m_completeHandler;
-    int m_completeId = 0;
+    std::string m_nameScratch;  // "<name>-<animation>", reused
     int m_updateWorldId = 0;
     int m_updateCompleteId = 0;
     // Bones of the live skeleton, found when tracking starts (the skeleton outlives neither).
