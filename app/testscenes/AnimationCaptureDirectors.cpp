@@ -7,6 +7,7 @@
 #include "character/model/CharacterUtils.h"
 #include "framework/core/Time.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -89,17 +90,14 @@ void AnimationRecording::ShowCharacter() {
     m_wait = k_settleSeconds;
 }
 
-void AnimationRecording::PlayNext() {
+bool AnimationRecording::PlayNext() {
     engine::SkeletonAnimation* anim = m_avatar != nullptr ? m_avatar->GetSkeletonAnim() : nullptr;
     engine::Skeleton* skeleton = anim != nullptr ? anim->GetSkeleton() : nullptr;
-    if (skeleton == nullptr) {
-        m_nextAnimation = SIZE_MAX;
-        return;
-    }
+    if (skeleton == nullptr) return false;
     const std::vector<engine::Animation>& animations = skeleton->GetData().m_animations;
     const std::string assetName = CharacterUtils::CharacterToName(static_cast<Characters>(m_character));
     while (m_nextAnimation < animations.size() && !ShouldPlay(animations[m_nextAnimation].m_name, assetName)) ++m_nextAnimation;
-    if (m_nextAnimation >= animations.size()) return;
+    if (m_nextAnimation >= animations.size()) return false;
     const engine::Animation& animation = animations[m_nextAnimation++];
     m_animationName = animation.m_name;
     SetLabel("AnimationLabel", animation.m_name);
@@ -108,6 +106,8 @@ void AnimationRecording::PlayNext() {
     const float scale = std::max(m_timeScale, 0.01f);
     const bool lingers = StartsWith(animation.m_name, "event_") || StartsWith(animation.m_name, "signature_");
     m_wait = animation.m_duration / scale + (lingers ? 1.0f / scale : 0.0f);
+    engine::Log::Info("AnimationRecording::PlayNext", "'{}' plays '{}' for {:.2f} s", assetName, animation.m_name, m_wait);
+    return true;
 }
 
 void AnimationRecording::UpdateOnState() {
@@ -115,12 +115,7 @@ void AnimationRecording::UpdateOnState() {
     if (m_done) return;
     m_wait -= Time::GetDeltaTime(TimeChannel::GAME);
     if (m_wait > 0.0f) return;
-    engine::SkeletonAnimation* anim = m_avatar != nullptr ? m_avatar->GetSkeletonAnim() : nullptr;
-    const std::size_t count = anim != nullptr && anim->GetSkeleton() != nullptr ? anim->GetSkeleton()->GetData().m_animations.size() : 0;
-    if (m_character >= 0 && m_nextAnimation < count) {
-        PlayNext();
-        if (m_animationName && m_nextAnimation <= count && m_wait > 0.0f) return;
-    }
+    if (m_character >= 0 && PlayNext()) return;
     if (m_character + 1 >= static_cast<int>(Characters::COUNT)) {
         m_done = true;  // the last avatar stays
         return;

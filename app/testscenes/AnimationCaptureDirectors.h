@@ -53,7 +53,8 @@ protected:
 
 private:
     void ShowCharacter();
-    void PlayNext();
+    // Starts the next animation to play; false when none is left.
+    bool PlayNext();
     void EaseCamera();
 
     std::optional<std::string> m_animationName;
