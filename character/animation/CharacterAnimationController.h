@@ -54,7 +54,6 @@ public:
 
     void SetSortingOrder(int in_order);
     engine::SkeletonAnimation* GetAnimation() const { return m_skeletonAnimation.Get(); }
-    const std::string& GetCharacterName() const { return m_characterName; }
 
 private:
     void TrackEyes(engine::Skeleton& io_skeleton);

@@ -65,7 +65,6 @@ public:
     void HandleEvent(EventTrigger in_event);
     void HandleAnimationComplete(engine::TrackEntry& in_entry, CharacterAnimationController& io_controller);
     void SetPoseMode(bool in_enabled);
-    bool IsPoseMode() const { return m_poseMode; }
     void FreezeAfterAnimation(bool in_toFreeze);
     // Scales "CustomerNode" linearly from in_from to in_to over in_seconds of GAME time.
     void ScaleCharacter(float in_fromScale, float in_toScale, float in_scaleDuration);

@@ -26,7 +26,7 @@ void ShowCharacterSkin(engine::SkeletonAnimation& io_anim, const std::string& in
 CharacterAvatar::CharacterAvatar(std::shared_ptr<Character> in_char, engine::SceneObject& in_rig, int in_level,
                                  AttachmentPolicy in_attachmentPolicy, IAvatarBody::ClothingMode in_clothingMode, HairMode in_hairMode,
                                  int in_flags)
-    : m_char(std::move(in_char)), m_rig(&in_rig), m_hairMode(in_hairMode), m_flags(in_flags) {
+    : m_char(std::move(in_char)), m_rig(&in_rig) {
     engine::SkeletonAnimation* anim = in_rig.GetComponent<engine::SkeletonAnimation>();
     if (anim != nullptr && !anim->IsValid()) anim->Initialize(false);
     if (anim == nullptr || !anim->IsValid()) {
@@ -48,11 +48,11 @@ CharacterAvatar::CharacterAvatar(std::shared_ptr<Character> in_char, engine::Sce
                              m_char->GetName());
     }
     BuildAttachments(in_attachmentPolicy);
-    BuildHair(in_level);
+    BuildHair(in_hairMode, in_level);
 
     if (m_body != nullptr) m_body->ApplyData(m_char->BodyData.get());
     ApplyAttachments();
-    if ((in_flags & k_preRendered) == 0) BuildMakeUp();
+    if ((in_flags & k_preRendered) == 0) BuildMakeUp(in_flags);
 
     // Nothing will be painted: the pages drop their CPU copies.
     if ((in_flags & (k_editHair | k_editBody | k_editMakeup)) == 0) {
@@ -78,7 +78,7 @@ void CharacterAvatar::BuildAttachments(AttachmentPolicy /*in_policy*/) {
     // go under the rig's "CharacterContainer" so that they are destroyed with it.
 }
 
-void CharacterAvatar::BuildHair(int /*in_level*/) {
+void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
     // The hair head is bound and built here in NORMAL and FIXED modes (read-only unless
     // k_editHair); every mode shows the rig's packaged hair until the hair head exists.
 }
@@ -87,7 +87,7 @@ void CharacterAvatar::ApplyAttachments() {
     // The attachment layer applies the record's AttachmentsData here, after the body.
 }
 
-void CharacterAvatar::BuildMakeUp() {
+void CharacterAvatar::BuildMakeUp(int /*in_flags*/) {
     // The make-up layer is made on the pages here and applies MakeUpData and its saved texture;
     // without k_editMakeup its working textures are released at once.
 }

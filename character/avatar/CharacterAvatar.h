@@ -44,7 +44,6 @@ public:
     CharacterAvatar& operator=(const CharacterAvatar&) = delete;
 
     Character& GetChar() const { return *m_char; }
-    const std::shared_ptr<Character>& GetCharPtr() const { return m_char; }
     // The rig instance and its parent container; null once destroyed.
     engine::SceneObject* GetRig() const { return m_rig.Get(); }
     engine::Transform* GetTrans() const;
@@ -53,8 +52,6 @@ public:
     CharacterTextureSet& GetTextureSet() const { return *m_textureSet; }
     // The clothing layer; null when no module provides one.
     IAvatarBody* GetBody() const { return m_body.get(); }
-    HairMode GetHairMode() const { return m_hairMode; }
-    int GetFlags() const { return m_flags; }
     int GetSortingOrder() const { return m_sortingOrder; }
 
     // Applies the order to the rig's renderer, the hair and the attachments.
@@ -72,9 +69,9 @@ public:
 private:
     // The layers that plug in beside the body; each is one call here.
     void BuildAttachments(AttachmentPolicy in_policy);
-    void BuildHair(int in_level);
+    void BuildHair(HairMode in_hairMode, int in_level);
     void ApplyAttachments();
-    void BuildMakeUp();
+    void BuildMakeUp(int in_flags);
 
     std::shared_ptr<Character> m_char;
     engine::Ref<engine::SceneObject> m_rig;
@@ -82,8 +79,6 @@ private:
     std::unique_ptr<CharacterAnimationController> m_animController;
     std::unique_ptr<CharacterTextureSet> m_textureSet;
     std::unique_ptr<IAvatarBody> m_body;
-    HairMode m_hairMode = HairMode::NONE;
-    int m_flags = 0;
     int m_sortingOrder = 0;
 };
 
