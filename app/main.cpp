@@ -1,7 +1,7 @@
 // The game's executable: parses the command line and runs the engine on the boot scene, with
 // every module installed into the World in order.
 
-#include "activities/banks/BankLookups.h"
+#include "activities/ActivitiesInstall.h"
 #include "character/CharacterInstall.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         game::InstallLobby(io_world);
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
-        game::InstallBankLookups(io_world);
+        game::InstallActivities(io_world);
         game::InstallHair(io_world);
         game::InstallTestScenes(io_world);
     });

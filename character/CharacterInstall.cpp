@@ -1,5 +1,6 @@
 #include "character/CharacterInstall.h"
 
+#include "character/animation/CharacterAnimationSettingsMono.h"
 #include "character/attachments/PlacedObjects.h"
 #include "character/model/CharacterFileStore.h"
 #include "character/texture/CustomisableTextureService.h"
@@ -14,6 +15,7 @@ void InstallCharacter(engine::World& io_world) {
     io_world.GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<CharacterFileStore>();
     io_world.GetComponentRegistry().Register<Accessory>("Accessory");
     io_world.GetComponentRegistry().Register<MakeUpSticker>("MakeUpSticker");
+    io_world.GetComponentRegistry().Register<CharacterAnimationSettingsMono>("CharacterAnimationSettingsMono");
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Connects the character's layers to the item banks: fills the World's make-up item, nail item
 // and sticker lookups (character/model/ItemLookups.h) from MakeUpBank, NailsBank and the sticker
-// lists. Called once per World at start-up, after InstallCharacter.
+// lists. Called by InstallActivities.
 
 namespace engine { class World; }
 

@@ -8,6 +8,7 @@
 // thread only.
 
 #include "activities/banks/OutfitBank.h"
+#include "character/avatar/AvatarBody.h"
 #include "character/model/CharacterRecords.h"
 #include "character/texture/Colour.h"
 
@@ -24,9 +25,9 @@ namespace game {
 
 class CharacterTextureSet;
 
-class CharacterBody {
+class CharacterBody final : public IAvatarBody {
 public:
-    enum class ClothingMode { NORMAL = 0, ROBED = 1 };
+    using ClothingMode = IAvatarBody::ClothingMode;
 
     static constexpr Colour32 k_clearColour{0, 0, 0, 0};
     static constexpr int k_toplessFlag = 1;
@@ -41,7 +42,7 @@ public:
 
     // ROBED: wears the robe and ignores the record; NORMAL: wears the record's outfits in order.
     // Then uploads the pages. True.
-    bool ApplyData(const CharacterBodyData* in_data);
+    bool ApplyData(const CharacterBodyData* in_data) override;
     // Wears an outfit, taking off what it excludes. Null (nothing changed) when it is worn
     // already or the bank lacks it.
     const OutfitData* AddClothing(const std::string& in_clothing, bool in_preserveModesty, bool in_updateData);
@@ -50,8 +51,8 @@ public:
     // Takes off every worn outfit of the category (modesty not restored); true if any.
     bool RemoveClothingInCategory(OutfitCategory in_category);
     // Every worn outfit once, in the order it was put on.
-    CharacterBodyData CreateData() const;
-    void ConvertToDisplayOnly();
+    CharacterBodyData CreateData() const override;
+    void ConvertToDisplayOnly() override;
     CharacterTextureSet& GetTextureSet() const { return m_textureSet; }
     bool IsDisplayOnly() const { return m_displayOnly; }
 
@@ -78,5 +79,3 @@ private:
 };
 
 } // namespace game
-
-ENGINE_ENUM_NAMES(game::CharacterBody::ClothingMode, NORMAL, ROBED);

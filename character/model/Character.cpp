@@ -1,5 +1,8 @@
 #include "character/model/Character.h"
 
+#include "character/avatar/CharacterAvatar.h"
+#include "character/hand/CharacterHand.h"
+#include "character/hand/CharacterHandAvatar.h"
 #include "character/model/CharacterUtils.h"
 
 #include "engine/core/Log.h"
@@ -124,9 +127,14 @@ Character::Data Character::ToData() const {
     return data;
 }
 
-bool Character::Save(int /*in_flags*/) {
+bool Character::Save(int in_flags) {
     // The flags choose which avatar layers write their aspects and textures back into the record;
     // without a live avatar the record already holds them, so only the file is written.
+    IAvatarBody* body = m_avatar != nullptr ? m_avatar->GetBody() : nullptr;
+    if ((in_flags & k_saveBodyFlag) != 0 && body != nullptr) BodyData = std::make_shared<CharacterBodyData>(body->CreateData());
+    if ((in_flags & k_saveNailsFlag) != 0 && m_handAvatar != nullptr) {
+        HandData = std::make_shared<CharacterHandData>(m_handAvatar->GetHand().CreateData());
+    }
     return SaveCharacter(*this);
 }
 

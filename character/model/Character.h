@@ -24,6 +24,9 @@ namespace engine { template <class T> class FieldList; }
 
 namespace game {
 
+class CharacterAvatar;
+class CharacterHandAvatar;
+
 class Character final : public CustomerCharacter {
 public:
     enum class CharacterType { BRAND_DEFAULT = 0, CUSTOMER = 1, ARCHIVED = 2 };
@@ -73,6 +76,11 @@ public:
     void SetType(CharacterType in_type) { m_type = in_type; }
     int GetCustomerNumber() const override { return m_customerNumber; }
     void SetCustomerNumber(int in_number) override { m_customerNumber = in_number; }
+    // The live avatar and hand avatar showing this record, set and cleared by their services.
+    CharacterAvatar* GetAvatar() const { return m_avatar; }
+    void SetAvatar(CharacterAvatar* in_avatar) { m_avatar = in_avatar; }
+    CharacterHandAvatar* GetHandAvatar() const { return m_handAvatar; }
+    void SetHandAvatar(CharacterHandAvatar* in_avatar) { m_handAvatar = in_avatar; }
 
     // Writes the aspects named by in_flags and the JSON file; the write's result (false for a
     // read-only record, or when the file could not be written, logged).
@@ -122,6 +130,8 @@ private:
     std::string m_name;
     CharacterType m_type = CharacterType::BRAND_DEFAULT;
     int32_t m_customerNumber = 0;
+    CharacterAvatar* m_avatar = nullptr;
+    CharacterHandAvatar* m_handAvatar = nullptr;
 };
 
 } // namespace game

@@ -1,0 +1,20 @@
+#include "activities/ActivitiesInstall.h"
+
+#include "activities/banks/BankLookups.h"
+#include "activities/dressup/CharacterBody.h"
+#include "character/avatar/AvatarBody.h"
+
+#include "engine/core/World.h"
+
+namespace game {
+
+void InstallActivities(engine::World& io_world) {
+    io_world.GetContext().Get<AvatarBodyFactory>().m_create =
+        [](const std::string& in_bodyOutfitId, engine::SkeletonAnimation& in_skeleton, CharacterTextureSet& in_textureSet,
+           bool in_displayOnly, IAvatarBody::ClothingMode in_clothingMode) -> std::unique_ptr<IAvatarBody> {
+        return std::make_unique<CharacterBody>(in_bodyOutfitId, in_skeleton, in_textureSet, in_displayOnly, in_clothingMode);
+    };
+    InstallBankLookups(io_world);
+}
+
+} // namespace game

@@ -1,0 +1,112 @@
+// One customer avatar on the packaged rig: a settled frame (animation service, skeleton pose,
+// mesh and the upload of a painted dab), and building the avatar from her saved record.
+
+#include "bench/common/FrameLoop.h"
+#include "bench/common/OffscreenGL.h"
+#include "character/tests/AvatarFixture.h"
+#include "character/texture/TextureRegion.h"
+
+#include "engine/core/Log.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "framework/data/RuntimeFileUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::testing::AvatarWorld;
+
+// The built data tree: MAKEOVER_DATA_DIR, else "data" beside the benchmark's folder.
+fs::path DataTree() {
+    if (const char* data = std::getenv("MAKEOVER_DATA_DIR")) return data;
+    std::error_code error;
+    return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "data";
+}
+
+// The avatar world with the packaged customer rig in place of the test rig, its own atlas as the
+// pages' layout.
+bool UsePackagedRig(AvatarWorld& io_world) {
+    const fs::path folder = DataTree() / "Skeletons/Character";
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        io_world.World().WriteData("Skeletons/Character/" + entry.path().filename().string(), bytes);
+        if (entry.path().extension() == ".atlas") {
+            for (const char* level : {"Med", "High"}) {
+                io_world.World().WriteData(std::string("CharacterMasterRig/") + level + "/character_master_rig.atlas.txt", bytes);
+            }
+        }
+    }
+    for (const char* rig : {"Character", "CharacterMed"}) {
+        io_world.World().WriteData(std::string("CharacterMasterRig/") + rig + ".json",
+                                   R"({"name": "Rig", "components": [{"type": "SkeletonAnimation", "m_skeletonDataAsset": "Skeletons/Character/Character"}]})");
+    }
+    auto settings = std::make_shared<game::CharacterAnimationSettings>();
+    settings->Body_IdleAnimations = {{"idle", 1.0f, ""}, {"blink", 1.0f, ""}};
+    settings->AttractAnimations = {{"wave", 1.0f, ""}};
+    settings->AttractTimer = {4.0f, 2.0f, 2};
+    io_world.m_settings = settings;
+    return !error;
+}
+
+constexpr const char* k_savedCustomer =
+    R"({"Char":"SYLPHINE","Name":"sylphine","Type":"CUSTOMER","BodyData":{"Clothing":["top_red"]},"HandData":{"Rings":{}}})";
+
+void BM_AvatarFrameWithPaintedDab(benchmark::State& io_state) {
+    engine::ScopedLogCapture log;
+    if (!bench::OpenGL()) {
+        io_state.SkipWithError("no GL context");
+        return;
+    }
+    AvatarWorld world;
+    if (!UsePackagedRig(world)) {
+        io_state.SkipWithError("no packaged rig in the data tree");
+        return;
+    }
+    game::CharacterAvatar* avatar = world.Create(AvatarWorld::Record("SYLPHINE", "sylphine", {"top_red"}), game::CharacterAvatar::k_editBody);
+    game::TextureRegion* top = avatar != nullptr ? avatar->GetTextureSet().FindRegion("top") : nullptr;
+    if (top == nullptr) {
+        io_state.SkipWithError("the rig's top has no region");
+        return;
+    }
+    const game::TextureRegion::Brush brush = game::TextureRegion::GenerateRoundBrush(9, 9, 3.0f, 4.0f, 1.0f, 1.0f, false);
+    int dab = 0;
+    bench::RunFrames(io_state, [&] {
+        top->PrepareWorkRegion(dab % std::max(top->w - 9, 1), 0, 9, 9, false);
+        top->ColorBrush(game::Colour(0.9f, 0.3f, 0.5f, 1.0f), brush, 0, 0);
+        top->PushWorkArray(false);
+        ++dab;
+        world.World().Step();
+        benchmark::DoNotOptimize(avatar->GetSkeletonAnim()->GetMesh());
+    }, 120);
+}
+BENCHMARK(BM_AvatarFrameWithPaintedDab)->Unit(benchmark::kMicrosecond);
+
+void BM_AvatarBuildFromSavedRecord(benchmark::State& io_state) {
+    engine::ScopedLogCapture log;
+    AvatarWorld world;
+    if (!UsePackagedRig(world)) {
+        io_state.SkipWithError("no packaged rig in the data tree");
+        return;
+    }
+    game::RuntimeFileUtils::SaveToFile(k_savedCustomer, "sylphine_customer.json", game::FileLocation::PERSISTENT);
+    for (auto _ : io_state) {
+        std::shared_ptr<game::Character> record = game::Character::LoadCustomerCharacter(game::Characters::SYLPHINE);
+        benchmark::DoNotOptimize(world.Create(record, game::CharacterAvatar::k_editBody));
+        io_state.PauseTiming();
+        world.Avatars().DestroyAllAvatars();
+        world.World().Step();
+        io_state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AvatarBuildFromSavedRecord)->Unit(benchmark::kMillisecond);
+
+} // namespace

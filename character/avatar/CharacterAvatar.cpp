@@ -1,0 +1,116 @@
+#include "character/avatar/CharacterAvatar.h"
+
+#include "character/animation/CharacterAnimationController.h"
+#include "character/model/Character.h"
+#include "character/model/CharacterUtils.h"
+#include "character/texture/CharacterTextureSet.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace game {
+
+namespace {
+
+// A rig that carries a look per character shows hers.
+void ShowCharacterSkin(engine::SkeletonAnimation& io_anim, const std::string& in_assetName) {
+    engine::Skeleton* skeleton = io_anim.GetSkeleton();
+    if (skeleton != nullptr && skeleton->GetData().FindSkin(in_assetName) != nullptr) skeleton->SetSkin(in_assetName);
+}
+
+} // namespace
+
+CharacterAvatar::CharacterAvatar(std::shared_ptr<Character> in_char, engine::SceneObject& in_rig, int in_level,
+                                 AttachmentPolicy in_attachmentPolicy, IAvatarBody::ClothingMode in_clothingMode, HairMode in_hairMode,
+                                 int in_flags)
+    : m_char(std::move(in_char)), m_rig(&in_rig) {
+    engine::SkeletonAnimation* anim = in_rig.GetComponent<engine::SkeletonAnimation>();
+    if (anim != nullptr && !anim->IsValid()) anim->Initialize(false);
+    if (anim == nullptr || !anim->IsValid()) {
+        // The rig template is packaged data; an avatar without a skeleton still owns its entry.
+        engine::Log::Error("CharacterAvatar::CharacterAvatar", "rig '{}' has no skeleton; '{}' is shown without a body", in_rig.GetName(),
+                           m_char->GetName());
+        anim = in_rig.AddComponent<engine::SkeletonAnimation>();
+    }
+    m_skeletonAnim = anim;
+    const std::string assetName = CharacterUtils::CharacterToName(m_char->GetChar());
+    ShowCharacterSkin(*anim, assetName);
+    m_animController = std::make_unique<CharacterAnimationController>(*anim, m_char->GetName());
+    m_textureSet = std::make_unique<CharacterTextureSet>(m_char->GetName(), *anim, in_level, (in_flags & k_preRendered) != 0);
+
+    if (AvatarBodyFactory* factory = in_rig.GetWorld().GetContext().Find<AvatarBodyFactory>(); factory != nullptr && factory->m_create) {
+        m_body = factory->m_create(assetName, *anim, *m_textureSet, false, in_clothingMode);
+    } else {
+        engine::Log::Warning("CharacterAvatar::CharacterAvatar", "no clothing layer is installed; '{}' shows her rig as packaged",
+                             m_char->GetName());
+    }
+    BuildAttachments(in_attachmentPolicy);
+    BuildHair(in_hairMode, in_level);
+
+    if (m_body != nullptr) m_body->ApplyData(m_char->BodyData.get());
+    ApplyAttachments();
+    if ((in_flags & k_preRendered) == 0) BuildMakeUp(in_flags);
+
+    // Nothing will be painted: the pages drop their CPU copies.
+    if ((in_flags & (k_editHair | k_editBody | k_editMakeup)) == 0) {
+        if (m_body != nullptr) {
+            m_body->ConvertToDisplayOnly();
+        } else {
+            m_textureSet->ConvertToDisplayOnly();
+        }
+    }
+}
+
+CharacterAvatar::~CharacterAvatar() = default;
+
+engine::Transform* CharacterAvatar::GetTrans() const {
+    engine::SceneObject* rig = m_rig.Get();
+    return rig != nullptr ? &rig->GetTransform() : nullptr;
+}
+
+// ---- Layers
+
+void CharacterAvatar::BuildAttachments(AttachmentPolicy /*in_policy*/) {
+    // The attachment layer (accessories and stickers) is made here with the policy; its objects
+    // go under the rig's "CharacterContainer" so that they are destroyed with it.
+}
+
+void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
+    // The hair head is bound and built here in NORMAL and FIXED modes (read-only unless
+    // k_editHair); every mode shows the rig's packaged hair until the hair head exists.
+}
+
+void CharacterAvatar::ApplyAttachments() {
+    // The attachment layer applies the record's AttachmentsData here, after the body.
+}
+
+void CharacterAvatar::BuildMakeUp(int /*in_flags*/) {
+    // The make-up layer is made on the pages here and applies MakeUpData and its saved texture;
+    // without k_editMakeup its working textures are released at once.
+}
+
+void CharacterAvatar::UpdateAttachments() {
+    // The attachment layer follows its bones here.
+}
+
+void CharacterAvatar::DestroyLayers() {
+    // The hair head deletes its roots here; the attachment objects live under the container.
+}
+
+// ---- Textures and sorting
+
+void CharacterAvatar::SetSortingOrder(int in_order) {
+    m_sortingOrder = in_order;
+    m_animController->SetSortingOrder(in_order);
+}
+
+void CharacterAvatar::UnloadTextures() { m_textureSet->UnloadTextures(); }
+
+void CharacterAvatar::AddReferenceToTextures(const std::string& in_label) { m_textureSet->AddReferenceToTextures(in_label); }
+
+void CharacterAvatar::ReduceTextures() { m_textureSet->ReduceTextures(); }
+
+} // namespace game

@@ -1,0 +1,133 @@
+// The avatar service: one avatar per character name, the record's link, frozen pages when
+// nothing is edited, and a destroy that leaves nothing behind (animation entry, eye tracking,
+// completion hook, container, attachment objects, texture owners).
+
+#include "character/animation/CharacterAnimationController.h"
+#include "character/tests/AvatarFixture.h"
+#include "character/texture/CustomisableTexture.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+namespace game::testing {
+namespace {
+
+class AvatarTest : public ::testing::Test {
+protected:
+    engine::ScopedLogCapture m_log;
+    AvatarWorld m_world;
+};
+
+int CountObjects(engine::World& in_world, std::string_view in_name) {
+    int count = 0;
+    for (const std::unique_ptr<engine::SceneObject>& root : in_world.GetSceneRoots()) count += root->GetName() == in_name ? 1 : 0;
+    return count;
+}
+
+TEST_F(AvatarTest, OneAvatarPerNameLinkedToItsRecordAndRegisteredForAnimation) {
+    const std::shared_ptr<Character> sylphine = AvatarWorld::Record("SYLPHINE", "sylphine", {"top_red"});
+    CharacterAvatar* avatar = m_world.Create(sylphine);
+    ASSERT_NE(avatar, nullptr) << m_log.GetText();
+    EXPECT_EQ(sylphine->GetAvatar(), avatar);
+    EXPECT_EQ(m_world.Avatars().TryGetAvatar(*sylphine), avatar);
+    ASSERT_NE(avatar->GetBody(), nullptr);
+    EXPECT_EQ(avatar->GetBody()->CreateData().Clothing, std::vector<std::string>{"top_red"});
+    EXPECT_EQ(avatar->GetTextureSet().GetPages().size(), 1u);
+
+    // Another record of the same name: refused, and by identity it has no avatar.
+    const std::shared_ptr<Character> twin = AvatarWorld::Record("SYLPHINE", "sylphine");
+    EXPECT_EQ(m_world.Create(twin), nullptr);
+    EXPECT_EQ(m_world.Avatars().TryGetAvatar(*twin), nullptr);
+    EXPECT_EQ(m_world.Avatars().GetAvatarCount(), 1u);
+    EXPECT_EQ(m_world.Animation().GetCharacterAnimations().size(), 1u);
+    EXPECT_EQ(m_world.Animation().GetCurrentCharacter(), avatar);
+}
+
+TEST_F(AvatarTest, PagesFreezeUnlessSomethingIsEdited) {
+    struct Case { int m_flags; bool m_displayOnly; };
+    const Case k_cases[] = {{0, true}, {CharacterAvatar::k_editBody, false}, {CharacterAvatar::k_editMakeup, false},
+                            {CharacterAvatar::k_preRendered, true}};
+    for (const Case& c : k_cases) {
+        CharacterAvatar* avatar = m_world.Create(AvatarWorld::Record("RAVINIA", "ravinia"), c.m_flags);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetTextureSet().IsDisplayOnly(), c.m_displayOnly) << c.m_flags;
+        m_world.Avatars().DestroyAllAvatars();
+    }
+}
+
+TEST_F(AvatarTest, DestroyRemovesTheAnimationEntryAndARebuiltAvatarOfTheNameIsAccepted) {
+    const std::shared_ptr<Character> first = AvatarWorld::Record("SYLPHINE", "sylphine");
+    const std::shared_ptr<Character> second = AvatarWorld::Record("ZENOBE", "zenobe");
+    CharacterAvatar* a = m_world.Create(first);
+    m_world.Create(second);
+    ASSERT_NE(a, nullptr);
+    CharacterAnimationController& controller = a->GetAnimController();
+    ASSERT_TRUE(controller.IsEyeTracking());
+    ASSERT_TRUE(controller.IsCompleteHooked());
+    m_world.World().Step();
+
+    // Destroying the current character: entry gone, eyes and completion unhooked, no current one.
+    CharacterAvatar* b = m_world.Avatars().TryGetAvatar(*second);
+    EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*second));
+    EXPECT_FALSE(m_world.Avatars().DestroyAvatar(*second));
+    EXPECT_EQ(second->GetAvatar(), nullptr);
+    EXPECT_EQ(m_world.Animation().GetCharacterAnimations().size(), 1u);
+    EXPECT_EQ(m_world.Animation().GetCharacterAnimations()[0].Avatar, a);
+    EXPECT_EQ(m_world.Animation().GetCurrentCharacter(), nullptr);
+    (void)b;
+
+    // DestroyAllAvatars does the same for the rest; the name can be shown again at once.
+    EXPECT_TRUE(m_world.Avatars().DestroyAllAvatars());
+    EXPECT_TRUE(m_world.Animation().GetCharacterAnimations().empty());
+    EXPECT_EQ(first->GetAvatar(), nullptr);
+    CharacterAvatar* rebuilt = m_world.Create(AvatarWorld::Record("SYLPHINE", "sylphine"));
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_EQ(m_world.Animation().GetCharacterAnimations().size(), 1u);
+    EXPECT_EQ(m_world.Animation().GetCharacterAnimations()[0].Avatar, rebuilt);
+    m_world.World().Step(3);  // the stale skeletons are never driven again
+}
+
+TEST_F(AvatarTest, DestroyLeavesNoSceneObjectAndReleasesEveryTextureOwner) {
+    const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine", {"top_blue"});
+    CharacterAvatar* avatar = m_world.Create(record, CharacterAvatar::k_editBody);
+    ASSERT_NE(avatar, nullptr);
+    // An attachment object placed where the layers place theirs, under the container.
+    engine::SceneObject* container = avatar->GetRig()->GetParent();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetName(), CharacterAvatarService::k_containerName);
+    engine::SceneObject& sticker = m_world.World()->CreateObject("Sticker", container);
+    const engine::Ref<engine::SceneObject> stickerRef(&sticker);
+    const std::string label = avatar->GetTextureSet().GetLabelForReference();
+    ASSERT_GT(m_world.Textures().GetTextureCount(), 0);
+    m_world.World().Step();
+
+    EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    m_world.World().Step();
+    EXPECT_EQ(CountObjects(m_world.World().GetWorld(), CharacterAvatarService::k_containerName), 0);
+    EXPECT_EQ(stickerRef.Get(), nullptr);
+    EXPECT_EQ(m_world.Textures().GetTextureCount(), 0);
+}
+
+TEST_F(AvatarTest, TheSceneEndingUnlinksEveryRecord) {
+    const std::shared_ptr<Character> record = AvatarWorld::Record("LUPETTA", "lupetta");
+    ASSERT_NE(m_world.Create(record), nullptr);
+    m_world.Director().Dispose();
+    EXPECT_EQ(record->GetAvatar(), nullptr);
+    m_world.World().Step();
+    EXPECT_EQ(CountObjects(m_world.World().GetWorld(), CharacterAvatarService::k_containerName), 0);
+}
+
+TEST(AvatarWithoutBodyTest, WithoutAClothingLayerTheRigShowsAsPackaged) {
+    engine::ScopedLogCapture log;
+    AvatarWorld world(false);
+    CharacterAvatar* avatar = world.Create(AvatarWorld::Record("SYLPHINE", "sylphine", {"top_red"}));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->GetBody(), nullptr);
+    EXPECT_TRUE(log.Contains("no clothing layer is installed", engine::LogLevel::WARNING));
+    EXPECT_TRUE(avatar->GetTextureSet().IsDisplayOnly());
+}
+
+} // namespace
+} // namespace game::testing

@@ -1,0 +1,94 @@
+// An avatar shows its record's clothing on screen: built from the packaged default, from the
+// player's saved file, and the same again after a restart of the game. Offscreen GL.
+
+#include "character/tests/AvatarFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/OffscreenGLEnvironment.h"
+#include "framework/data/RuntimeFileUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace game::testing {
+namespace {
+
+constexpr int k_size = 64;
+
+const auto* const s_environment = ::testing::AddGlobalTestEnvironment(new engine::testing::OffscreenGLEnvironment(k_size, k_size));
+
+// The customer under a camera 2.56 units high from y -0.28: 25 pixels a unit, the body's middle
+// (y 0.5) at row 19, the top's (y 1.5) at row 44.
+constexpr int k_bodyRow = 19;
+constexpr int k_topRow = 44;
+
+class AvatarRenderTest : public ::testing::Test {
+protected:
+    AvatarRenderTest() : m_previousW(engine::Screen::GetWidth()), m_previousH(engine::Screen::GetHeight()) {
+        engine::Screen::SetSize(k_size, k_size);
+        m_world = std::make_unique<AvatarWorld>();
+        m_world->World().WriteData("Characters/sylphine_default.json",
+                                   R"({"Char":"SYLPHINE","Name":"sylphine","Type":"BRAND_DEFAULT","BodyData":{"Clothing":["top_red"]}})");
+    }
+    ~AvatarRenderTest() override { engine::Screen::SetSize(m_previousW, m_previousH); }
+
+    // The customer's avatar drawn; the screen.
+    std::shared_ptr<engine::Texture> Show(AvatarWorld& io_world) {
+        engine::World& scene = io_world.World().GetWorld();
+        engine::RenderPipeline pipeline(scene);
+        engine::Camera* camera = scene.CreateObject("Camera").AddComponent<engine::Camera>();
+        camera->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+        camera->m_orthographicSize = 1.28f;
+        camera->m_backgroundColor = glm::vec4(1.0f);
+        m_customer = Character::LoadCustomerCharacter(Characters::SYLPHINE);
+        EXPECT_NE(io_world.Create(m_customer, CharacterAvatar::k_editBody), nullptr) << m_log.GetText();
+        io_world.World().Step(2);
+        return pipeline.CaptureScreenshotAsTexture();
+    }
+
+    engine::ScopedLogCapture m_log;
+    int m_previousW;
+    int m_previousH;
+    std::unique_ptr<AvatarWorld> m_world;
+    std::shared_ptr<Character> m_customer;
+};
+
+TEST_F(AvatarRenderTest, FromTheDefaultAndFromTheSavedFile) {
+    struct Case { const char* m_saved; Colour32 m_top; };
+    const Case k_cases[] = {{nullptr, k_outfitColours.at("top_red")},
+                            {R"({"Char":"SYLPHINE","Name":"sylphine","Type":"CUSTOMER","BodyData":{"Clothing":["top_blue"]}})",
+                             k_outfitColours.at("top_blue")}};
+    for (const Case& c : k_cases) {
+        m_world.reset();  // one World at a time
+        m_world = std::make_unique<AvatarWorld>();
+        m_world->World().WriteData("Characters/sylphine_default.json",
+                                   R"({"Char":"SYLPHINE","Name":"sylphine","Type":"BRAND_DEFAULT","BodyData":{"Clothing":["top_red"]}})");
+        if (c.m_saved != nullptr) {
+            ASSERT_TRUE(RuntimeFileUtils::SaveToFile(c.m_saved, "sylphine_customer.json", FileLocation::PERSISTENT));
+        }
+        const std::shared_ptr<engine::Texture> screen = Show(*m_world);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetPixel32(32, k_bodyRow), k_skinColour) << (c.m_saved != nullptr);
+        EXPECT_EQ(screen->GetPixel32(32, k_topRow), c.m_top) << (c.m_saved != nullptr);
+        EXPECT_EQ(screen->GetPixel32(4, k_topRow), (Colour32{255, 255, 255, 255}));  // beside her
+    }
+}
+
+TEST_F(AvatarRenderTest, LooksTheSameAfterARestart) {
+    const std::shared_ptr<engine::Texture> before = Show(*m_world);
+    ASSERT_NE(before, nullptr);
+    // Saving the body writes what the avatar wears, not what the record held meanwhile.
+    m_customer->BodyData = std::make_shared<CharacterBodyData>(CharacterBodyData{{"top_blue"}});
+    ASSERT_TRUE(m_customer->Save(Character::k_saveBodyFlag));
+    m_world->Restart();  // a new run over the same save folder
+    const std::shared_ptr<engine::Texture> after = Show(*m_world);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetPixels32(), before->GetPixels32());
+    EXPECT_EQ(after->GetPixel32(32, k_topRow), k_outfitColours.at("top_red"));
+}
+
+} // namespace
+} // namespace game::testing
