@@ -1,7 +1,10 @@
 // The packaged customer rig as the game ships it: it loads from the built data tree and names
 // every bone, slot and animation the avatar, its make-up and clothing layers, the hair and the
-// animation behaviour look up, and every region its attachments draw is in the packed atlas.
+// animation behaviour look up, and every region its attachments draw is in the packed atlas;
+// every customer has a template and a look of the rig.
 
+#include "character/model/Character.h"
+#include "character/model/CharacterUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -26,7 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The rig and the object templates the avatar service instantiates per resource level.
-constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig", "Skeletons/Hand", "Nails"};
+constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig", "Skeletons/Hand", "Nails",
+                                        "Characters"};
 
 class CharacterRigContentTest : public ::testing::Test {
 protected:
@@ -57,7 +62,8 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
 
     // Eye tracking, the hair head's roots and the outfits' neck and arms.
     for (const char* bone : {"root", "head", "neck", "eye_left", "eye_right", "iris_left", "iris_right", "hair_root_back",
-                             "hair_root_front", "arm_left", "arm_right", "hand_left", "hand_right", "torso", "hip"}) {
+                             "hair_root_front", "arm_left", "arm_right", "hand_left", "hand_right", "torso", "hip",
+                             "lid_left", "lid_right"}) {
         EXPECT_GE(data.FindBone(bone), 0) << "bone " << bone;
     }
     // The make-up layer's fourteen regions, then the body and clothing the outfits paint.
@@ -67,7 +73,7 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
                              "eyeliner_right_base", "head", "body", "neck", "top", "bottom", "sleeve_left", "sleeve_right",
                              "arm_left", "arm_right", "hand_left", "hand_right", "leg_left", "leg_right", "shoe_left",
                              "shoe_right", "hair_back", "hair_front", "hair_accessory", "eye_left", "eye_right",
-                             "iris_left", "iris_right"}) {
+                             "iris_left", "iris_right", "lid_left", "lid_right"}) {
         EXPECT_GE(data.FindSlot(slot), 0) << "slot " << slot;
     }
     for (const char* animation : {"idle", "blink", "happy", "surprised", "laugh", "unhappy", "wave", "walk",
@@ -80,6 +86,43 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
         const engine::AtlasRegion* region = nullptr;
         EXPECT_TRUE(asset->m_atlas->FindRegion(attachment->m_region, page, region)) << "region " << attachment->m_region;
     }
+}
+
+// A blink closes the lids over the eyes; it never squashes the eyes themselves.
+TEST_F(CharacterRigContentTest, TheBlinkClosesTheLidsOverTheEyes) {
+    const std::shared_ptr<engine::SkeletonDataAsset> asset = engine::LoadSkeletonDataAsset("Skeletons/Character/Character");
+    ASSERT_TRUE(asset && asset->m_data) << m_log.GetText();
+    engine::Skeleton skeleton(asset->m_data);
+    for (const char* animation : {"idle", "blink"}) {
+        const float closed = std::string_view(animation) == "idle" ? 2.28f : 0.08f;
+        skeleton.SetToSetupPose();
+        asset->m_data->FindAnimation(animation)->Apply(skeleton, 0.0f, closed, false, 1.0f, nullptr, 0.0f, nullptr);
+        for (const char* side : {"left", "right"}) {
+            EXPECT_NE(skeleton.FindSlot(std::string("lid_") + side)->GetAttachment(), nullptr) << animation << " " << side;
+            EXPECT_FLOAT_EQ(skeleton.FindBone(std::string("eye_") + side)->m_scaleY,
+                            skeleton.FindBone(std::string("eye_") + side)->GetData().m_scaleY)
+                << animation << " " << side;
+        }
+    }
+    skeleton.SetToSetupPose();
+    EXPECT_EQ(skeleton.FindSlot("lid_left")->GetAttachment(), nullptr) << "open eyes at rest";
+}
+
+TEST_F(CharacterRigContentTest, EveryCustomerHasATemplateAndALookOfTheRig) {
+    const std::shared_ptr<engine::SkeletonDataAsset> asset = engine::LoadSkeletonDataAsset("Skeletons/Character/Character");
+    ASSERT_TRUE(asset && asset->m_data) << m_log.GetText();
+    for (int i = 0; i < static_cast<int>(Characters::COUNT); ++i) {
+        const Characters character = static_cast<Characters>(i);
+        const std::string name = CharacterUtils::CharacterToName(character);
+        const std::shared_ptr<Character> record = Character::LoadBrandDefaultCharacter(character);
+        ASSERT_NE(record, nullptr) << Character::GetCharacterSourceFileName(character) << m_log.GetText();
+        EXPECT_EQ(record->GetChar(), character) << name;
+        EXPECT_EQ(record->GetName(), name);
+        // The rig's own skin is the first customer's look.
+        EXPECT_NE(asset->m_data->FindSkin(character == Characters::MORVELLA ? "default" : name), nullptr) << name;
+    }
+    EXPECT_NE(Character::LoadBrandSelfieCharacter(Characters::MORVELLA), nullptr) << m_log.GetText();
+    EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
 }
 
 TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {
