@@ -5,6 +5,10 @@
 
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
+#include "character/tests/TextureFixtures.h"
+#include "character/texture/CharacterTextureSet.h"
+#include "character/texture/CustomisableTexture.h"
+#include "character/texture/TextureRegion.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +35,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // The rig and the object templates the avatar service instantiates per resource level.
-constexpr const char* k_rigFolders[] = {"Skeletons/Character", "CharacterMasterRig", "Skeletons/Hand", "Nails",
+constexpr const char* k_rigFolders[] = {"Skeletons/Character", "Skeletons/CharacterMaster", "CharacterMasterRig",
+                                        "CharacterMasterRig/Med", "CharacterMasterRig/High", "Skeletons/Hand", "Nails",
                                         "Characters"};
+// The make-up layer's fourteen regions by their slots; lips and brows are read twice.
+constexpr const char* k_makeUpSlots[] = {"lip_top", "lip_bottom", "eyebrow_left", "eyebrow_right",
+                                         "makeup/eyelid_left", "makeup/eyelid_right", "makeup/eyeshadow_left",
+                                         "makeup/eyeshadow_right", "eyelash_left", "eyelash_right",
+                                         "makeup/eyeliner_left", "makeup/eyeliner_right", "eyeliner_left_base",
+                                         "eyeliner_right_base"};
+constexpr int k_makeUpSlotsReadTwice = 4;
 
 class CharacterRigContentTest : public ::testing::Test {
 protected:
@@ -44,13 +57,13 @@ protected:
             for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
                 if (!entry.is_regular_file()) continue;  // the SVG sources copied beside the rig
                 std::ifstream file(entry.path(), std::ios::binary);
-                m_world.WriteData(std::string(rigFolder) + "/" + entry.path().filename().string(),
+                m_world.World().WriteData(std::string(rigFolder) + "/" + entry.path().filename().string(),
                                   std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
             }
             EXPECT_FALSE(error) << folder << ": " << error.message();
         }
     }
-    engine::testing::TestWorld m_world;
+    testing::TextureServiceWorld m_world;
     engine::ScopedLogCapture m_log;
 };
 
@@ -127,7 +140,7 @@ TEST_F(CharacterRigContentTest, EveryCustomerHasATemplateAndALookOfTheRig) {
 
 TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {
     for (const char* path : {"CharacterMasterRig/Character", "CharacterMasterRig/CharacterMed"}) {
-        engine::SceneObject* rig = m_world.GetWorld().Instantiate(path);
+        engine::SceneObject* rig = m_world.World().GetWorld().Instantiate(path);
         ASSERT_NE(rig, nullptr) << path << m_log.GetText();
         engine::SkeletonAnimation* skeleton = rig->GetComponent<engine::SkeletonAnimation>();
         ASSERT_NE(skeleton, nullptr) << path;
@@ -138,8 +151,71 @@ TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {
     EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
 }
 
+// The character pages at either resource level: one page laid out like the rig's packed atlas
+// (the medium level at half size), a region for every visible slot, and the make-up regions
+// column-packed into the make-up layer's textures (512 at medium, 1024 at high).
+TEST_F(CharacterRigContentTest, TheCharacterPagesMatchTheRigAndHoldTheMakeUpColumns) {
+    struct Case {
+        const char* rig;
+        int level;
+        int textureSize;
+    };
+    const std::shared_ptr<engine::SkeletonDataAsset> packed =
+        engine::LoadSkeletonDataAsset("Skeletons/CharacterMaster/CharacterMaster");
+    ASSERT_TRUE(packed && packed->m_atlas) << m_log.GetText();
+    for (const Case& c : {Case{"CharacterMasterRig/CharacterMed", 0, 512}, Case{"CharacterMasterRig/Character", 1, 1024}}) {
+        engine::SceneObject* rig = m_world.World().GetWorld().Instantiate(c.rig);
+        ASSERT_NE(rig, nullptr) << c.rig << m_log.GetText();
+        engine::SkeletonAnimation& anim = *rig->GetComponent<engine::SkeletonAnimation>();
+        ASSERT_TRUE(anim.Initialize(false)) << c.rig;
+        CharacterTextureSet set("morvella", anim, c.level, false);
+        ASSERT_EQ(set.GetPages().size(), packed->m_atlas->GetData().m_pages.size()) << c.rig;
+        const int divisor = c.level == 0 ? 2 : 1;
+        EXPECT_EQ(set.GetPages()[0]->w(), packed->m_atlas->GetData().m_pages[0].m_width / divisor) << c.rig;
+
+        // Every slot that shows something at rest draws from its place in the packed atlas.
+        for (const engine::Slot& slot : anim.GetSkeleton()->GetSlots()) {
+            if (slot.GetAttachment() == nullptr) continue;
+            const std::string& name = slot.GetData().m_name;
+            const TextureRegion* region = set.FindRegion(name);
+            ASSERT_NE(region, nullptr) << c.rig << ": slot " << name;
+            int page = -1;
+            const engine::AtlasRegion* source = nullptr;
+            ASSERT_TRUE(packed->m_atlas->FindRegion(region->name, page, source)) << region->name;
+            EXPECT_EQ(region->x, source->m_x / divisor) << c.rig << ": " << name;
+            EXPECT_EQ(region->y, source->m_y / divisor) << c.rig << ": " << name;
+            EXPECT_EQ(region->w, source->m_width / divisor) << c.rig << ": " << name;
+            EXPECT_EQ(region->h, source->m_height / divisor) << c.rig << ": " << name;
+        }
+
+        // Column packing: a region that would pass the bottom starts a new column one widest
+        // region to the right; every column must stay inside the texture.
+        int widest = 0;
+        for (const char* slot : k_makeUpSlots) {
+            ASSERT_NE(set.FindRegion(slot), nullptr) << c.rig << ": make-up slot " << slot;
+            widest = std::max(widest, set.FindRegion(slot)->w);
+        }
+        int x = 0;
+        int y = 0;
+        int index = 0;
+        for (const char* slot : k_makeUpSlots) {
+            const int reads = index++ < k_makeUpSlotsReadTwice ? 2 : 1;
+            for (int read = 0; read < reads; ++read) {
+                const int h = set.FindRegion(slot)->h;
+                if (y + h > c.textureSize) x += widest, y = 0;
+                y += h;
+                EXPECT_LE(y, c.textureSize) << c.rig << ": " << slot;
+            }
+        }
+        EXPECT_LE(x + widest, c.textureSize) << c.rig;
+        set.UnloadTextures();
+    }
+    // The bare test director complains of the platform services it lacks; the pages of nothing.
+    EXPECT_FALSE(m_log.Contains("Texture", engine::LogLevel::WARNING)) << m_log.GetText();
+}
+
 TEST_F(CharacterRigContentTest, TheHandRigCarriesEveryFingerTipRingSlotAndNailShape) {
-    engine::SceneObject* hand = m_world.GetWorld().Instantiate("Nails/CharacterHandAvatar");
+    engine::SceneObject* hand = m_world.World().GetWorld().Instantiate("Nails/CharacterHandAvatar");
     ASSERT_NE(hand, nullptr) << m_log.GetText();
     engine::SkeletonAnimation* skeleton = hand->GetComponent<engine::SkeletonAnimation>();
     ASSERT_TRUE(skeleton != nullptr && skeleton->Initialize(false)) << m_log.GetText();

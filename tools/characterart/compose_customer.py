@@ -295,7 +295,7 @@ def region(name, x, y, w_px, h_px, **extra):
     return a
 
 
-def rig(looks):
+def rig(name, looks):
     bones = [
         {"name": "root"},
         {"name": "shadow", "parent": "root", "y": 0.05},
@@ -379,7 +379,7 @@ def rig(looks):
     slots = []
     for slot, bone, att, _, _, _ in layout:
         entry = {"name": slot, "bone": bone}
-        if att:
+        if att and any(att in p for _, p in looks):
             entry["attachment"] = att
         slots.append(entry)
     skins = {}
@@ -394,7 +394,7 @@ def rig(looks):
             extra = {"scaleX": -1} if mirrored else {}
             skin[slot] = {name: region(region_name(look, name), x, y, w, h, **extra)}
         skins[look] = skin
-    return {"skeleton": {"name": "Character"}, "bones": bones, "slots": slots,
+    return {"skeleton": {"name": name}, "bones": bones, "slots": slots,
             "skins": skins, "animations": animations()}
 
 
@@ -584,18 +584,25 @@ def entrance():
     return {"bones": held(bones, length), "slots": open_mouth(2.1, 3.0), "duration": length}
 
 
-def main():
-    base = os.path.join("content", "Skeletons", "Character")
+def write_rig(name, looks):
+    base = os.path.join("content", "Skeletons", name)
     art = os.path.join(base, "art")
     os.makedirs(art, exist_ok=True)
-    looks = [(look, parts(palette)) for look, palette in LOOKS]
     for look, p in looks:
-        for name, (w, h, body) in p.items():
-            with open(os.path.join(art, region_name(look, name) + ".svg"), "w") as f:
+        for part, (w, h, body) in p.items():
+            with open(os.path.join(art, region_name(look, part) + ".svg"), "w") as f:
                 f.write(svg(w, h, body))
-    with open(os.path.join(base, "Character.json"), "w") as f:
-        json.dump(rig(looks), f, indent=1)
+    with open(os.path.join(base, name + ".json"), "w") as f:
+        json.dump(rig(name, looks), f, indent=1)
         f.write("\n")
+
+
+def main():
+    looks = [(look, parts(palette)) for look, palette in LOOKS]
+    # Every look, for the viewers; and the master rig the avatars paint, in one look: its regions
+    # are the layout of the character pages the clothing and make-up layers paint.
+    write_rig("Character", looks)
+    write_rig("CharacterMaster", looks[:1])
 
 
 if __name__ == "__main__":
