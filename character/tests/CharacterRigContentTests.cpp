@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -191,9 +192,11 @@ TEST_F(CharacterRigContentTest, TheCharacterPagesMatchTheRigAndHoldTheMakeUpColu
         // Column packing: a region that would pass the bottom starts a new column one widest
         // region to the right; every column must stay inside the texture.
         int widest = 0;
+        std::set<const TextureRegion*> distinct;
         for (const char* slot : k_makeUpSlots) {
             ASSERT_NE(set.FindRegion(slot), nullptr) << c.rig << ": make-up slot " << slot;
             widest = std::max(widest, set.FindRegion(slot)->w);
+            EXPECT_TRUE(distinct.insert(set.FindRegion(slot)).second) << c.rig << ": " << slot << " shares its region";
         }
         int x = 0;
         int y = 0;

@@ -258,7 +258,42 @@ def parts(c):
   <circle cx="12" cy="21" r="10" fill="{e}" stroke="#a07a3a" stroke-width="2.5"/>
   <circle cx="9" cy="18" r="3" fill="#ffffff" opacity="0.8"/>''')
     p.update(HAIR_STYLES[c["hair_style"]](c))
+    for part, (size, on_foot) in CANVASES.items():
+        p[part] = centred(p[part], size, on_foot)
+    for part in ("glasses", "earring", "necklace"):
+        p.setdefault(part, EMPTY_PARTS[part])
+    # Each side of the face's make-up regions is a region of its own, the left one mirrored.
+    for part in SIDED_PARTS:
+        w, h, body = p.pop(part)
+        left, right = sided_name(part, "left"), sided_name(part, "right")
+        p[left] = (w, h, f'<g transform="translate({w} 0) scale(-1 1)">{body}</g>')
+        p[right] = (w, h, body)
     return p
+
+
+SIDED_PARTS = ("eyeshadow", "eyelid", "eyeliner_base", "eyeliner", "eyelash", "eyebrow")
+
+
+def sided_name(part, side):
+    return "eyeliner_%s_base" % side if part == "eyeliner_base" else "%s_%s" % (part, side)
+
+
+# Parts whose shape differs between looks share one canvas, the drawing centred in it (the head
+# keeps its chin at the foot), so every look paints regions of one size.
+CANVASES = {"head": ((248, 264), True), "hair_back": ((360, 390), False), "bow": ((72, 60), False)}
+# Parts a look may go without, drawn empty so the slot has a region for the outfits to paint.
+EMPTY_PARTS = {"glasses": (190, 92, ""), "earring": (24, 34, ""), "necklace": (110, 60, "")}
+
+
+def centred(part, size, on_foot):
+    w, h, body = part
+    cw, ch = size
+    dy = ch - h if on_foot else (ch - h) / 2
+    return (cw, ch, f'<g transform="translate({(cw - w) / 2:g} {dy:g})">{body}</g>')
+
+
+def is_empty(part):
+    return part[2] == ""
 
 
 def bow(c):
@@ -337,6 +372,7 @@ def rig(name, looks):
         ("body", "torso", "body", 0, 0.72, False),
         ("bottom", "torso", "bottom", 0, 0.02, False),
         ("top", "torso", "top", 0, 0.88, False),
+        ("necklace", "torso", "necklace", 0, 1.22, False),
         ("arm_left", "arm_left", "arm", 0, -0.66, False),
         ("arm_right", "arm_right", "arm", 0, -0.66, True),
         ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
@@ -350,24 +386,24 @@ def rig(name, looks):
         ("earring_right", "head", "earring", 1.08, 0.62, False),
         ("cheek_left", "head", "cheek", -0.72, 0.6, False),
         ("cheek_right", "head", "cheek", 0.72, 0.6, False),
-        ("makeup/eyeshadow_left", "eye_left", "eyeshadow", 0, 0.26, True),
-        ("makeup/eyeshadow_right", "eye_right", "eyeshadow", 0, 0.26, False),
-        ("makeup/eyelid_left", "eye_left", "eyelid", 0, 0.3, True),
-        ("makeup/eyelid_right", "eye_right", "eyelid", 0, 0.3, False),
+        ("makeup/eyeshadow_left", "eye_left", "eyeshadow_left", 0, 0.26, False),
+        ("makeup/eyeshadow_right", "eye_right", "eyeshadow_right", 0, 0.26, False),
+        ("makeup/eyelid_left", "eye_left", "eyelid_left", 0, 0.3, False),
+        ("makeup/eyelid_right", "eye_right", "eyelid_right", 0, 0.3, False),
         ("eye_left", "eye_left", "eye", 0, 0, False),
         ("eye_right", "eye_right", "eye", 0, 0, False),
         ("iris_left", "iris_left", "iris", 0, 0, False),
         ("iris_right", "iris_right", "iris", 0, 0, False),
-        ("eyeliner_left_base", "eye_left", "eyeliner_base", 0, 0.2, True),
-        ("eyeliner_right_base", "eye_right", "eyeliner_base", 0, 0.2, False),
-        ("makeup/eyeliner_left", "eye_left", "eyeliner", -0.02, 0.22, True),
-        ("makeup/eyeliner_right", "eye_right", "eyeliner", 0.02, 0.22, False),
-        ("eyelash_left", "eye_left", "eyelash", -0.03, 0.24, True),
-        ("eyelash_right", "eye_right", "eyelash", 0.03, 0.24, False),
+        ("eyeliner_left_base", "eye_left", "eyeliner_left_base", 0, 0.2, False),
+        ("eyeliner_right_base", "eye_right", "eyeliner_right_base", 0, 0.2, False),
+        ("makeup/eyeliner_left", "eye_left", "eyeliner_left", -0.02, 0.22, False),
+        ("makeup/eyeliner_right", "eye_right", "eyeliner_right", 0.02, 0.22, False),
+        ("eyelash_left", "eye_left", "eyelash_left", -0.03, 0.24, False),
+        ("eyelash_right", "eye_right", "eyelash_right", 0.03, 0.24, False),
         ("lid_left", "lid_left", None, 0, -0.32, True),
         ("lid_right", "lid_right", None, 0, -0.32, False),
-        ("eyebrow_left", "eyebrow_left", "eyebrow", 0, 0, True),
-        ("eyebrow_right", "eyebrow_right", "eyebrow", 0, 0, False),
+        ("eyebrow_left", "eyebrow_left", "eyebrow_left", 0, 0, False),
+        ("eyebrow_right", "eyebrow_right", "eyebrow_right", 0, 0, False),
         ("glasses", "head", "glasses", 0, 1.0, False),
         ("nose", "head", "nose", 0, 0.68, False),
         ("mouth", "mouth", None, 0, -0.1, False),
@@ -388,7 +424,7 @@ def rig(name, looks):
         for slot, _, att, x, y, mirrored in layout:
             name = att or HIDDEN[slot]
             if name not in p:
-                continue  # this look goes without (glasses, earrings)
+                continue
             w, h, _ = p[name]
             x, y = placement(p, name, x, y)
             extra = {"scaleX": -1} if mirrored else {}
@@ -403,13 +439,9 @@ HIDDEN = {"mouth": "mouth_open", "lid_left": "lid", "lid_right": "lid"}
 
 
 def placement(p, name, x, y):
-    """The part's place in its bone: faces of another size keep their chin on the neck and their
-    ears (and earrings) at their sides."""
-    hw, hh, _ = p["head"]
+    """The head stands on the neck whatever its canvas."""
     if name == "head":
-        return x, hh / 200 - 0.12
-    if name in ("ear", "earring"):
-        return (1 if x > 0 else -1) * (hw / 200 - 0.06), y
+        return x, p["head"][1] / 200 - 0.12
     return x, y
 
 
@@ -447,8 +479,9 @@ def closed_eyes(shown, closed, opening, hidden, length):
     for side in ("left", "right"):
         slots["lid_" + side] = {"attachment": [{"time": 0, "name": None}, {"time": shown, "name": "lid"},
                                                {"time": hidden, "name": None}]}
-        slots["eyelash_" + side] = {"attachment": [{"time": 0, "name": "eyelash"}, {"time": covered, "name": None},
-                                                   {"time": uncovered, "name": "eyelash"}]}
+        slots["eyelash_" + side] = {"attachment": [{"time": 0, "name": "eyelash_" + side},
+                                                   {"time": covered, "name": None},
+                                                   {"time": uncovered, "name": "eyelash_" + side}]}
     return bones, slots
 
 
