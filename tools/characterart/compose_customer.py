@@ -260,7 +260,7 @@ def parts(c):
     p.update(HAIR_STYLES[c["hair_style"]](c))
     for part, (size, on_foot) in CANVASES.items():
         p[part] = centred(p[part], size, on_foot)
-    for part in ("glasses", "earring", "necklace"):
+    for part in EMPTY_PARTS:
         p.setdefault(part, EMPTY_PARTS[part])
     # Each side of the face's make-up regions is a region of its own, the left one mirrored.
     for part in SIDED_PARTS:
@@ -281,8 +281,10 @@ def sided_name(part, side):
 # Parts whose shape differs between looks share one canvas, the drawing centred in it (the head
 # keeps its chin at the foot), so every look paints regions of one size.
 CANVASES = {"head": ((248, 264), True), "hair_back": ((360, 390), False), "bow": ((72, 60), False)}
-# Parts a look may go without, drawn empty so the slot has a region for the outfits to paint.
-EMPTY_PARTS = {"glasses": (190, 92, ""), "earring": (24, 34, ""), "necklace": (110, 60, "")}
+# Parts only garments paint, and parts a look may go without: drawn empty, so the slot has a
+# region to paint.
+EMPTY_PARTS = {"glasses": (190, 92, ""), "earring": (24, 34, ""), "necklace": (110, 60, ""),
+               "leg_wear": (46, 172, ""), "dress_skirt": (240, 170, "")}
 
 
 def centred(part, size, on_foot):
@@ -330,6 +332,63 @@ def region(name, x, y, w_px, h_px, **extra):
     return a
 
 
+# The slots in draw order: (slot, bone, attachment, x, y, mirrored).
+LAYOUT = [
+    ("shadow", "shadow", "shadow", 0, 0, False),
+    ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
+    ("leg_left", "leg_left", "leg", 0, -0.84, False),
+    ("leg_right", "leg_right", "leg", 0, -0.84, True),
+    ("leg_wear_left", "leg_left", "leg_wear", 0, -0.84, False),
+    ("leg_wear_right", "leg_right", "leg_wear", 0, -0.84, True),
+    ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
+    ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
+    ("neck", "neck", "neck", 0, 0.06, False),
+    ("body", "torso", "body", 0, 0.72, False),
+    ("bottom", "torso", "bottom", 0, 0.02, False),
+    ("dress_skirt", "torso", "dress_skirt", 0, -0.3, False),
+    ("top", "torso", "top", 0, 0.88, False),
+    ("necklace", "torso", "necklace", 0, 1.22, False),
+    ("arm_left", "arm_left", "arm", 0, -0.66, False),
+    ("arm_right", "arm_right", "arm", 0, -0.66, True),
+    ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
+    ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
+    ("hand_left", "hand_left", "hand", 0, -0.12, True),
+    ("hand_right", "hand_right", "hand", 0, -0.12, False),
+    ("ear_left", "head", "ear", -1.1, 0.95, False),
+    ("ear_right", "head", "ear", 1.1, 0.95, True),
+    ("head", "head", "head", 0, 1.14, False),
+    ("earring_left", "head", "earring", -1.08, 0.62, False),
+    ("earring_right", "head", "earring", 1.08, 0.62, False),
+    ("cheek_left", "head", "cheek", -0.72, 0.6, False),
+    ("cheek_right", "head", "cheek", 0.72, 0.6, False),
+    ("makeup/eyeshadow_left", "eye_left", "eyeshadow_left", 0, 0.26, False),
+    ("makeup/eyeshadow_right", "eye_right", "eyeshadow_right", 0, 0.26, False),
+    ("makeup/eyelid_left", "eye_left", "eyelid_left", 0, 0.3, False),
+    ("makeup/eyelid_right", "eye_right", "eyelid_right", 0, 0.3, False),
+    ("eye_left", "eye_left", "eye", 0, 0, False),
+    ("eye_right", "eye_right", "eye", 0, 0, False),
+    ("iris_left", "iris_left", "iris", 0, 0, False),
+    ("iris_right", "iris_right", "iris", 0, 0, False),
+    ("eyeliner_left_base", "eye_left", "eyeliner_left_base", 0, 0.2, False),
+    ("eyeliner_right_base", "eye_right", "eyeliner_right_base", 0, 0.2, False),
+    ("makeup/eyeliner_left", "eye_left", "eyeliner_left", -0.02, 0.22, False),
+    ("makeup/eyeliner_right", "eye_right", "eyeliner_right", 0.02, 0.22, False),
+    ("eyelash_left", "eye_left", "eyelash_left", -0.03, 0.24, False),
+    ("eyelash_right", "eye_right", "eyelash_right", 0.03, 0.24, False),
+    ("lid_left", "lid_left", None, 0, -0.32, True),
+    ("lid_right", "lid_right", None, 0, -0.32, False),
+    ("eyebrow_left", "eyebrow_left", "eyebrow_left", 0, 0, False),
+    ("eyebrow_right", "eyebrow_right", "eyebrow_right", 0, 0, False),
+    ("glasses", "head", "glasses", 0, 1.0, False),
+    ("nose", "head", "nose", 0, 0.68, False),
+    ("mouth", "mouth", None, 0, -0.1, False),
+    ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
+    ("lip_top", "mouth", "lip_top", 0, 0.04, False),
+    ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
+    ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
+]
+
+
 def rig(name, looks):
     bones = [
         {"name": "root"},
@@ -360,60 +419,8 @@ def rig(name, looks):
         {"name": "hand_left", "parent": "arm_left", "y": -1.38},
         {"name": "hand_right", "parent": "arm_right", "y": -1.38},
     ]
-    # (slot, bone, attachment, x, y, mirrored)
-    layout = [
-        ("shadow", "shadow", "shadow", 0, 0, False),
-        ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
-        ("leg_left", "leg_left", "leg", 0, -0.84, False),
-        ("leg_right", "leg_right", "leg", 0, -0.84, True),
-        ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
-        ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
-        ("neck", "neck", "neck", 0, 0.06, False),
-        ("body", "torso", "body", 0, 0.72, False),
-        ("bottom", "torso", "bottom", 0, 0.02, False),
-        ("top", "torso", "top", 0, 0.88, False),
-        ("necklace", "torso", "necklace", 0, 1.22, False),
-        ("arm_left", "arm_left", "arm", 0, -0.66, False),
-        ("arm_right", "arm_right", "arm", 0, -0.66, True),
-        ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
-        ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
-        ("hand_left", "hand_left", "hand", 0, -0.12, True),
-        ("hand_right", "hand_right", "hand", 0, -0.12, False),
-        ("ear_left", "head", "ear", -1.1, 0.95, False),
-        ("ear_right", "head", "ear", 1.1, 0.95, True),
-        ("head", "head", "head", 0, 1.14, False),
-        ("earring_left", "head", "earring", -1.08, 0.62, False),
-        ("earring_right", "head", "earring", 1.08, 0.62, False),
-        ("cheek_left", "head", "cheek", -0.72, 0.6, False),
-        ("cheek_right", "head", "cheek", 0.72, 0.6, False),
-        ("makeup/eyeshadow_left", "eye_left", "eyeshadow_left", 0, 0.26, False),
-        ("makeup/eyeshadow_right", "eye_right", "eyeshadow_right", 0, 0.26, False),
-        ("makeup/eyelid_left", "eye_left", "eyelid_left", 0, 0.3, False),
-        ("makeup/eyelid_right", "eye_right", "eyelid_right", 0, 0.3, False),
-        ("eye_left", "eye_left", "eye", 0, 0, False),
-        ("eye_right", "eye_right", "eye", 0, 0, False),
-        ("iris_left", "iris_left", "iris", 0, 0, False),
-        ("iris_right", "iris_right", "iris", 0, 0, False),
-        ("eyeliner_left_base", "eye_left", "eyeliner_left_base", 0, 0.2, False),
-        ("eyeliner_right_base", "eye_right", "eyeliner_right_base", 0, 0.2, False),
-        ("makeup/eyeliner_left", "eye_left", "eyeliner_left", -0.02, 0.22, False),
-        ("makeup/eyeliner_right", "eye_right", "eyeliner_right", 0.02, 0.22, False),
-        ("eyelash_left", "eye_left", "eyelash_left", -0.03, 0.24, False),
-        ("eyelash_right", "eye_right", "eyelash_right", 0.03, 0.24, False),
-        ("lid_left", "lid_left", None, 0, -0.32, True),
-        ("lid_right", "lid_right", None, 0, -0.32, False),
-        ("eyebrow_left", "eyebrow_left", "eyebrow_left", 0, 0, False),
-        ("eyebrow_right", "eyebrow_right", "eyebrow_right", 0, 0, False),
-        ("glasses", "head", "glasses", 0, 1.0, False),
-        ("nose", "head", "nose", 0, 0.68, False),
-        ("mouth", "mouth", None, 0, -0.1, False),
-        ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
-        ("lip_top", "mouth", "lip_top", 0, 0.04, False),
-        ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
-        ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
-    ]
     slots = []
-    for slot, bone, att, _, _, _ in layout:
+    for slot, bone, att, _, _, _ in LAYOUT:
         entry = {"name": slot, "bone": bone}
         if att and any(att in p for _, p in looks):
             entry["attachment"] = att
@@ -421,7 +428,7 @@ def rig(name, looks):
     skins = {}
     for look, p in looks:
         skin = {}
-        for slot, _, att, x, y, mirrored in layout:
+        for slot, _, att, x, y, mirrored in LAYOUT:
             name = att or HIDDEN[slot]
             if name not in p:
                 continue
