@@ -20,6 +20,7 @@
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,7 +92,7 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
         EXPECT_GE(data.FindSlot(slot), 0) << "slot " << slot;
     }
     for (const char* animation : {"idle", "blink", "happy", "surprised", "laugh", "unhappy", "wave", "walk",
-                                  "hairscene_entrance01"}) {
+                                  "hairscene_entrance01", "lobby_intro", "event_gen_bonus"}) {
         EXPECT_NE(data.FindAnimation(animation), nullptr) << "animation " << animation;
     }
     ASSERT_TRUE(asset->m_atlas);
@@ -137,6 +138,32 @@ TEST_F(CharacterRigContentTest, EveryCustomerHasATemplateAndALookOfTheRig) {
     }
     EXPECT_NE(Character::LoadBrandSelfieCharacter(Characters::MORVELLA), nullptr) << m_log.GetText();
     EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
+}
+
+// Each customer's animation settings name animations of the rig, and the customer has a move of
+// their own.
+TEST_F(CharacterRigContentTest, EveryCustomersAnimationSettingsPlayAnimationsOfTheRig) {
+    const std::shared_ptr<engine::SkeletonDataAsset> asset = engine::LoadSkeletonDataAsset("Skeletons/CharacterMaster/CharacterMaster");
+    ASSERT_TRUE(asset && asset->m_data) << m_log.GetText();
+    for (int i = 0; i < static_cast<int>(Characters::COUNT); ++i) {
+        const std::string name = CharacterUtils::CharacterToName(static_cast<Characters>(i));
+        EXPECT_NE(asset->m_data->FindAnimation("signature_" + name), nullptr) << name;
+        std::ifstream file(fs::path(std::getenv("MAKEOVER_DATA_DIR")) / "Characters" / "AnimationSettings" / (name + ".json"));
+        ASSERT_TRUE(file.good()) << name;
+        const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+        ASSERT_TRUE(settings.is_object()) << name;
+        int lists = 0;
+        for (const auto& [field, value] : settings.items()) {
+            if (!value.is_array()) continue;
+            ++lists;
+            EXPECT_FALSE(value.empty()) << name << ": " << field;
+            for (const nlohmann::json& entry : value) {
+                const std::string animation = entry.value("AnimationName", "");
+                EXPECT_NE(asset->m_data->FindAnimation(animation), nullptr) << name << ": " << field << " plays '" << animation << "'";
+            }
+        }
+        EXPECT_EQ(lists, 11) << name;
+    }
 }
 
 TEST_F(CharacterRigContentTest, BothResourceLevelTemplatesBuildTheRig) {

@@ -518,7 +518,9 @@ def animations():
                                       {"time": 1.3, "name": "lip_bottom"}]},
     }, "duration": happy_len}
     return {"idle": idle, "happy": happy, "blink": blink_only(), "surprised": surprised(), "laugh": laugh(),
-            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance()}
+            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance(),
+            "lobby_intro": lobby_intro(), "attract_hop": attract_hop(), "attract_look": attract_look(),
+            "event_gen_bonus": bonus(), **signatures()}
 
 
 def held(bone_keys, length):
@@ -594,6 +596,88 @@ def wave():
     }, length), "slots": open_mouth(0.3, 1.6), "duration": length}
 
 
+def lobby_intro():
+    """The lobby's customer steps in from the left, stops and waves hello."""
+    length = 3.0
+    bones = walk_bones(1.6, 4)
+    bones["root"] = {"translate": [(0, (-4, 0)), (1.6, (0, 0)), (length, (0, 0))]}
+    bones["arm_right"]["rotate"] += [(1.9, 150), (2.15, 165), (2.4, 135), (2.65, 160), (length, 0)]
+    return {"bones": held(bones, length), "slots": open_mouth(1.8, 2.8), "duration": length}
+
+
+def attract_hop():
+    """Two little hops to catch the player's eye."""
+    length = 1.4
+    hop = [(0, (0, 0)), (0.2, (0, 0.3)), (0.4, (0, 0)), (0.6, (0, 0.3)), (0.8, (0, 0)), (length, (0, 0))]
+    return {"bones": held({
+        "root": {"translate": hop},
+        "arm_left": {"rotate": [(0, 0), (0.2, -40), (0.8, -40), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.2, 40), (0.8, 40), (length, 0)]},
+    }, length), "slots": open_mouth(0.15, 0.9), "duration": length}
+
+
+def attract_look():
+    """A curious look to one side, then the other."""
+    length = 2.4
+    look = [(0, (0, 0)), (0.3, (-0.08, 0.02)), (1.0, (-0.08, 0.02)), (1.3, (0.08, 0.02)), (2.0, (0.08, 0.02)),
+            (length, (0, 0))]
+    return {"bones": held({
+        "iris_left": {"translate": look}, "iris_right": {"translate": look},
+        "head": {"rotate": [(0, 0), (0.3, 6), (1.0, 6), (1.3, -6), (2.0, -6), (length, 0)]},
+        "eyebrow_left": {"translate": [(0, (0, 0)), (0.3, (0, 0.06)), (2.0, (0, 0.06)), (length, (0, 0))]},
+    }, length), "duration": length}
+
+
+def bonus():
+    """A bonus won: a big jump with both arms up and a cheer."""
+    length = 1.6
+    lid_bones, lid_slots = closed_eyes(0.2, 0.3, 1.1, 1.25, length)
+    return {"bones": {**lid_bones, **held({
+        "root": {"translate": [(0, (0, 0)), (0.15, (0, -0.12)), (0.45, (0, 0.7)), (0.75, (0, 0)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.3, -165), (1.2, -165), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.3, 165), (1.2, 165), (length, 0)]},
+        "leg_left": {"rotate": [(0, 0), (0.45, -12), (0.75, 0), (length, 0)]},
+        "leg_right": {"rotate": [(0, 0), (0.45, 12), (0.75, 0), (length, 0)]},
+    }, length)}, "slots": {**lid_slots, **open_mouth(0.2, 1.3)}, "duration": length}
+
+
+# Each customer's own move: (customer, move).
+SIGNATURES = [("sylphine", "twirl"), ("ravinia", "clap"), ("zenobe", "peace"), ("morvella", "hair_flip"),
+              ("seamora", "shimmy"), ("coralind", "twirl"), ("lupetta", "peace"), ("umbrine", "clap")]
+
+
+def signature(move):
+    length = 2.0
+    if move == "twirl":
+        # A turn suggested by squeezing the figure thin and back, arms out.
+        bones = {"torso": {"scale": [(0, (1, 1)), (0.4, (0.2, 1)), (0.8, (1, 1)), (length, (1, 1))]},
+                 "head": {"scale": [(0, (1, 1)), (0.4, (0.3, 1)), (0.8, (1, 1)), (length, (1, 1))]},
+                 "arm_left": {"rotate": [(0, 0), (0.8, -70), (1.6, -70), (length, 0)]},
+                 "arm_right": {"rotate": [(0, 0), (0.8, 70), (1.6, 70), (length, 0)]}}
+    elif move == "clap":
+        claps = [(0, 0)] + [(0.2 + 0.25 * i, 60 if i % 2 == 0 else 40) for i in range(6)] + [(length, 0)]
+        bones = {"arm_left": {"rotate": [(t, -v) for t, v in claps]}, "arm_right": {"rotate": claps},
+                 "head": {"rotate": [(0, 0), (0.3, 4), (1.4, -4), (length, 0)]}}
+    elif move == "peace":
+        bones = {"arm_right": {"rotate": [(0, 0), (0.3, 140), (1.6, 140), (length, 0)]},
+                 "hand_right": {"rotate": [(0, 0), (0.4, -20), (0.8, 10), (1.2, -20), (1.6, 0), (length, 0)]},
+                 "head": {"rotate": [(0, 0), (0.3, -8), (1.6, -8), (length, 0)]}}
+    elif move == "hair_flip":
+        bones = {"head": {"rotate": [(0, 0), (0.3, -12), (0.6, 10), (1.4, 10), (length, 0)]},
+                 "hair_root_back": {"rotate": [(0, 0), (0.35, 8), (0.7, -6), (1.1, 2), (length, 0)]},
+                 "arm_left": {"rotate": [(0, 0), (0.3, -130), (0.7, -110), (1.4, -110), (length, 0)]}}
+    else:  # shimmy
+        sway = [(0, 0)] + [(0.15 + 0.2 * i, 6 if i % 2 == 0 else -6) for i in range(8)] + [(length, 0)]
+        bones = {"torso": {"rotate": sway}, "head": {"rotate": [(t, -v / 2) for t, v in sway]},
+                 "arm_left": {"rotate": [(0, 0), (0.3, -50), (1.7, -50), (length, 0)]},
+                 "arm_right": {"rotate": [(0, 0), (0.3, 50), (1.7, 50), (length, 0)]}}
+    return {"bones": held(bones, length), "slots": open_mouth(0.3, 1.6), "duration": length}
+
+
+def signatures():
+    return {"signature_" + name: signature(move) for name, move in SIGNATURES}
+
+
 def walk_bones(length, steps):
     step = length / steps
     bob = [(0, (0, 0))]
@@ -637,7 +721,49 @@ def write_rig(name, looks):
         f.write("\n")
 
 
+# Per customer: (how often reactions play: 1 every time, how long a quiet spell lasts, seconds).
+TEMPERAMENTS = {"sylphine": (1, 10.0), "ravinia": (3, 16.0), "zenobe": (2, 12.0), "morvella": (2, 12.0),
+                "seamora": (2, 11.0), "coralind": (1, 9.0), "lupetta": (1, 8.0), "umbrine": (3, 15.0)}
+
+
+def animation_settings(name):
+    """What the customer plays when: weighted lists of the rig's animations, tolerances, timers."""
+    every, quiet = TEMPERAMENTS[name]
+
+    def weighted(*names):
+        return [{"AnimationName": n, "Weight": w, "LinkedAnimation": ""} for n, w in names]
+
+    def tolerance(count):
+        return {"Tolerance": count, "Variance": 1 if count > 1 else 0, "Predictability": 50}
+
+    signature_move = "signature_" + name
+    settings = {key + "Tolerance": tolerance(every) for key in (
+        "Selection", "Activation", "Success", "Fail", "Pose", "Wait")}
+    settings.update({"IntroTolerance": tolerance(1), "TransitionLeftTolerance": tolerance(1),
+                     "TransitionRightTolerance": tolerance(1),
+                     "IdleTimer": {"Timer": 6.0, "Variance": 2.0, "Predictability": 50},
+                     "AttractTimer": {"Timer": quiet, "Variance": quiet / 4, "Predictability": 50},
+                     "SelectionAnimations": weighted(("surprised", 1.0), ("happy", 1.0)),
+                     "SuccessAnimations": weighted(("happy", 2.0), ("laugh", 1.0), (signature_move, 1.0)),
+                     "FailAnimations": weighted(("unhappy", 1.0)),
+                     "Head_IdleAnimations": weighted(("blink", 1.0)),
+                     "Body_IdleAnimations": weighted(("idle", 1.0)),
+                     "AttractAnimations": weighted(("attract_hop", 1.0), ("attract_look", 1.0), ("wave", 1.0)),
+                     "IntroAnimations": weighted(("lobby_intro", 1.0)),
+                     "TransitionLeftAnimations": weighted(("walk", 1.0)),
+                     "TransitionRightAnimations": weighted(("walk", 1.0)),
+                     "PoseAnimations": weighted(("happy", 1.0), (signature_move, 1.0), ("laugh", 1.0)),
+                     "WaitAnimations": weighted(("idle", 1.0))})
+    return settings
+
+
 def main():
+    folder = os.path.join("content", "Characters", "AnimationSettings")
+    os.makedirs(folder, exist_ok=True)
+    for name in TEMPERAMENTS:
+        with open(os.path.join(folder, name + ".json"), "w") as f:
+            json.dump(animation_settings(name), f, indent=1)
+            f.write("\n")
     looks = [(look, parts(palette)) for look, palette in LOOKS]
     # Every look, for the viewers; and the master rig the avatars paint, in one look: its regions
     # are the layout of the character pages the clothing and make-up layers paint.
