@@ -7,6 +7,7 @@
 #include "character/model/CharacterUtils.h"
 #include "character/tests/TextureFixtures.h"
 #include "character/texture/CharacterTextureSet.h"
+#include "character/texture/HandTextureSet.h"
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/TextureRegion.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -39,7 +41,7 @@ namespace fs = std::filesystem;
 // The rig and the object templates the avatar service instantiates per resource level.
 constexpr const char* k_rigFolders[] = {"Skeletons/Character", "Skeletons/CharacterMaster", "CharacterMasterRig",
                                         "CharacterMasterRig/Med", "CharacterMasterRig/High", "Skeletons/Hand", "Nails",
-                                        "Characters"};
+                                        "Nails/HandAvatar", "Characters"};
 // The make-up layer's fourteen regions by their slots; lips and brows are read twice.
 constexpr const char* k_makeUpSlots[] = {"lip_top", "lip_bottom", "eyebrow_left", "eyebrow_right",
                                          "makeup/eyelid_left", "makeup/eyelid_right", "makeup/eyeshadow_left",
@@ -250,9 +252,12 @@ TEST_F(CharacterRigContentTest, TheHandRigCarriesEveryFingerTipRingSlotAndNailSh
     engine::SkeletonAnimation* skeleton = hand->GetComponent<engine::SkeletonAnimation>();
     ASSERT_TRUE(skeleton != nullptr && skeleton->Initialize(false)) << m_log.GetText();
     const engine::SkeletonData& data = skeleton->GetSkeleton()->GetData();
+    for (const char* slot : {"thumb_ring_slot", "index_ring_slot", "middle_ring_slot", "ring_finger_ring_slot",
+                             "little_ring_slot"}) {
+        EXPECT_GE(data.FindSlot(slot), 0) << slot;
+    }
     for (const std::string finger : {"thumb", "index", "middle", "ring", "little"}) {
         EXPECT_GE(data.FindBone(finger + "_bone_tip"), 0) << finger;
-        EXPECT_GE(data.FindSlot(finger + "_ring_slot"), 0) << finger;
     }
     // Any shape fits any finger: the nail regions share one size.
     const engine::SkeletonAtlas& atlas = *skeleton->m_skeletonDataAsset->m_atlas;
@@ -267,6 +272,22 @@ TEST_F(CharacterRigContentTest, TheHandRigCarriesEveryFingerTipRingSlotAndNailSh
         EXPECT_EQ(region->m_height, first->m_height) << shape;
     }
     EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
+
+    // The hand avatar's pages (its art in greys, to be recoloured) lie where the rig draws from.
+    HandTextureSet set("morvella", *skeleton, 1.0f);
+    ASSERT_EQ(set.GetPages().size(), atlas.GetData().m_pages.size());
+    for (const engine::Slot& slot : skeleton->GetSkeleton()->GetSlots()) {
+        if (slot.GetAttachment() == nullptr) continue;
+        const TextureRegion* region = set.FindRegion(slot.GetData().m_name);
+        ASSERT_NE(region, nullptr) << slot.GetData().m_name;
+        int page = -1;
+        const engine::AtlasRegion* source = nullptr;
+        ASSERT_TRUE(atlas.FindRegion(region->name, page, source)) << region->name;
+        EXPECT_EQ(std::make_tuple(region->x, region->y, region->w, region->h),
+                  std::make_tuple(source->m_x, source->m_y, source->m_width, source->m_height))
+            << slot.GetData().m_name;
+    }
+    set.UnloadTextures();
 }
 
 } // namespace

@@ -53,7 +53,7 @@ def main():
     hand_x = LEFT + SPACING * len(CUSTOMERS) + 0.4
     objects.append({"name": "Hand", "position": [hand_x, 3.2, 0], "scale": 0.8,
                     "components": [{"type": "SkeletonAnimation", "m_skeletonDataAsset": "Skeletons/Hand/Hand",
-                                    "m_animationName": "idle"}]})
+                                    "m_animationName": "ring_showcase"}]})
     labels.append(label("Hand", hand_x, 2.85))
     objects.append({"name": "Canvas", "rect": True,
                     "components": [{"type": "Canvas", "m_scaleMode": "SCALE_WITH_SCREEN_SIZE",

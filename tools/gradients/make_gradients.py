@@ -101,6 +101,7 @@ def main():
         gradients["Brows" + name] = looks["brows"]
         gradients["Lids" + name] = looks["lids"]
         gradients["Lids" + name + "Natural"] = looks["skin"]
+        gradients["Skin" + name] = looks["skin"]
     names = list(gradients)
     palettes = {
         "Hair": list(HAIR),
