@@ -34,10 +34,11 @@ protected:
             if (slot.contains("attachment")) m_paintedSlots.insert(slot["name"].get<std::string>());
         }
     }
-    // The sprite names of a packed UI atlas.
+    // The region names of a packed atlas (a UI atlas by its name, another by its path).
     std::set<std::string> Sprites(const std::string& in_atlas) const {
         std::string error;
-        const std::optional<engine::AtlasData> atlas = engine::ParseAtlas(ReadText("UIAtlas/" + in_atlas + ".atlas"), error);
+        const std::string path = in_atlas.find('/') == std::string::npos ? "UIAtlas/" + in_atlas + ".atlas" : in_atlas;
+        const std::optional<engine::AtlasData> atlas = engine::ParseAtlas(ReadText(path), error);
         EXPECT_TRUE(atlas.has_value()) << in_atlas << ": " << error;
         std::set<std::string> names;
         for (const engine::AtlasPage& page : atlas ? atlas->m_pages : std::vector<engine::AtlasPage>()) {
@@ -220,6 +221,19 @@ TEST_F(BankContentTest, NailItemsAndHandsArePackaged) {
         EXPECT_TRUE(hands[name].contains("Skin")) << name;
     }
     EXPECT_TRUE(fs::exists(m_data / "Nails" / "SingleFinger.png"));
+}
+
+// The hair style patterns: a root, repeat and end piece of every style, and the bald head.
+TEST_F(BankContentTest, EveryHairStyleHasItsThreePieces) {
+    const std::set<std::string> pieces = Sprites("CustomisableTexture/HairStyles.atlas.txt");
+    for (const std::string style : {"Straight", "Toasted", "Curly", "Voltified", "Braid", "Wavy"}) {
+        for (const std::string kind : {"", "Ponytail_"}) {
+            for (const std::string suffix : {"-Root", "", "-End"}) {
+                EXPECT_TRUE(pieces.count(kind + style + suffix)) << kind + style + suffix;
+            }
+        }
+    }
+    EXPECT_TRUE(pieces.count("BaldHead"));
 }
 
 } // namespace
