@@ -107,6 +107,13 @@ TEST_F(BankContentTest, EveryCustomerHasABodyAndWearsGarmentsOfTheBank) {
     }
 }
 
+TEST_F(BankContentTest, TheSelfieLookWearsGarmentsOfTheBank) {
+    const engine::Json outfits = ReadJson("Outfits/OutfitBank.json");
+    const engine::Json record = ReadJson("Characters/morvella_selfie.json");
+    ASSERT_FALSE(record["BodyData"]["Clothing"].empty());
+    for (const engine::Json& id : record["BodyData"]["Clothing"]) EXPECT_TRUE(outfits.contains(id.get<std::string>())) << id;
+}
+
 TEST_F(BankContentTest, GarmentsArePaintableWithIconsAndFillTheMenus) {
     const engine::Json outfits = ReadJson("Outfits/OutfitBank.json");
     const std::set<std::string> icons = Sprites("DressUpIcons");

@@ -216,8 +216,10 @@ def main():
     order = sorted(outfits, key=lambda i: (i != "top_polka_coral", i != "shorts_denim"))
     write("content/Outfits/OutfitBank.json", json.dumps({i: outfits[i] for i in order}, indent=1) + "\n")
     write("content/Outfits/BodyPartBank.json", json.dumps(bodies, indent=1) + "\n")
+    # Morvella's photo-shoot look.
+    defaults["morvella_selfie"] = ["dress_long_starry", "shoes_ruby", "necklace_heart", "earrings_star"]
     for name, clothing in defaults.items():
-        path = "content/Characters/%s_default.json" % name
+        path = "content/Characters/%s.json" % (name if name.endswith("_selfie") else name + "_default")
         with open(path) as f:
             record = json.load(f)
         record["BodyData"] = {"Clothing": clothing}
