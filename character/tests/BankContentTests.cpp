@@ -101,7 +101,8 @@ TEST_F(BankContentTest, EveryCustomerHasABodyAndWearsGarmentsOfTheBank) {
             }
         }
         for (const char* slot : {"head", "eye_left", "iris_left", "lip_top", "eyebrow_left", "hair_back", "hair_front",
-                                 "body", "arm_left", "hand_left", "leg_left", "top", "sleeve_left", "bottom", "shoe_left"}) {
+                                 "body", "arm_left", "hand_left", "leg_left", "top", "sleeve_left", "bottom", "shoe_left",
+                                 "mouth_open_art", "lid_art"}) {
             EXPECT_TRUE(painted.count(slot)) << name << " leaves " << slot << " blank";
         }
     }

@@ -29,6 +29,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/morvella/lip_top content/Skeletons/Character/art/lip_top.svg
   Outfits/Bodies/morvella/hair_front content/Skeletons/Character/art/hair_front.svg
   Outfits/Bodies/morvella/bow content/Skeletons/Character/art/bow.svg
+  Outfits/Bodies/morvella/mouth_open content/Skeletons/Character/art/mouth_open.svg
+  Outfits/Bodies/morvella/lid content/Skeletons/Character/art/lid.svg
   Outfits/Garments/top_morvella_top content/Skeletons/Character/art/top.svg
   Outfits/Garments/top_morvella_sleeve content/Skeletons/Character/art/sleeve.svg
   Outfits/Garments/skirt_morvella_bottom content/Skeletons/Character/art/bottom.svg
@@ -62,6 +64,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/sylphine/lip_top content/Skeletons/Character/art/sylphine_lip_top.svg
   Outfits/Bodies/sylphine/hair_front content/Skeletons/Character/art/sylphine_hair_front.svg
   Outfits/Bodies/sylphine/bow content/Skeletons/Character/art/sylphine_bow.svg
+  Outfits/Bodies/sylphine/mouth_open content/Skeletons/Character/art/sylphine_mouth_open.svg
+  Outfits/Bodies/sylphine/lid content/Skeletons/Character/art/sylphine_lid.svg
   Outfits/Garments/top_sylphine_top content/Skeletons/Character/art/sylphine_top.svg
   Outfits/Garments/top_sylphine_sleeve content/Skeletons/Character/art/sylphine_sleeve.svg
   Outfits/Garments/skirt_sylphine_bottom content/Skeletons/Character/art/sylphine_bottom.svg
@@ -95,6 +99,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/lupetta/lip_top content/Skeletons/Character/art/lupetta_lip_top.svg
   Outfits/Bodies/lupetta/hair_front content/Skeletons/Character/art/lupetta_hair_front.svg
   Outfits/Bodies/lupetta/bow content/Skeletons/Character/art/lupetta_bow.svg
+  Outfits/Bodies/lupetta/mouth_open content/Skeletons/Character/art/lupetta_mouth_open.svg
+  Outfits/Bodies/lupetta/lid content/Skeletons/Character/art/lupetta_lid.svg
   Outfits/Garments/top_lupetta_top content/Skeletons/Character/art/lupetta_top.svg
   Outfits/Garments/top_lupetta_sleeve content/Skeletons/Character/art/lupetta_sleeve.svg
   Outfits/Garments/skirt_lupetta_bottom content/Skeletons/Character/art/lupetta_bottom.svg
@@ -128,6 +134,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/coralind/lip_top content/Skeletons/Character/art/coralind_lip_top.svg
   Outfits/Bodies/coralind/hair_front content/Skeletons/Character/art/coralind_hair_front.svg
   Outfits/Bodies/coralind/bow content/Skeletons/Character/art/coralind_bow.svg
+  Outfits/Bodies/coralind/mouth_open content/Skeletons/Character/art/coralind_mouth_open.svg
+  Outfits/Bodies/coralind/lid content/Skeletons/Character/art/coralind_lid.svg
   Outfits/Garments/top_coralind_top content/Skeletons/Character/art/coralind_top.svg
   Outfits/Garments/top_coralind_sleeve content/Skeletons/Character/art/coralind_sleeve.svg
   Outfits/Garments/skirt_coralind_bottom content/Skeletons/Character/art/coralind_bottom.svg
@@ -162,6 +170,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/ravinia/lip_top content/Skeletons/Character/art/ravinia_lip_top.svg
   Outfits/Bodies/ravinia/hair_front content/Skeletons/Character/art/ravinia_hair_front.svg
   Outfits/Bodies/ravinia/bow content/Skeletons/Character/art/ravinia_bow.svg
+  Outfits/Bodies/ravinia/mouth_open content/Skeletons/Character/art/ravinia_mouth_open.svg
+  Outfits/Bodies/ravinia/lid content/Skeletons/Character/art/ravinia_lid.svg
   Outfits/Garments/top_ravinia_top content/Skeletons/Character/art/ravinia_top.svg
   Outfits/Garments/top_ravinia_sleeve content/Skeletons/Character/art/ravinia_sleeve.svg
   Outfits/Garments/skirt_ravinia_bottom content/Skeletons/Character/art/ravinia_bottom.svg
@@ -196,6 +206,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/seamora/lip_top content/Skeletons/Character/art/seamora_lip_top.svg
   Outfits/Bodies/seamora/hair_front content/Skeletons/Character/art/seamora_hair_front.svg
   Outfits/Bodies/seamora/bow content/Skeletons/Character/art/seamora_bow.svg
+  Outfits/Bodies/seamora/mouth_open content/Skeletons/Character/art/seamora_mouth_open.svg
+  Outfits/Bodies/seamora/lid content/Skeletons/Character/art/seamora_lid.svg
   Outfits/Garments/top_seamora_top content/Skeletons/Character/art/seamora_top.svg
   Outfits/Garments/top_seamora_sleeve content/Skeletons/Character/art/seamora_sleeve.svg
   Outfits/Garments/skirt_seamora_bottom content/Skeletons/Character/art/seamora_bottom.svg
@@ -230,6 +242,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/umbrine/lip_top content/Skeletons/Character/art/umbrine_lip_top.svg
   Outfits/Bodies/umbrine/hair_front content/Skeletons/Character/art/umbrine_hair_front.svg
   Outfits/Bodies/umbrine/bow content/Skeletons/Character/art/umbrine_bow.svg
+  Outfits/Bodies/umbrine/mouth_open content/Skeletons/Character/art/umbrine_mouth_open.svg
+  Outfits/Bodies/umbrine/lid content/Skeletons/Character/art/umbrine_lid.svg
   Outfits/Garments/top_umbrine_top content/Skeletons/Character/art/umbrine_top.svg
   Outfits/Garments/top_umbrine_sleeve content/Skeletons/Character/art/umbrine_sleeve.svg
   Outfits/Garments/skirt_umbrine_bottom content/Skeletons/Character/art/umbrine_bottom.svg
@@ -263,6 +277,8 @@ set(CHARACTER_IMAGES
   Outfits/Bodies/zenobe/lip_top content/Skeletons/Character/art/zenobe_lip_top.svg
   Outfits/Bodies/zenobe/hair_front content/Skeletons/Character/art/zenobe_hair_front.svg
   Outfits/Bodies/zenobe/bow content/Skeletons/Character/art/zenobe_bow.svg
+  Outfits/Bodies/zenobe/mouth_open content/Skeletons/Character/art/zenobe_mouth_open.svg
+  Outfits/Bodies/zenobe/lid content/Skeletons/Character/art/zenobe_lid.svg
   Outfits/Garments/top_zenobe_top content/Skeletons/Character/art/zenobe_top.svg
   Outfits/Garments/top_zenobe_sleeve content/Skeletons/Character/art/zenobe_sleeve.svg
   Outfits/Garments/skirt_zenobe_bottom content/Skeletons/Character/art/zenobe_bottom.svg

@@ -386,7 +386,12 @@ LAYOUT = [
     ("lip_top", "mouth", "lip_top", 0, 0.04, False),
     ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
     ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
+    # Never seen: they give the attachments only animations show a slot at rest, so that the
+    # character pages have their regions and the bodies paint them.
+    ("mouth_open_art", "mouth", "mouth_open", 0, -0.1, False),
+    ("lid_art", "head", "lid", 0, 1.0, False),
 ]
+UNSEEN_SLOTS = ("mouth_open_art", "lid_art")
 
 
 def rig(name, looks):
@@ -424,6 +429,8 @@ def rig(name, looks):
         entry = {"name": slot, "bone": bone}
         if att and any(att in p for _, p in looks):
             entry["attachment"] = att
+        if slot in UNSEEN_SLOTS:
+            entry["color"] = [1, 1, 1, 0]
         slots.append(entry)
     skins = {}
     for look, p in looks:
