@@ -26,8 +26,8 @@ TEST(AnimationRecordingRun, EveryCustomerPlaysEachAnimation) {
     fs::create_directories(dir / "capture");
     // The customers' looks are loaded as the game loads them, into a save folder of the test's own.
     const std::string command = "XDG_DATA_HOME=" + (dir / "saves").string() + " " + std::string(MAKEOVER_EXECUTABLE) +
-                                " --headless --scene AnimationRecording --fixed-dt 0.05 --frames 2800 --size 320x180 --capture " +
-                                (dir / "capture").string() + " --capture-frames 60 > " + (dir / "log.txt").string() + " 2>&1";
+                                " --headless --scene AnimationRecording --fixed-dt 0.1 --frames 3000 --size 320x180 --capture " +
+                                (dir / "capture").string() + " --capture-frames 30 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     const std::optional<std::string> log = engine::Files::ReadText(dir / "log.txt");
@@ -43,7 +43,7 @@ TEST(AnimationRecordingRun, EveryCustomerPlaysEachAnimation) {
     EXPECT_EQ(played.size(), 8u) << *log;
     for (const auto& [customer, count] : played) EXPECT_GE(count, 9) << customer;
 
-    const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(dir / "capture" / "frame_00060.png");
+    const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(dir / "capture" / "frame_00030.png");
     ASSERT_TRUE(bytes.has_value());
     engine::Texture image(1, 1, engine::TextureFormat::RGB24);
     ASSERT_TRUE(image.LoadImage(*bytes));

@@ -10,6 +10,8 @@ import json
 import math
 import os
 
+from shapes import HAIR_STYLES, head_path
+
 PX = 100  # pixels per skeleton unit
 
 # The first look is the rig's default skin; every other look is a skin of its own name whose
@@ -53,7 +55,75 @@ LUPETTA = {"hair_style": "straight", "freckles": True,
     "lid_shadow": "#ffc2a8",
 }
 
-LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE), ("lupetta", LUPETTA)]
+CORALIND = {"hair_style": "wavy", "face": (214, 262, 0.5, 0.5), "accessory": "flower",
+    "skin": "#e8bf94", "skin_shade": "#c49468", "skin_light": "#f5d7b4",
+    "hair": "#e0b04a", "hair_shade": "#b0802a", "hair_light": "#f6d77e",
+    "iris": "#3f6f9a", "iris_light": "#86b8e0",
+    "lip": "#e07a86", "lip_shade": "#bf5a68",
+    "brow": "#a8782e", "blush": "#ff9a8a",
+    "top": "#5ec8b0", "top_shade": "#3aa590", "top_trim": "#fff4d6",
+    "bottom": "#f7a35c", "bottom_shade": "#d9823a",
+    "shoe": "#ff7a8a", "shoe_shade": "#d95668",
+    "bow": "#ff8fb8", "bow_shade": "#d9668f",
+    "lid_shadow": "#9fd8e8",
+}
+
+RAVINIA = {"hair_style": "bun", "face": (236, 244, 0.78, 0.72), "glasses": "#8a5a9e", "age_lines": True,
+    "accessory": "flower",
+    "skin": "#f2c9b0", "skin_shade": "#d19c82", "skin_light": "#fbe0cf",
+    "hair": "#d6d8e2", "hair_shade": "#9a9eb2", "hair_light": "#f6f7fb",
+    "iris": "#4f7fa8", "iris_light": "#9cc4e4",
+    "lip": "#d9707e", "lip_shade": "#b55262",
+    "brow": "#a6a2b0", "blush": "#ff9aa8",
+    "top": "#c58fd8", "top_shade": "#a06cb8", "top_trim": "#fff0fa",
+    "bottom": "#7a8fd8", "bottom_shade": "#5a6db8",
+    "shoe": "#e07aa0", "shoe_shade": "#bb5a80",
+    "bow": "#ffd35c", "bow_shade": "#e0ae2b",
+    "lid_shadow": "#e0b4ec",
+}
+
+SEAMORA = {"hair_style": "curly", "face": (226, 256, 0.36, 0.36), "earrings": "#f2c14e",
+    "skin": "#a8693f", "skin_shade": "#844c2a", "skin_light": "#bf8256",
+    "hair": "#2b1d1a", "hair_shade": "#140c0a", "hair_light": "#5a3e36",
+    "iris": "#5a6b2a", "iris_light": "#a0ae5a",
+    "lip": "#c2505e", "lip_shade": "#963a48",
+    "brow": "#22140f", "blush": "#ff8a7a",
+    "top": "#ff8a5c", "top_shade": "#e0683a", "top_trim": "#ffe9a8",
+    "bottom": "#3f9ad6", "bottom_shade": "#2a78b0",
+    "shoe": "#ffd35c", "shoe_shade": "#d9aa30",
+    "bow": "#5ad19a", "bow_shade": "#34a974",
+    "lid_shadow": "#ffb48a",
+}
+
+UMBRINE = {"hair_style": "crop", "face": (244, 240, 0.7, 0.62), "earrings": "#f6f1e6", "age_lines": True,
+    "accessory": "flower",
+    "skin": "#5e3826", "skin_shade": "#3f2316", "skin_light": "#744832",
+    "hair": "#4a4650", "hair_shade": "#2e2a32", "hair_light": "#c9c5ce",
+    "iris": "#4a2a18", "iris_light": "#8a5a34",
+    "lip": "#a8465a", "lip_shade": "#7e3042",
+    "brow": "#5a5660", "blush": "#e0707a",
+    "top": "#f2c94c", "top_shade": "#d0a52c", "top_trim": "#7a3fa0",
+    "bottom": "#8a5ac8", "bottom_shade": "#6a3ea8",
+    "shoe": "#3fb8a8", "shoe_shade": "#2a9486",
+    "bow": "#c48ae8", "bow_shade": "#9a62c4",
+    "lid_shadow": "#d7a0ff",
+}
+
+ZENOBE = {"hair_style": "bob", "face": (220, 256, 0.55, 0.45), "accessory": "star",
+    "skin": "#f1d2ad", "skin_shade": "#cfa47c", "skin_light": "#fbe4c8",
+    "hair": "#1f1a24", "hair_shade": "#0c0a10", "hair_light": "#4a4058",
+    "iris": "#4a2e1e", "iris_light": "#8e6040",
+    "lip": "#ec8a96", "lip_shade": "#c86a78",
+    "brow": "#1f1a24", "blush": "#ffa0b0",
+    "top": "#ff6f91", "top_shade": "#d94d73", "top_trim": "#ffffff",
+    "bottom": "#2f4f8f", "bottom_shade": "#1f3a70",
+    "shoe": "#ffffff", "shoe_shade": "#b9bfd6",
+    "bow": "#ffd35c", "bow_shade": "#e0ae2b",
+    "lid_shadow": "#ffb8d0",
+}
+
+LOOKS = [("default", MORVELLA), ("sylphine", SYLPHINE), ("lupetta", LUPETTA), ("coralind", CORALIND),
+         ("ravinia", RAVINIA), ("seamora", SEAMORA), ("umbrine", UMBRINE), ("zenobe", ZENOBE)]
 
 
 def svg(w, h, body):
@@ -112,15 +182,19 @@ def parts(c):
     p["ear"] = (34, 46, f'''
   <ellipse cx="17" cy="23" rx="13" ry="19" fill="{c['skin']}" stroke="{c['skin_shade']}" stroke-width="4"/>
   <ellipse cx="17" cy="23" rx="6" ry="10" fill="{c['skin_shade']}" opacity="0.35"/>''')
-    p["head"] = (232, 252, f'''
+    hw, hh, jaw, chin = c.get("face", (232, 252, 0.56, 0.545))
+    p["head"] = (hw, hh, f'''
   <defs><radialGradient id="fc" cx="0.45" cy="0.4" r="0.7">
     <stop offset="0" stop-color="{c['skin_light']}"/><stop offset="1" stop-color="{c['skin']}"/></radialGradient></defs>
-  <path d="M116 6 C 50 6 6 50 6 118 C 6 190 56 246 116 246 C 176 246 226 190 226 118 C 226 50 182 6 116 6 Z"
+  <path d="{head_path(hw, hh, jaw, chin)}"
         fill="url(#fc)" stroke="{c['skin_shade']}" stroke-width="5"/>''')
     freckles = "".join('<circle cx="%d" cy="%d" r="2.2" fill="%s" opacity="0.7"/>' % (x, y, c["skin_shade"])
                        for x, y in ((12, 10), (22, 7), (32, 11), (17, 17), (28, 18))) if c.get("freckles") else ""
+    # A smile crease under the eye for the older customers.
+    lines = (f'<path d="M10 5 C 18 9 28 9 36 4" fill="none" stroke="{c["skin_shade"]}" stroke-width="2.5" '
+             f'stroke-linecap="round" opacity="0.7"/>') if c.get("age_lines") else ""
     p["cheek"] = (44, 28, f'''
-  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>{freckles}''')
+  <ellipse cx="22" cy="14" rx="20" ry="12" fill="{c['blush']}" opacity="0.45"/>{freckles}{lines}''')
     p["eyeshadow"] = (72, 36, f'''
   <defs><radialGradient id="es" cx="0.5" cy="0.9" r="0.6">
     <stop offset="0" stop-color="{c['lid_shadow']}" stop-opacity="0.7"/><stop offset="1" stop-color="{c['lid_shadow']}" stop-opacity="0"/></radialGradient></defs>
@@ -164,43 +238,92 @@ def parts(c):
            C 250 44 202 6 128 6 Z"
         fill="url(#hf)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
   <path d="M80 26 C 100 16 130 14 150 20" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.25"/>''')
-    p["bow"] = (72, 48, f'''
-  <path d="M36 24 L 8 6 C 2 4 2 44 8 42 Z M36 24 L 64 6 C 70 4 70 44 64 42 Z"
-        fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
-  <circle cx="36" cy="24" r="9" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4"/>''')
-    if c["hair_style"] == "coily":
-        p["hair_back"] = (360, 390, f'''
-  <defs><radialGradient id="hb" cx="0.45" cy="0.35" r="0.6">
-    <stop offset="0" stop-color="{c['hair_light']}"/><stop offset="1" stop-color="{c['hair']}"/></radialGradient></defs>
-  <path d="{cloud(180, 176, 160, 142, 22, 26)}" fill="url(#hb)" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
-  {curls(180, 176, 120, 100, 14, c['hair_shade'])}''')
-        p["hair_front"] = (256, 134, f'''
-  <path d="{cloud(128, 58, 112, 36, 12, 14)}" fill="{c['hair']}" stroke="{c['hair_shade']}" stroke-width="5" stroke-linejoin="round"/>
-  {curls(128, 56, 80, 18, 7, c['hair_shade'])}''')
+    p["bow"] = ACCESSORIES[c.get("accessory", "bow")](c)
+    # The closed lid a blink draws over the eye: skin over the whole eye, a lash line at its foot.
+    p["lid"] = (62, 68, f'''
+  <ellipse cx="31" cy="34" rx="27" ry="30" fill="{c['skin_light']}" stroke="{c['skin_shade']}" stroke-width="3" stroke-opacity="0.5"/>
+  <path d="M8 40 C 18 56 44 56 54 40" fill="none" stroke="#2a1a16" stroke-width="4" stroke-linecap="round"/>
+  <path d="M12 46 L 6 52 M50 46 L 56 52" stroke="#2a1a16" stroke-width="3" stroke-linecap="round"/>''')
+    if c.get("glasses"):
+        g = c["glasses"]
+        p["glasses"] = (190, 92, f'''
+  <circle cx="47" cy="46" r="40" fill="#ffffff" fill-opacity="0.14" stroke="{g}" stroke-width="6"/>
+  <circle cx="143" cy="46" r="40" fill="#ffffff" fill-opacity="0.14" stroke="{g}" stroke-width="6"/>
+  <path d="M84 40 C 90 32 100 32 106 40" fill="none" stroke="{g}" stroke-width="6" stroke-linecap="round"/>
+  <path d="M26 26 C 32 18 42 14 50 14" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.6"/>''')
+    if c.get("earrings"):
+        e = c["earrings"]
+        p["earring"] = (24, 34, f'''
+  <path d="M12 2 L 12 10" stroke="{e}" stroke-width="3" stroke-linecap="round"/>
+  <circle cx="12" cy="21" r="10" fill="{e}" stroke="#a07a3a" stroke-width="2.5"/>
+  <circle cx="9" cy="18" r="3" fill="#ffffff" opacity="0.8"/>''')
+    p.update(HAIR_STYLES[c["hair_style"]](c))
+    for part, (size, on_foot) in CANVASES.items():
+        p[part] = centred(p[part], size, on_foot)
+    for part in EMPTY_PARTS:
+        p.setdefault(part, EMPTY_PARTS[part])
+    # Each side of the face's make-up regions is a region of its own, the left one mirrored.
+    for part in SIDED_PARTS:
+        w, h, body = p.pop(part)
+        left, right = sided_name(part, "left"), sided_name(part, "right")
+        p[left] = (w, h, f'<g transform="translate({w} 0) scale(-1 1)">{body}</g>')
+        p[right] = (w, h, body)
     return p
 
 
-def cloud(cx, cy, rx, ry, bumps, bump_radius):
-    """A closed outline of outward bumps around an ellipse: coily hair's soft silhouette."""
-    points = [(cx + rx * math.cos(2 * math.pi * i / bumps), cy + ry * math.sin(2 * math.pi * i / bumps))
-              for i in range(bumps)]
-    d = "M%.1f %.1f" % points[0]
-    for i in range(bumps):
-        x, y = points[(i + 1) % bumps]
-        d += " A%d %d 0 0 1 %.1f %.1f" % (bump_radius, bump_radius, x, y)
-    return d + " Z"
+SIDED_PARTS = ("eyeshadow", "eyelid", "eyeliner_base", "eyeliner", "eyelash", "eyebrow")
 
 
-def curls(cx, cy, rx, ry, count, colour):
-    """Small curl strokes scattered inside an ellipse, for texture."""
-    out = []
-    for i in range(count):
-        a = 2.399963 * i  # golden angle: an even scatter
-        r = math.sqrt((i + 0.5) / count)
-        x, y = cx + rx * r * math.cos(a), cy + ry * r * math.sin(a)
-        out.append('<path d="M%.1f %.1f a8 8 0 1 1 10 6" fill="none" stroke="%s" stroke-width="3" '
-                   'stroke-linecap="round" opacity="0.4"/>' % (x - 5, y, colour))
-    return "\n  ".join(out)
+def sided_name(part, side):
+    return "eyeliner_%s_base" % side if part == "eyeliner_base" else "%s_%s" % (part, side)
+
+
+# Parts whose shape differs between looks share one canvas, the drawing centred in it (the head
+# keeps its chin at the foot), so every look paints regions of one size.
+CANVASES = {"head": ((248, 264), True), "hair_back": ((360, 390), False), "bow": ((72, 60), False)}
+# Parts only garments paint, and parts a look may go without: drawn empty, so the slot has a
+# region to paint.
+EMPTY_PARTS = {"glasses": (190, 92, ""), "earring": (24, 34, ""), "necklace": (110, 60, ""),
+               "leg_wear": (46, 172, ""), "dress_skirt": (240, 170, "")}
+
+
+def centred(part, size, on_foot):
+    w, h, body = part
+    cw, ch = size
+    dy = ch - h if on_foot else (ch - h) / 2
+    return (cw, ch, f'<g transform="translate({(cw - w) / 2:g} {dy:g})">{body}</g>')
+
+
+def is_empty(part):
+    return part[2] == ""
+
+
+def bow(c):
+    return (72, 48, f'''
+  <path d="M36 24 L 8 6 C 2 4 2 44 8 42 Z M36 24 L 64 6 C 70 4 70 44 64 42 Z"
+        fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <circle cx="36" cy="24" r="9" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4"/>''')
+
+
+def flower(c):
+    petals = "".join(f'<ellipse cx="30" cy="15" rx="10" ry="14" transform="rotate({a} 30 30)" fill="{c["bow"]}" '
+                     f'stroke="{c["bow_shade"]}" stroke-width="3"/>' for a in range(0, 360, 72))
+    return (60, 60, f'''
+  {petals}
+  <circle cx="30" cy="30" r="9" fill="#ffe27a" stroke="#e0ae2b" stroke-width="3"/>''')
+
+
+def star(c):
+    points = " ".join("%.1f,%.1f" % (30 + r * math.sin(math.pi * i / 5), 31 - r * math.cos(math.pi * i / 5))
+                      for i, r in ((i, 26 if i % 2 == 0 else 12) for i in range(10)))
+    return (60, 60, f'''
+  <polygon points="{points}" fill="{c['bow']}" stroke="{c['bow_shade']}" stroke-width="4" stroke-linejoin="round"/>
+  <circle cx="24" cy="26" r="4" fill="#ffffff" opacity="0.6"/>''')
+
+
+# The hair accessory's part, by kind. Every look wears one: a look without would show the
+# default skin's.
+ACCESSORIES = {"bow": bow, "flower": flower, "star": star}
 
 
 def region(name, x, y, w_px, h_px, **extra):
@@ -209,7 +332,69 @@ def region(name, x, y, w_px, h_px, **extra):
     return a
 
 
-def rig(looks):
+# The slots in draw order: (slot, bone, attachment, x, y, mirrored).
+LAYOUT = [
+    ("shadow", "shadow", "shadow", 0, 0, False),
+    ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
+    ("leg_left", "leg_left", "leg", 0, -0.84, False),
+    ("leg_right", "leg_right", "leg", 0, -0.84, True),
+    ("leg_wear_left", "leg_left", "leg_wear", 0, -0.84, False),
+    ("leg_wear_right", "leg_right", "leg_wear", 0, -0.84, True),
+    ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
+    ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
+    ("neck", "neck", "neck", 0, 0.06, False),
+    ("body", "torso", "body", 0, 0.72, False),
+    ("bottom", "torso", "bottom", 0, 0.02, False),
+    ("dress_skirt", "torso", "dress_skirt", 0, -0.3, False),
+    ("top", "torso", "top", 0, 0.88, False),
+    ("necklace", "torso", "necklace", 0, 1.22, False),
+    ("arm_left", "arm_left", "arm", 0, -0.66, False),
+    ("arm_right", "arm_right", "arm", 0, -0.66, True),
+    ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
+    ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
+    ("hand_left", "hand_left", "hand", 0, -0.12, True),
+    ("hand_right", "hand_right", "hand", 0, -0.12, False),
+    ("ear_left", "head", "ear", -1.1, 0.95, False),
+    ("ear_right", "head", "ear", 1.1, 0.95, True),
+    ("head", "head", "head", 0, 1.14, False),
+    ("earring_left", "head", "earring", -1.08, 0.62, False),
+    ("earring_right", "head", "earring", 1.08, 0.62, False),
+    ("cheek_left", "head", "cheek", -0.72, 0.6, False),
+    ("cheek_right", "head", "cheek", 0.72, 0.6, False),
+    ("makeup/eyeshadow_left", "eye_left", "eyeshadow_left", 0, 0.26, False),
+    ("makeup/eyeshadow_right", "eye_right", "eyeshadow_right", 0, 0.26, False),
+    ("makeup/eyelid_left", "eye_left", "eyelid_left", 0, 0.3, False),
+    ("makeup/eyelid_right", "eye_right", "eyelid_right", 0, 0.3, False),
+    ("eye_left", "eye_left", "eye", 0, 0, False),
+    ("eye_right", "eye_right", "eye", 0, 0, False),
+    ("iris_left", "iris_left", "iris", 0, 0, False),
+    ("iris_right", "iris_right", "iris", 0, 0, False),
+    ("eyeliner_left_base", "eye_left", "eyeliner_left_base", 0, 0.2, False),
+    ("eyeliner_right_base", "eye_right", "eyeliner_right_base", 0, 0.2, False),
+    ("makeup/eyeliner_left", "eye_left", "eyeliner_left", -0.02, 0.22, False),
+    ("makeup/eyeliner_right", "eye_right", "eyeliner_right", 0.02, 0.22, False),
+    ("eyelash_left", "eye_left", "eyelash_left", -0.03, 0.24, False),
+    ("eyelash_right", "eye_right", "eyelash_right", 0.03, 0.24, False),
+    ("lid_left", "lid_left", None, 0, -0.32, True),
+    ("lid_right", "lid_right", None, 0, -0.32, False),
+    ("eyebrow_left", "eyebrow_left", "eyebrow_left", 0, 0, False),
+    ("eyebrow_right", "eyebrow_right", "eyebrow_right", 0, 0, False),
+    ("glasses", "head", "glasses", 0, 1.0, False),
+    ("nose", "head", "nose", 0, 0.68, False),
+    ("mouth", "mouth", None, 0, -0.1, False),
+    ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
+    ("lip_top", "mouth", "lip_top", 0, 0.04, False),
+    ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
+    ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
+    # Never seen: they give the attachments only animations show a slot at rest, so that the
+    # character pages have their regions and the bodies paint them.
+    ("mouth_open_art", "mouth", "mouth_open", 0, -0.1, False),
+    ("lid_art", "head", "lid", 0, 1.0, False),
+]
+UNSEEN_SLOTS = ("mouth_open_art", "lid_art")
+
+
+def rig(name, looks):
     bones = [
         {"name": "root"},
         {"name": "shadow", "parent": "root", "y": 0.05},
@@ -228,6 +413,9 @@ def rig(looks):
         {"name": "eye_right", "parent": "head", "x": 0.46, "y": 1.0, "scaleX": 1.15, "scaleY": 1.15},
         {"name": "iris_left", "parent": "eye_left", "y": -0.03},
         {"name": "iris_right", "parent": "eye_right", "y": -0.03},
+        # The lids hang from the top of the eyes: scaling them up closes the eyes.
+        {"name": "lid_left", "parent": "eye_left", "y": 0.32},
+        {"name": "lid_right", "parent": "eye_right", "y": 0.32},
         {"name": "eyebrow_left", "parent": "head", "x": -0.46, "y": 1.5},
         {"name": "eyebrow_right", "parent": "head", "x": 0.46, "y": 1.5},
         {"name": "mouth", "parent": "head", "y": 0.38},
@@ -236,69 +424,39 @@ def rig(looks):
         {"name": "hand_left", "parent": "arm_left", "y": -1.38},
         {"name": "hand_right", "parent": "arm_right", "y": -1.38},
     ]
-    # (slot, bone, attachment, x, y, mirrored)
-    layout = [
-        ("shadow", "shadow", "shadow", 0, 0, False),
-        ("hair_back", "hair_root_back", "hair_back", 0, -0.1, False),
-        ("leg_left", "leg_left", "leg", 0, -0.84, False),
-        ("leg_right", "leg_right", "leg", 0, -0.84, True),
-        ("shoe_left", "foot_left", "shoe", -0.1, 0.06, True),
-        ("shoe_right", "foot_right", "shoe", 0.1, 0.06, False),
-        ("neck", "neck", "neck", 0, 0.06, False),
-        ("body", "torso", "body", 0, 0.72, False),
-        ("bottom", "torso", "bottom", 0, 0.02, False),
-        ("top", "torso", "top", 0, 0.88, False),
-        ("arm_left", "arm_left", "arm", 0, -0.66, False),
-        ("arm_right", "arm_right", "arm", 0, -0.66, True),
-        ("sleeve_left", "arm_left", "sleeve", 0, -0.2, False),
-        ("sleeve_right", "arm_right", "sleeve", 0, -0.2, True),
-        ("hand_left", "hand_left", "hand", 0, -0.12, True),
-        ("hand_right", "hand_right", "hand", 0, -0.12, False),
-        ("ear_left", "head", "ear", -1.1, 0.95, False),
-        ("ear_right", "head", "ear", 1.1, 0.95, True),
-        ("head", "head", "head", 0, 1.14, False),
-        ("cheek_left", "head", "cheek", -0.72, 0.6, False),
-        ("cheek_right", "head", "cheek", 0.72, 0.6, False),
-        ("makeup/eyeshadow_left", "eye_left", "eyeshadow", 0, 0.26, True),
-        ("makeup/eyeshadow_right", "eye_right", "eyeshadow", 0, 0.26, False),
-        ("makeup/eyelid_left", "eye_left", "eyelid", 0, 0.3, True),
-        ("makeup/eyelid_right", "eye_right", "eyelid", 0, 0.3, False),
-        ("eye_left", "eye_left", "eye", 0, 0, False),
-        ("eye_right", "eye_right", "eye", 0, 0, False),
-        ("iris_left", "iris_left", "iris", 0, 0, False),
-        ("iris_right", "iris_right", "iris", 0, 0, False),
-        ("eyeliner_left_base", "eye_left", "eyeliner_base", 0, 0.2, True),
-        ("eyeliner_right_base", "eye_right", "eyeliner_base", 0, 0.2, False),
-        ("makeup/eyeliner_left", "eye_left", "eyeliner", -0.02, 0.22, True),
-        ("makeup/eyeliner_right", "eye_right", "eyeliner", 0.02, 0.22, False),
-        ("eyelash_left", "eye_left", "eyelash", -0.03, 0.24, True),
-        ("eyelash_right", "eye_right", "eyelash", 0.03, 0.24, False),
-        ("eyebrow_left", "eyebrow_left", "eyebrow", 0, 0, True),
-        ("eyebrow_right", "eyebrow_right", "eyebrow", 0, 0, False),
-        ("nose", "head", "nose", 0, 0.68, False),
-        ("mouth", "mouth", None, 0, -0.1, False),
-        ("lip_bottom", "mouth", "lip_bottom", 0, -0.05, False),
-        ("lip_top", "mouth", "lip_top", 0, 0.04, False),
-        ("hair_front", "hair_root_front", "hair_front", 0, 0.02, False),
-        ("hair_accessory", "hair_accessory", "bow", 0, 0, False),
-    ]
     slots = []
-    for slot, bone, att, _, _, _ in layout:
+    for slot, bone, att, _, _, _ in LAYOUT:
         entry = {"name": slot, "bone": bone}
-        if att:
+        if att and any(att in p for _, p in looks):
             entry["attachment"] = att
+        if slot in UNSEEN_SLOTS:
+            entry["color"] = [1, 1, 1, 0]
         slots.append(entry)
     skins = {}
     for look, p in looks:
         skin = {}
-        for slot, _, att, x, y, mirrored in layout:
-            name = att if att else "mouth_open"
+        for slot, _, att, x, y, mirrored in LAYOUT:
+            name = att or HIDDEN[slot]
+            if name not in p:
+                continue
             w, h, _ = p[name]
+            x, y = placement(p, name, x, y)
             extra = {"scaleX": -1} if mirrored else {}
             skin[slot] = {name: region(region_name(look, name), x, y, w, h, **extra)}
         skins[look] = skin
-    return {"skeleton": {"name": "Character"}, "bones": bones, "slots": slots,
+    return {"skeleton": {"name": name}, "bones": bones, "slots": slots,
             "skins": skins, "animations": animations()}
+
+
+# Slots that start hidden, and the attachment an animation shows in them.
+HIDDEN = {"mouth": "mouth_open", "lid_left": "lid", "lid_right": "lid"}
+
+
+def placement(p, name, x, y):
+    """The head stands on the neck whatever its canvas."""
+    if name == "head":
+        return x, p["head"][1] / 200 - 0.12
+    return x, y
 
 
 def region_name(look, part):
@@ -324,22 +482,34 @@ def keys(values, kind, loop_len):
     return out
 
 
-def blink(start):
-    return [(0, (1, 1)), (start, (1, 1)), (start + 0.06, (1, 0.08)), (start + 0.14, (1, 1))]
+def closed_eyes(shown, closed, opening, hidden, length):
+    """The lids come down over the eyes from shown to closed, stay until opening and are gone
+    again at hidden; the lashes hide while the lids cover them. Answers (bones, slots)."""
+    lid = [(0, (1, 0.15)), (shown, (1, 0.15)), (closed, (1, 1)), (opening, (1, 1)), (hidden, (1, 0.15)),
+           (length, (1, 0.15))]
+    bones = held({"lid_left": {"scale": lid}, "lid_right": {"scale": lid}}, length)
+    covered, uncovered = (shown + closed) / 2, (opening + hidden) / 2
+    slots = {}
+    for side in ("left", "right"):
+        slots["lid_" + side] = {"attachment": [{"time": 0, "name": None}, {"time": shown, "name": "lid"},
+                                               {"time": hidden, "name": None}]}
+        slots["eyelash_" + side] = {"attachment": [{"time": 0, "name": "eyelash_" + side},
+                                                   {"time": covered, "name": None},
+                                                   {"time": uncovered, "name": "eyelash_" + side}]}
+    return bones, slots
 
 
 def animations():
     idle_len, happy_len = 3.0, 1.6
-    eye_blink = keys(blink(2.2) + [(idle_len, (1, 1))], "scale", idle_len)
+    lid_bones, lid_slots = closed_eyes(2.2, 2.27, 2.29, 2.37, idle_len)
     idle = {"bones": {
         "torso": {"scale": keys([(0, (1, 1)), (1.5, (1.02, 1.015)), (3.0, (1, 1))], "scale", idle_len)},
         "head": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
         "hair_root_back": {"rotate": keys([(0, 0), (1.6, -1.5), (3.0, 0)], "rotate", idle_len)},
         "arm_left": {"rotate": keys([(0, 0), (1.5, -3), (3.0, 0)], "rotate", idle_len)},
         "arm_right": {"rotate": keys([(0, 0), (1.5, 3), (3.0, 0)], "rotate", idle_len)},
-        "eye_left": {"scale": eye_blink},
-        "eye_right": {"scale": eye_blink},
-    }, "duration": idle_len}
+        **lid_bones,
+    }, "slots": lid_slots, "duration": idle_len}
     happy = {"bones": {
         "hip": {"translate": keys([(0, (0, 0)), (0.25, (0, 0.28)), (0.5, (0, 0)), (0.75, (0, 0.2)),
                                    (1.0, (0, 0)), (happy_len, (0, 0))], "translate", happy_len)},
@@ -355,7 +525,9 @@ def animations():
                                       {"time": 1.3, "name": "lip_bottom"}]},
     }, "duration": happy_len}
     return {"idle": idle, "happy": happy, "blink": blink_only(), "surprised": surprised(), "laugh": laugh(),
-            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance()}
+            "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance(),
+            "lobby_intro": lobby_intro(), "attract_hop": attract_hop(), "attract_look": attract_look(),
+            "event_gen_bonus": bonus(), **signatures()}
 
 
 def held(bone_keys, length):
@@ -373,8 +545,8 @@ def open_mouth(start, end):
 
 def blink_only():
     length = 0.3
-    eye = [(0, (1, 1)), (0.08, (1, 0.08)), (0.18, (1, 1)), (length, (1, 1))]
-    return {"bones": held({"eye_left": {"scale": eye}, "eye_right": {"scale": eye}}, length), "duration": length}
+    bones, slots = closed_eyes(0, 0.07, 0.1, 0.18, length)
+    return {"bones": bones, "slots": slots, "duration": length}
 
 
 def surprised():
@@ -395,14 +567,14 @@ def surprised():
 def laugh():
     length = 1.8
     shake = [(0, (0, 0))] + [(0.15 + 0.2 * i, (0, 0.05 if i % 2 == 0 else -0.02)) for i in range(7)] + [(length, (0, 0))]
-    squint = [(0, (1, 1)), (0.15, (1, 0.55)), (1.5, (1, 0.55)), (length, (1, 1))]
-    return {"bones": held({
+    # Eyes shut tight with laughter.
+    lid_bones, lid_slots = closed_eyes(0.05, 0.18, 1.45, 1.6, length)
+    return {"bones": {**lid_bones, **held({
         "head": {"translate": shake, "rotate": [(0, 0), (0.2, 8), (1.5, 8), (length, 0)]},
         "torso": {"rotate": [(0, 0), (0.2, -4), (1.5, -4), (length, 0)]},
-        "eye_left": {"scale": squint}, "eye_right": {"scale": squint},
         "arm_left": {"rotate": [(0, 0), (0.25, -22), (1.5, -22), (length, 0)]},
         "arm_right": {"rotate": [(0, 0), (0.25, 22), (1.5, 22), (length, 0)]},
-    }, length), "slots": open_mouth(0.1, 1.55), "duration": length}
+    }, length)}, "slots": {**lid_slots, **open_mouth(0.1, 1.55)}, "duration": length}
 
 
 def unhappy():
@@ -429,6 +601,88 @@ def wave():
         "arm_right": {"rotate": swing},
         "head": {"rotate": [(0, 0), (0.3, -5), (1.6, -5), (length, 0)]},
     }, length), "slots": open_mouth(0.3, 1.6), "duration": length}
+
+
+def lobby_intro():
+    """The lobby's customer steps in from the left, stops and waves hello."""
+    length = 3.0
+    bones = walk_bones(1.6, 4)
+    bones["root"] = {"translate": [(0, (-4, 0)), (1.6, (0, 0)), (length, (0, 0))]}
+    bones["arm_right"]["rotate"] += [(1.9, 150), (2.15, 165), (2.4, 135), (2.65, 160), (length, 0)]
+    return {"bones": held(bones, length), "slots": open_mouth(1.8, 2.8), "duration": length}
+
+
+def attract_hop():
+    """Two little hops to catch the player's eye."""
+    length = 1.4
+    hop = [(0, (0, 0)), (0.2, (0, 0.3)), (0.4, (0, 0)), (0.6, (0, 0.3)), (0.8, (0, 0)), (length, (0, 0))]
+    return {"bones": held({
+        "root": {"translate": hop},
+        "arm_left": {"rotate": [(0, 0), (0.2, -40), (0.8, -40), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.2, 40), (0.8, 40), (length, 0)]},
+    }, length), "slots": open_mouth(0.15, 0.9), "duration": length}
+
+
+def attract_look():
+    """A curious look to one side, then the other."""
+    length = 2.4
+    look = [(0, (0, 0)), (0.3, (-0.08, 0.02)), (1.0, (-0.08, 0.02)), (1.3, (0.08, 0.02)), (2.0, (0.08, 0.02)),
+            (length, (0, 0))]
+    return {"bones": held({
+        "iris_left": {"translate": look}, "iris_right": {"translate": look},
+        "head": {"rotate": [(0, 0), (0.3, 6), (1.0, 6), (1.3, -6), (2.0, -6), (length, 0)]},
+        "eyebrow_left": {"translate": [(0, (0, 0)), (0.3, (0, 0.06)), (2.0, (0, 0.06)), (length, (0, 0))]},
+    }, length), "duration": length}
+
+
+def bonus():
+    """A bonus won: a big jump with both arms up and a cheer."""
+    length = 1.6
+    lid_bones, lid_slots = closed_eyes(0.2, 0.3, 1.1, 1.25, length)
+    return {"bones": {**lid_bones, **held({
+        "root": {"translate": [(0, (0, 0)), (0.15, (0, -0.12)), (0.45, (0, 0.7)), (0.75, (0, 0)), (length, (0, 0))]},
+        "arm_left": {"rotate": [(0, 0), (0.3, -165), (1.2, -165), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.3, 165), (1.2, 165), (length, 0)]},
+        "leg_left": {"rotate": [(0, 0), (0.45, -12), (0.75, 0), (length, 0)]},
+        "leg_right": {"rotate": [(0, 0), (0.45, 12), (0.75, 0), (length, 0)]},
+    }, length)}, "slots": {**lid_slots, **open_mouth(0.2, 1.3)}, "duration": length}
+
+
+# Each customer's own move: (customer, move).
+SIGNATURES = [("sylphine", "twirl"), ("ravinia", "clap"), ("zenobe", "peace"), ("morvella", "hair_flip"),
+              ("seamora", "shimmy"), ("coralind", "twirl"), ("lupetta", "peace"), ("umbrine", "clap")]
+
+
+def signature(move):
+    length = 2.0
+    if move == "twirl":
+        # A turn suggested by squeezing the figure thin and back, arms out.
+        bones = {"torso": {"scale": [(0, (1, 1)), (0.4, (0.2, 1)), (0.8, (1, 1)), (length, (1, 1))]},
+                 "head": {"scale": [(0, (1, 1)), (0.4, (0.3, 1)), (0.8, (1, 1)), (length, (1, 1))]},
+                 "arm_left": {"rotate": [(0, 0), (0.8, -70), (1.6, -70), (length, 0)]},
+                 "arm_right": {"rotate": [(0, 0), (0.8, 70), (1.6, 70), (length, 0)]}}
+    elif move == "clap":
+        claps = [(0, 0)] + [(0.2 + 0.25 * i, 60 if i % 2 == 0 else 40) for i in range(6)] + [(length, 0)]
+        bones = {"arm_left": {"rotate": [(t, -v) for t, v in claps]}, "arm_right": {"rotate": claps},
+                 "head": {"rotate": [(0, 0), (0.3, 4), (1.4, -4), (length, 0)]}}
+    elif move == "peace":
+        bones = {"arm_right": {"rotate": [(0, 0), (0.3, 140), (1.6, 140), (length, 0)]},
+                 "hand_right": {"rotate": [(0, 0), (0.4, -20), (0.8, 10), (1.2, -20), (1.6, 0), (length, 0)]},
+                 "head": {"rotate": [(0, 0), (0.3, -8), (1.6, -8), (length, 0)]}}
+    elif move == "hair_flip":
+        bones = {"head": {"rotate": [(0, 0), (0.3, -12), (0.6, 10), (1.4, 10), (length, 0)]},
+                 "hair_root_back": {"rotate": [(0, 0), (0.35, 8), (0.7, -6), (1.1, 2), (length, 0)]},
+                 "arm_left": {"rotate": [(0, 0), (0.3, -130), (0.7, -110), (1.4, -110), (length, 0)]}}
+    else:  # shimmy
+        sway = [(0, 0)] + [(0.15 + 0.2 * i, 6 if i % 2 == 0 else -6) for i in range(8)] + [(length, 0)]
+        bones = {"torso": {"rotate": sway}, "head": {"rotate": [(t, -v / 2) for t, v in sway]},
+                 "arm_left": {"rotate": [(0, 0), (0.3, -50), (1.7, -50), (length, 0)]},
+                 "arm_right": {"rotate": [(0, 0), (0.3, 50), (1.7, 50), (length, 0)]}}
+    return {"bones": held(bones, length), "slots": open_mouth(0.3, 1.6), "duration": length}
+
+
+def signatures():
+    return {"signature_" + name: signature(move) for name, move in SIGNATURES}
 
 
 def walk_bones(length, steps):
@@ -461,18 +715,67 @@ def entrance():
     return {"bones": held(bones, length), "slots": open_mouth(2.1, 3.0), "duration": length}
 
 
-def main():
-    base = os.path.join("content", "Skeletons", "Character")
+def write_rig(name, looks):
+    base = os.path.join("content", "Skeletons", name)
     art = os.path.join(base, "art")
     os.makedirs(art, exist_ok=True)
-    looks = [(look, parts(palette)) for look, palette in LOOKS]
     for look, p in looks:
-        for name, (w, h, body) in p.items():
-            with open(os.path.join(art, region_name(look, name) + ".svg"), "w") as f:
+        for part, (w, h, body) in p.items():
+            with open(os.path.join(art, region_name(look, part) + ".svg"), "w") as f:
                 f.write(svg(w, h, body))
-    with open(os.path.join(base, "Character.json"), "w") as f:
-        json.dump(rig(looks), f, indent=1)
+    with open(os.path.join(base, name + ".json"), "w") as f:
+        json.dump(rig(name, looks), f, indent=1)
         f.write("\n")
+
+
+# Per customer: (how often reactions play: 1 every time, how long a quiet spell lasts, seconds).
+TEMPERAMENTS = {"sylphine": (1, 10.0), "ravinia": (3, 16.0), "zenobe": (2, 12.0), "morvella": (2, 12.0),
+                "seamora": (2, 11.0), "coralind": (1, 9.0), "lupetta": (1, 8.0), "umbrine": (3, 15.0)}
+
+
+def animation_settings(name):
+    """What the customer plays when: weighted lists of the rig's animations, tolerances, timers."""
+    every, quiet = TEMPERAMENTS[name]
+
+    def weighted(*names):
+        return [{"AnimationName": n, "Weight": w, "LinkedAnimation": ""} for n, w in names]
+
+    def tolerance(count):
+        return {"Tolerance": count, "Variance": 1 if count > 1 else 0, "Predictability": 50}
+
+    signature_move = "signature_" + name
+    settings = {key + "Tolerance": tolerance(every) for key in (
+        "Selection", "Activation", "Success", "Fail", "Pose", "Wait")}
+    settings.update({"IntroTolerance": tolerance(1), "TransitionLeftTolerance": tolerance(1),
+                     "TransitionRightTolerance": tolerance(1),
+                     "IdleTimer": {"Timer": 6.0, "Variance": 2.0, "Predictability": 50},
+                     "AttractTimer": {"Timer": quiet, "Variance": quiet / 4, "Predictability": 50},
+                     "SelectionAnimations": weighted(("surprised", 1.0), ("happy", 1.0)),
+                     "SuccessAnimations": weighted(("happy", 2.0), ("laugh", 1.0), (signature_move, 1.0)),
+                     "FailAnimations": weighted(("unhappy", 1.0)),
+                     "Head_IdleAnimations": weighted(("blink", 1.0)),
+                     "Body_IdleAnimations": weighted(("idle", 1.0)),
+                     "AttractAnimations": weighted(("attract_hop", 1.0), ("attract_look", 1.0), ("wave", 1.0)),
+                     "IntroAnimations": weighted(("lobby_intro", 1.0)),
+                     "TransitionLeftAnimations": weighted(("walk", 1.0)),
+                     "TransitionRightAnimations": weighted(("walk", 1.0)),
+                     "PoseAnimations": weighted(("happy", 1.0), (signature_move, 1.0), ("laugh", 1.0)),
+                     "WaitAnimations": weighted(("idle", 1.0))})
+    return settings
+
+
+def main():
+    folder = os.path.join("content", "Characters", "AnimationSettings")
+    os.makedirs(folder, exist_ok=True)
+    for name in TEMPERAMENTS:
+        with open(os.path.join(folder, name + ".json"), "w") as f:
+            json.dump(animation_settings(name), f, indent=1)
+            f.write("\n")
+    looks = [(look, parts(palette)) for look, palette in LOOKS]
+    # Every look, for the viewers; and the master rig the avatars paint, in one look: its regions
+    # are the layout of the character pages the clothing and make-up layers paint.
+    write_rig("Character", looks)
+    write_rig("CharacterMaster", looks[:1])
 
 
 if __name__ == "__main__":

@@ -3,8 +3,12 @@
 content/Skeletons/Hand/art/ and the skeleton into content/Skeletons/Hand/Hand.json.
 
 The hand is seen from the back, fingers up, so every nail faces the player. Each finger has a
-base bone and a "<finger>_bone_tip" bone carrying its nail, and a "<finger>_ring_slot" slot.
+base bone and a "<finger>_bone_tip" bone carrying its nail, and a "<finger>_ring_slot" slot (the
+ring finger's is "ring_finger_ring_slot").
 The five nail shapes are regions of one size, so any shape can be worn on any finger.
+It also writes the hand avatar's grey pages (content/Skeletons/HandAvatar/art/), the hand's colour
+parts (content/Nails/HandParts.json), each customer's hand colours
+(content/Characters/CharacterHands.json) and the nail view's finger (content/Nails/SingleFinger.svg).
 Run from the repository root: python3 tools/characterart/compose_hand.py
 """
 import json
@@ -62,6 +66,11 @@ def parts(c):
     return p
 
 
+def ring_slot(finger):
+    """The ring slot of a finger; the ring finger's is named after the finger's full name."""
+    return ("ring_finger" if finger == "ring" else finger) + "_ring_slot"
+
+
 def rig(p):
     bones = [{"name": "root"}, {"name": "wrist", "parent": "root", "y": 0.5}, {"name": "palm", "parent": "wrist", "y": 0.3}]
     slots = [{"name": "cuff", "bone": "wrist", "attachment": "cuff"}, {"name": "palm", "bone": "palm", "attachment": "palm"}]
@@ -82,11 +91,8 @@ def rig(p):
         slots.append({"name": nail, "bone": finger + "_bone_tip", "attachment": setup})
         skin[nail] = {shape: region(shape, 0, 0, NAIL_W, NAIL_H) for shape in NAIL_SHAPES}
     for finger in FINGERS:
-        ring = finger + "_ring_slot"
-        slot = {"name": ring, "bone": finger + "_bone"}
-        if finger == "ring":
-            slot["attachment"] = "ring_band"
-        slots.append(slot)
+        ring = ring_slot(finger)
+        slots.append({"name": ring, "bone": finger + "_bone"})
         skin[ring] = {"ring_band": region("ring_band", 0, 0.5, *p["ring_band"][:2])}
     wiggle = {}
     for i, finger in enumerate(FINGERS):
@@ -95,20 +101,46 @@ def rig(p):
                                                {"time": 0.8 + t, "value": 6}, {"time": 1.1 + t, "value": 0}, {"time": 3.0, "value": 0}]}
     wiggle["wrist"] = {"rotate": [{"time": 0, "value": 0, "curve": [0.42, 0, 0.58, 1]}, {"time": 1.5, "value": 3, "curve": [0.42, 0, 0.58, 1]},
                                   {"time": 3.0, "value": 0}]}
+    # Rings are the player's: the rig wears none, but its showcase (for the viewers) wears one.
+    showcase = {"bones": wiggle, "slots": {ring_slot("ring"): {"attachment": [{"time": 0, "name": "ring_band"}]}},
+                "duration": 3.0}
     return {"skeleton": {"name": "Hand"}, "bones": bones, "slots": slots, "skins": {"default": skin},
-            "animations": {"idle": {"bones": wiggle, "duration": 3.0}}}
+            "animations": {"idle": {"bones": wiggle, "duration": 3.0}, "ring_showcase": showcase}}
+
+
+# The hand avatar's pages are recoloured per customer from each pixel's red channel, so its art
+# is drawn in greys: the skin mid grey (the gradient's middle), the outlines dark.
+GREY = dict(MORVELLA, skin="#8c8c8c", skin_shade="#383838")
+SKIN_SLOTS = ["palm", "palm_cover"] + ["finger_" + finger for finger in FINGERS]
+
+
+def write_art(folder, p):
+    os.makedirs(folder, exist_ok=True)
+    for name, (w, h, body) in p.items():
+        with open(os.path.join(folder, name + ".svg"), "w") as f:
+            f.write(svg(w, h, body))
 
 
 def main():
     base = os.path.join("content", "Skeletons", "Hand")
-    os.makedirs(os.path.join(base, "art"), exist_ok=True)
     p = parts(MORVELLA)
-    for name, (w, h, body) in p.items():
-        with open(os.path.join(base, "art", name + ".svg"), "w") as f:
-            f.write(svg(w, h, body))
+    write_art(os.path.join(base, "art"), p)
+    # Same parts, same sizes, so the grey pages pack to the same layout as the rig's.
+    write_art(os.path.join("content", "Skeletons", "HandAvatar", "art"), parts(GREY))
     with open(os.path.join(base, "Hand.json"), "w") as f:
         json.dump(rig(p), f, indent=1)
         f.write("\n")
+    with open(os.path.join("content", "Nails", "HandParts.json"), "w") as f:
+        json.dump({"Skin": {"Slots": SKIN_SLOTS}, "Cuff": {"Slots": ["cuff"]}}, f, indent=1)
+        f.write("\n")
+    with open(os.path.join("content", "Characters", "CharacterHands.json"), "w") as f:
+        names = ["sylphine", "ravinia", "zenobe", "morvella", "seamora", "coralind", "lupetta", "umbrine"]
+        json.dump({n: {"Skin": "Skin" + n.capitalize(), "Cuff": "Unchanged"} for n in names}, f, indent=1)
+        f.write("\n")
+    # The nail view's enlarged finger, recoloured like the hand.
+    w, h, body = parts(GREY)["finger_index"]
+    with open(os.path.join("content", "Nails", "SingleFinger.svg"), "w") as f:
+        f.write(svg(w, h, body))
 
 
 if __name__ == "__main__":

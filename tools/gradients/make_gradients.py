@@ -47,24 +47,24 @@ SKIN = {
     "SkinBronze": ("5e3520", "a86b45", "dfa97e"),
     "SkinDeep": ("2e1a10", "6e452c", "a97a5a"),
 }
-# Per character: skin tone of the eyelids, lip, brow and lid colours.
+# Per character, from the customer's look: skin tone of the eyelids, lip, brow and lid colours.
 CHARACTERS = {
-    "Sylphine": {"skin": SKIN["SkinPorcelain"], "lips": ("7a1f3d", "ec5f8c", "ffc2d6"),
-                 "brows": ("5e0b4f", "a3257f", "d98ad0"), "lids": ("5e2a80", "b27ae6", "ecd9ff")},
-    "Ravinia": {"skin": SKIN["SkinTan"], "lips": ("6b1a14", "c8443a", "f29a8a"),
-                "brows": BROWS["BrowBrown"], "lids": ("4a2e1a", "a0714a", "e3c39e")},
-    "Zenobe": {"skin": SKIN["SkinDeep"], "lips": ("3d0a1f", "8c2a4f", "d46f94"),
-               "brows": BROWS["BrowDark"], "lids": ("1a2e5e", "3f6fcf", "a9c8ff")},
-    "Morvella": {"skin": SKIN["SkinPeach"], "lips": ("5c0010", "b81d3f", "f07896"),
-                 "brows": BROWS["BrowDark"], "lids": ("3a1f4a", "7e4a9e", "cfa8e8")},
-    "Seamora": {"skin": SKIN["SkinPorcelain"], "lips": ("7a2a1a", "ff7f66", "ffc8b8"),
-                "brows": BROWS["BrowDark"], "lids": ("0b4a4a", "2fb8ad", "b0f2ea")},
-    "Coralind": {"skin": SKIN["SkinPeach"], "lips": ("7a2a1a", "ff6f4f", "ffc0a8"),
-                 "brows": BROWS["BrowBlonde"], "lids": ("7a5a00", "f2b632", "ffe9a8")},
-    "Lupetta": {"skin": SKIN["SkinBronze"], "lips": ("4a1030", "c23a7a", "f2a0c8"),
-                "brows": BROWS["BrowAuburn"], "lids": ("0f3a66", "3a8ee8", "b8dcff")},
-    "Umbrine": {"skin": SKIN["SkinTan"], "lips": ("3d0a3a", "9e2a8a", "e09ad8"),
-                "brows": BROWS["BrowDark"], "lids": ("36135f", "8e44d9", "d9b8ff")},
+    "Sylphine": {"skin": ("5a3322", "7a4a32", "94603f"), "lips": ("612430", "b84a5e", "dca4ae"),
+                "brows": ("120b0b", "1e1212", "6d6565"), "lids": ("645280", "c9a4ff", "e9dbff")},
+    "Ravinia": {"skin": ("d19c82", "f2c9b0", "fbe0cf"), "lips": ("7f3945", "d9707e", "ecb8be"),
+               "brows": ("64616a", "a6a2b0", "c5c3cc"), "lids": ("705a76", "e0b4ec", "f3e1f7")},
+    "Zenobe": {"skin": ("cfa47c", "f1d2ad", "fbe4c8"), "lips": ("8c4a54", "ec8a96", "f6c4ca"),
+              "brows": ("131016", "1f1a24", "6d6a71"), "lids": ("805c68", "ffb8d0", "ffe3ec")},
+    "Morvella": {"skin": ("a86c47", "c98b62", "e0a67c"), "lips": ("7b373c", "d46a6a", "eab4b4"),
+                "brows": ("231410", "3a221a", "7f6f6a"), "lids": ("79525a", "f2a3b5", "fadae1")},
+    "Seamora": {"skin": ("844c2a", "a8693f", "bf8256"), "lips": ("692932", "c2505e", "e0a8ae"),
+               "brows": ("140c09", "22140f", "6f6663"), "lids": ("805a45", "ffb48a", "ffe1d0")},
+    "Coralind": {"skin": ("c49468", "e8bf94", "f5d7b4"), "lips": ("863f49", "e07a86", "f0bcc2"),
+                "brows": ("65481c", "a8782e", "c6a777"), "lids": ("506c74", "9fd8e8", "d9eff6")},
+    "Lupetta": {"skin": ("d9a48a", "f6d2bd", "fde6d8"), "lips": ("883f46", "e5797f", "f2bcbf"),
+               "brows": ("653013", "a8501f", "c68d6d"), "lids": ("806154", "ffc2a8", "ffe7dc")},
+    "Umbrine": {"skin": ("3f2316", "5e3826", "744832"), "lips": ("58222e", "a8465a", "d4a2ac"),
+               "brows": ("36343a", "5a5660", "949198"), "lids": ("6c5080", "d7a0ff", "efd9ff")},
 }
 
 
@@ -101,6 +101,7 @@ def main():
         gradients["Brows" + name] = looks["brows"]
         gradients["Lids" + name] = looks["lids"]
         gradients["Lids" + name + "Natural"] = looks["skin"]
+        gradients["Skin" + name] = looks["skin"]
     names = list(gradients)
     palettes = {
         "Hair": list(HAIR),

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Composes the make-up and nail items:
+
+- content/MakeUp/MakeUpBank.json: lashes, lenses, eye shadows, eyeliners, brows and lipstick
+  patterns, with each customer's own base eyeliner "<name>_eyeliner_base" and lashes
+  "<name>_lash"; their images in content/MakeUp/Items/, icons in content/UIAtlas/MakeUpIcons/;
+- the make-up layer's pattern images of every customer (lips, brows, lids; grey ramps whose red
+  channel picks the colour of the customer's gradient) in content/MakeUp/Patterns/;
+- content/MakeUp/MakeUpStickerBank.json and the face stickers, content/UIAtlas/MakeUpStickers/;
+- content/Nails/NailsBank.json: nail tips and shapes (images in content/Nails/Items/, icons in
+  content/UIAtlas/NailIcons/), the nail stickers, accessories and rings of
+  content/UIAtlas/NailAccessories/ and their lists;
+- the image list tools/characterart/BeautyImages.cmake (rasterised by the build like Images.cmake).
+Run from the repository root after compose_customer.py: python3 tools/characterart/compose_beauty.py
+"""
+import json
+import math
+import os
+
+from compose_customer import LOOKS, parts, svg
+from compose_hand import NAIL_H, NAIL_SHAPES, NAIL_W
+from compose_wardrobe import NAMES, heart, star, write
+
+ICON = 64
+
+
+def icon(body, w, h, card="#fff6fa", edge="#f2b8d0"):
+    scale = 46 / max(w, h)
+    return svg(ICON, ICON, f'''
+  <circle cx="32" cy="32" r="29" fill="{card}" stroke="{edge}" stroke-width="3"/>
+  <g transform="translate({32 - w * scale / 2:.1f} {32 - h * scale / 2:.1f}) scale({scale:.3f})">{body}</g>''')
+
+
+def mirrored(w, body):
+    return f'<g transform="translate({w} 0) scale(-1 1)">{body}</g>'
+
+
+# ---- make-up item art, in the frames of the rig's regions --------------------------------------
+def lashes(style):
+    strokes = {"flutter": "M54 14 L 66 6 M60 19 L 70 14 M46 11 L 54 3 M38 9 L 42 1",
+               "bold": "M54 14 L 68 4 M60 19 L 71 12 M46 11 L 55 1 M36 9 L 40 0 M26 10 L 26 2",
+               "wispy": "M56 15 L 64 9 M62 20 L 68 17 M48 12 L 52 6"}[style]
+    width = {"flutter": 5, "bold": 7, "wispy": 3}[style]
+    return (72, 30, f'<path d="M8 26 C 16 10 52 8 62 20" fill="none" stroke="#2a1a16" stroke-width="{width}" '
+                    f'stroke-linecap="round"/><path d="{strokes}" stroke="#2a1a16" stroke-width="{width - 1}" '
+                    f'stroke-linecap="round"/>')
+
+
+def liner(style, colour):
+    wing = {"classic": "", "wing": f'<path d="M58 14 L 68 6" stroke="{colour}" stroke-width="4" stroke-linecap="round"/>',
+            "sparkle": "".join(f'<circle cx="{x}" cy="{y}" r="1.8" fill="#ffffff"/>' for x, y in ((20, 9), (34, 6), (48, 9)))}[style]
+    return (68, 22, f'<path d="M6 18 C 14 4 50 4 60 16" fill="none" stroke="{colour}" stroke-width="5" '
+                    f'stroke-linecap="round"/>{wing}')
+
+
+def shadow(colour):
+    return (72, 36, f'''<defs><radialGradient id="es" cx="0.5" cy="0.9" r="0.6">
+    <stop offset="0" stop-color="{colour}" stop-opacity="0.85"/><stop offset="1" stop-color="{colour}" stop-opacity="0"/></radialGradient></defs>
+  <ellipse cx="36" cy="26" rx="34" ry="18" fill="url(#es)"/>''')
+
+
+def lens(iris, light, mark=""):
+    return (42, 46, f'''<defs><radialGradient id="ir" cx="0.5" cy="0.6" r="0.55">
+    <stop offset="0" stop-color="{light}"/><stop offset="1" stop-color="{iris}"/></radialGradient></defs>
+  <ellipse cx="21" cy="23" rx="19" ry="21" fill="url(#ir)"/>
+  <ellipse cx="21" cy="24" rx="10" ry="11" fill="#22140f"/>{mark}
+  <ellipse cx="14" cy="14" rx="6" ry="7" fill="#ffffff"/>
+  <circle cx="28" cy="32" r="3" fill="#ffffff" opacity="0.85"/>''')
+
+
+def ramp(ident, dark="#202020", light="#ffffff", vertical=True):
+    """A grey ramp: the painting activity takes each pixel's colour from its red channel."""
+    end = 'x2="0" y2="1"' if vertical else 'x2="1" y2="0"'
+    return (f'<defs><linearGradient id="{ident}" x1="0" y1="0" {end}><stop offset="0" stop-color="{light}"/>'
+            f'<stop offset="1" stop-color="{dark}"/></linearGradient></defs>')
+
+
+def brow(style):
+    d, width = {"arched": ("M6 14 C 18 0 34 0 48 10", 7), "soft": ("M6 12 C 18 6 36 6 48 10", 6),
+                "bold": ("M6 13 C 16 3 38 3 48 9", 10)}[style]
+    return (54, 18, ramp("b", vertical=False) + f'<path d="{d}" fill="none" stroke="url(#b)" stroke-width="{width}" '
+                                                f'stroke-linecap="round"/>')
+
+
+def lips(style):
+    top_d = "M3 3 C 12 9 18 5 24 8 C 30 5 36 9 45 3 C 36 13 12 13 3 3 Z"
+    bottom_d = "M6 2 C 14 7 30 7 38 2 C 33 14 11 14 6 2 Z"
+    extra = {"gloss": '<ellipse cx="22" cy="7" rx="8" ry="2" fill="#ffffff"/>',
+             "ombre": "", "hearts": heart(16, 2, 12, "#ffffff")}[style]
+    dark = {"gloss": "#404040", "ombre": "#000000", "hearts": "#303030"}[style]
+    return ((48, 14, ramp("t", dark) + f'<path d="{top_d}" fill="url(#t)"/>'),
+            (44, 16, ramp("t", "#ffffff", dark) + f'<path d="{bottom_d}" fill="url(#t)"/>' + extra))
+
+
+def tinted(piece, colour):
+    """A pattern's icon: its grey ramps shown in one colour."""
+    w, h, body = piece
+    return (w, h, body.replace("url(#b)", colour).replace("url(#t)", colour))
+
+
+def makeup_items():
+    """id: (category, paired key, {slot: (attachment, (w, h, body))}, icon (w, h, body))."""
+    items = {}
+    for name, look in ((NAMES.get(look, look), p) for look, p in ((look, parts(c)) for look, c in LOOKS)):
+        items[name + "_lash"] = ("Eyelashes", "", {"Left": ("", look["eyelash_left"]), "Right": ("", look["eyelash_right"])},
+                                 look["eyelash_right"])
+        items[name + "_eyeliner_base"] = ("Eyeliner", "", {"Left": ("", look["eyeliner_left_base"]),
+                                                           "Right": ("", look["eyeliner_right_base"])},
+                                          look["eyeliner_right_base"])
+    for style in ("flutter", "bold", "wispy"):
+        part = lashes(style)
+        items["lashes_" + style] = ("Eyelashes", "", {"Left": ("", (part[0], part[1], mirrored(part[0], part[2]))),
+                                                      "Right": ("", part)}, part)
+    for style, colour in (("classic", "#2a1a16"), ("wing", "#3a2a6e"), ("sparkle", "#1f6fa8")):
+        part = liner(style, colour)
+        items["liner_" + style] = ("Eyeliner", "morvella_eyeliner_base", {
+            "Left": ("", (part[0], part[1], mirrored(part[0], part[2]))), "Right": ("", part)}, part)
+    for ident, colour, gradient in (("shadow_rose", "#ff7aa8", "Pink"), ("shadow_sky", "#6fb8ff", "Blue"),
+                                    ("shadow_mint", "#4fd1b0", "Teal"), ("shadow_gold", "#f2c14e", "Yellow")):
+        part = shadow(colour)
+        items[ident] = ("EyeShadow", gradient, {"Left": ("", part), "Right": ("", part)}, part)
+    for style in ("arched", "soft", "bold"):
+        part = brow(style)
+        items["brows_" + style] = ("Eyebrows", "", {"Left": ("", (part[0], part[1], mirrored(part[0], part[2]))),
+                                                    "Right": ("", part)}, tinted(part, "#6b4226"))
+    for style in ("gloss", "ombre", "hearts"):
+        top, bottom = lips(style)
+        items["lips_" + style] = ("Lipstick", "", {"Top": ("", top), "Bottom": ("", bottom)},
+                                  tinted((48, 32, top[2] + f'<g transform="translate(2 12)">{bottom[2]}</g>'), "#e0507a"))
+    for ident, iris, light, mark in (("lens_violet", "#6a3fb0", "#c9a4ff", ""), ("lens_emerald", "#1f8a5a", "#7fe0a8", ""),
+                                     ("lens_star", "#2f5fb0", "#8fc0ff", star(21, 24, 9, "#ffe27a")),
+                                     ("lens_heart", "#c23a7a", "#ff9ec4", heart(13, 16, 16, "#ffffff"))):
+        part = lens(iris, light, mark)
+        items[ident] = ("Contacts", "", {"Left": ("iris_left", part), "Right": ("iris_right", part)}, part)
+    return items
+
+
+# ---- the make-up layer's patterns ---------------------------------------------------------------
+def patterns(name, palette):
+    """Pattern path (without ".bytes") -> (w, h, body): the customer's own lips, brows and lids
+    drawn in a grey ramp, for the regions filled in the customer's default gradients."""
+    look = parts(palette)
+    out = {}
+    for part, path, colour in (("lip_top", "CharacterTextures/%s/lip_top" % name, "lip"),
+                               ("lip_bottom", "CharacterTextures/%s/lip_bottom" % name, "lip"),
+                               ("eyebrow_left", "CharacterTextures/%s/eyebrow_left" % name, "brow"),
+                               ("eyebrow_right", "CharacterTextures/%s/eyebrow_right" % name, "brow"),
+                               ("eyelid_left", "CharacterTextures/makeup/eyelid/eyelid_%s_left" % name, "skin_light"),
+                               ("eyelid_right", "CharacterTextures/makeup/eyelid/eyelid_%s_right" % name, "skin_light")):
+        w, h, body = look[part]
+        grey = body.replace(palette[colour], "url(#pat)").replace(palette.get(colour + "_shade", "#none"), "#404040")
+        out[path] = (w, h, ramp("pat", "#303030") + grey)
+    return out
+
+
+# ---- nails --------------------------------------------------------------------------------------
+TIPS = {"plain": "", "french": '<path d="M0 0 L 36 0 L 36 14 C 24 18 12 18 0 14 Z" fill="#ffffff"/>',
+        "glitter": "".join(f'<circle cx="{x}" cy="{y}" r="2" fill="#ffffff" opacity="0.9"/>'
+                           for x, y in ((10, 12), (22, 8), (28, 20), (14, 26), (24, 32), (10, 38), (26, 42))),
+        "stripes": "".join(f'<rect x="0" y="{y}" width="36" height="4" fill="#ffffff" opacity="0.8"/>' for y in (12, 24, 36)),
+        "hearts": heart(6, 14, 24, "#ffffff"), "dots": "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#ffffff"/>'
+                                                                for x, y in ((12, 14), (24, 24), (12, 34), (24, 42)))}
+SHAPES = {"round": "nail_round_large_outline", "oval": "nail_oval_large_outline", "almond": "nail_almond_large_outline",
+          "square": "nail_square_large_outline"}
+
+
+def nail_items():
+    """Tips first (a new hand wears the first tip and the first shape)."""
+    items = {}
+    for tip, body in TIPS.items():
+        items["tip_" + tip] = ("Nail_Tips", tip, (NAIL_W, NAIL_H, body))
+    for shape, region in SHAPES.items():
+        items["shape_" + shape] = ("Nail_Shape", shape, (NAIL_W, NAIL_H, f'<path d="{NAIL_SHAPES[region]}" fill="#ffffff"/>'))
+    return items
+
+
+def sprites():
+    """Face stickers, nail stickers, nail accessories and rings: id -> (w, h, body)."""
+    face = {"sticker_heart": (48, 48, heart(4, 6, 40, "#ff5a8a")),
+            "sticker_star": (48, 48, star(24, 26, 20, "#ffd35c")),
+            "sticker_flower": (48, 48, "".join(f'<ellipse cx="24" cy="12" rx="8" ry="11" transform="rotate({a} 24 24)" '
+                                               f'fill="#ff9ec4"/>' for a in range(0, 360, 72)) +
+                               '<circle cx="24" cy="24" r="7" fill="#ffe27a"/>'),
+            "sticker_rainbow": (56, 34, "".join(f'<path d="M{6 + 6 * i} 32 A {22 - 6 * i} {22 - 6 * i} 0 0 1 {50 - 6 * i} 32" '
+                                                f'fill="none" stroke="{c}" stroke-width="6"/>'
+                                                for i, c in enumerate(("#ff6f6f", "#ffd35c", "#5ad19a", "#6fb8ff")))),
+            "sticker_butterfly": (52, 44, '<ellipse cx="15" cy="16" rx="13" ry="12" fill="#b59cf0"/>'
+                                          '<ellipse cx="37" cy="16" rx="13" ry="12" fill="#b59cf0"/>'
+                                          '<ellipse cx="17" cy="32" rx="9" ry="9" fill="#ff9ec4"/>'
+                                          '<ellipse cx="35" cy="32" rx="9" ry="9" fill="#ff9ec4"/>'
+                                          '<rect x="24" y="8" width="4" height="32" rx="2" fill="#5a3a4a"/>'),
+            "sticker_sparkle": (48, 48, '<path d="M24 2 L 29 19 L 46 24 L 29 29 L 24 46 L 19 29 L 2 24 L 19 19 Z" '
+                                        'fill="#fff2a8" stroke="#f2c14e" stroke-width="2"/>')}
+    nail_stickers = {"nail_sticker_" + k[len("sticker_"):]: v for k, v in face.items()
+                     if k in ("sticker_heart", "sticker_star", "sticker_flower")}
+    accessories = {"nail_gem_pink": (32, 32, '<path d="M16 2 L 30 12 L 16 30 L 2 12 Z" fill="#ff7ab0" stroke="#d94d86" '
+                                              'stroke-width="2"/><path d="M16 2 L 10 12 L 16 30 M16 2 L 22 12 L 16 30 M2 12 '
+                                              'L 30 12" stroke="#ffd0e4" stroke-width="1.5" fill="none"/>'),
+                   "nail_gem_blue": (32, 32, '<circle cx="16" cy="16" r="13" fill="#6fb8ff" stroke="#3a7fd0" stroke-width="2"/>'
+                                              '<circle cx="11" cy="11" r="4" fill="#ffffff" opacity="0.8"/>'),
+                   "nail_bow": (40, 28, '<path d="M20 14 L 4 4 C 0 3 0 25 4 24 Z M20 14 L 36 4 C 40 3 40 25 36 24 Z" '
+                                        'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/><circle cx="20" cy="14" r="5" '
+                                        'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/>'),
+                   "nail_pearl": (28, 28, '<circle cx="14" cy="14" r="11" fill="#fffaf0" stroke="#d9cdb8" stroke-width="2"/>'
+                                          '<circle cx="10" cy="10" r="3" fill="#ffffff"/>')}
+    rings = {}
+    for ident, gem, edge in (("ring_heart", "#ff5a8a", "#c23a66"), ("ring_star", "#ffd35c", "#d9a62b"),
+                             ("ring_gem", "#6fb8ff", "#3a7fd0"), ("ring_flower", "#b59cf0", "#8f74d2")):
+        rings[ident] = (54, 30, f'<rect x="3" y="12" width="48" height="12" rx="6" fill="#ffd35c" stroke="#d9a62b" '
+                                f'stroke-width="3"/><circle cx="27" cy="14" r="10" fill="{gem}" stroke="{edge}" '
+                                f'stroke-width="3"/><circle cx="24" cy="10" r="3" fill="#ffffff"/>')
+    return face, nail_stickers, accessories, rings
+
+
+def main():
+    images = []
+
+    def image(folder, key, piece):
+        path = "%s/%s.svg" % (folder, key.replace("/", "_"))
+        write(path, svg(*piece))
+        images.append((key, path))
+
+    bank = {}
+    for ident, (category, paired, slots, icon_piece) in makeup_items().items():
+        entry_slots = {}
+        for key, (attachment, piece) in slots.items():
+            image_key = "MakeUp/Items/%s_%s" % (ident, key.lower())
+            image("content/MakeUp/Items", image_key, piece)
+            entry_slots[key] = {"Attachment": attachment, "Image": image_key}
+        bank[ident] = {"Category": category, "IconKey": "icon_" + ident, "PairedKey": paired, "ThemeKey": "",
+                       "Slots": entry_slots}
+        write("content/UIAtlas/MakeUpIcons/icon_%s.svg" % ident, icon(icon_piece[2], icon_piece[0], icon_piece[1]))
+    write("content/MakeUp/MakeUpBank.json", json.dumps(bank, indent=1) + "\n")
+
+    for look, palette in LOOKS:
+        for key, piece in patterns(NAMES.get(look, look), palette).items():
+            image("content/MakeUp/Patterns", key, piece)
+
+    nails = {}
+    for ident, (category, base, piece) in nail_items().items():
+        folder = "tips" if category == "Nail_Tips" else "shape"
+        image("content/Nails/Items", "CharacterTextures/nails/%s/%s" % (folder, base), piece)
+        nails[ident] = {"Image": base, "Category": category, "IconKey": "icon_" + ident, "PairedKey": ""}
+        card = (f'<path d="{NAIL_SHAPES["nail_oval_large_outline"]}" fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/>'
+                f'<g opacity="0.9">{piece[2]}</g>') if category == "Nail_Tips" else \
+            piece[2].replace('fill="#ffffff"', 'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"')
+        write("content/UIAtlas/NailIcons/icon_%s.svg" % ident, icon(card, NAIL_W, NAIL_H))
+    write("content/Nails/NailsBank.json", json.dumps(nails, indent=1) + "\n")
+
+    face, nail_stickers, accessories, rings = sprites()
+    for ident, piece in face.items():
+        write("content/UIAtlas/MakeUpStickers/%s.svg" % ident, svg(*piece))
+    for ident, piece in {**nail_stickers, **accessories, **rings}.items():
+        write("content/UIAtlas/NailAccessories/%s.svg" % ident, svg(*piece))
+    write("content/MakeUp/MakeUpStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in face]) + "\n")
+    write("content/Nails/NailsStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in nail_stickers]) + "\n")
+    write("content/Nails/NailsAccessoryBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in accessories]) + "\n")
+    write("content/Nails/HandRingBank.json", json.dumps(list(rings)) + "\n")
+
+    lines = ["# Written by tools/characterart/compose_beauty.py: image key, then the SVG it is rasterised from."]
+    lines += ["set(BEAUTY_IMAGES"] + ["  %s %s" % pair for pair in images] + [")"]
+    write("tools/characterart/BeautyImages.cmake", "\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
