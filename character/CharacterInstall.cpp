@@ -1,15 +1,18 @@
 #include "character/CharacterInstall.h"
 
 #include "character/model/CharacterFileStore.h"
+#include "character/model/CharacterUtils.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/World.h"
 #include "framework/core/GlobalDirector.h"
+#include "progress/tutorial/TutorialService.h"
 
 namespace game {
 
 void InstallCharacter(engine::World& io_world) {
     GlobalDirector::SetServiceRegistration<CustomisableTextureService>(io_world, GlobalDirector::ServiceSlot::CUSTOMISABLE_TEXTURE);
     io_world.GetContext().Get<CharacterStoreSlot>().m_store = std::make_unique<CharacterFileStore>();
+    io_world.GetContext().Get<CustomerShortNameSlot>().m_shortName = &CharacterUtils::CharacterToShortDisplayName;
 }
 
 } // namespace game

@@ -12,6 +12,10 @@
 #include "progress/coins/CurrencyMono.h"
 #include "progress/theme/ThemeInstantiator.h"
 #include "progress/theme/ThemeSpriteSetterOverride.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
+#include "progress/tutorial/UITutorial.h"
+#include "progress/tutorial/UITutorialAvatar.h"
+#include "progress/tutorial/UITutorialMessage.h"
 
 #include "engine/serial/ComponentRegistry.h"
 
@@ -30,6 +34,10 @@ void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyMono>("CurrencyMono");
     io_registry.Register<ThemeInstantiator>("ThemeInstantiator");
     io_registry.Register<ThemeSpriteSetterOverride>("ThemeSpriteSetterOverride");
+    io_registry.Register<TutorialTrackerMono>("TutorialTrackerMono");
+    io_registry.Register<UITutorial>("UITutorial");
+    io_registry.Register<UITutorialAvatar>("UITutorialAvatar");
+    io_registry.Register<UITutorialMessage>("UITutorialMessage");
 }
 
 } // namespace game
