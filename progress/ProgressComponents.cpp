@@ -4,6 +4,8 @@
 #include "progress/activity/ProgressSparkleMono.h"
 #include "progress/activity/UIActivity.h"
 #include "progress/activity/UIValidateButton.h"
+#include "progress/badges/GraphicProviders.h"
+#include "progress/badges/NewItemBadges.h"
 #include "progress/coins/CurrencyAnimationManager.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UIButtonStatus.h"
@@ -25,7 +27,12 @@ void RegisterProgressComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<CurrencyAnimationManager>("CurrencyAnimationManager");
     io_registry.Register<FACompleteActivities>("FACompleteActivities");
     io_registry.Register<FALockedButtonController>("FALockedButtonController");
+    io_registry.Register<ImageGraphicProvider>("ImageGraphicProvider");
+    io_registry.Register<NewBadgeSingle>("NewBadgeSingle");
+    io_registry.Register<NewItemBadge>("NewItemBadge");
+    io_registry.Register<NewItemBadgeOther>("NewItemBadgeOther");
     io_registry.Register<ProgressSparkleMono>("ProgressSparkleMono");
+    io_registry.Register<RigGraphicProvider>("RigGraphicProvider");
     io_registry.Register<UIActivity>("UIActivity");
     io_registry.Register<UIButtonStatus>("UIButtonStatus");
     io_registry.Register<UILockedButtonStatusController>("UILockedButtonStatusController");
