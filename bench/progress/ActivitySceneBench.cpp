@@ -1,7 +1,7 @@
 // One frame of the activity test scene with the validate tutorial's bubble and pointer shown and
 // progress sparkles in flight, without rendering: what our code costs per frame, and whether it
-// allocates. New sparkles are launched, and built in their first frame, outside the timed frames;
-// the frames in which finished ones are switched off and destroyed are timed. The data tree comes from
+// allocates. Sparkles are launched (from the service's pool once it has warmed up) outside the
+// timed frames; their flight, landing and return to the pool are timed. The data tree comes from
 // MAKEOVER_DATA_DIR, or from data/ beside the benchmark's build folder.
 
 #include "bench/common/AllocationCounter.h"
@@ -83,7 +83,6 @@ void BM_ActivitySceneFrame(benchmark::State& state) {
         if (state.range(0) > 0 && frame++ % k_framesBetweenLaunches == 0) {
             state.PauseTiming();
             validation->AddProgress(0.0f, static_cast<int>(state.range(0)), star);
-            test.Step();  // their first frame builds them
             state.ResumeTiming();
         }
         bench::AllocationScope scope;
