@@ -15,6 +15,7 @@
 #include "lobby/LobbyInstall.h"
 #include "platform/PlatformInstall.h"
 #include "progress/ProgressInstall.h"
+#include "progress/testscene/ActivityTestSceneInstall.h"
 #include "publisher/PublisherInstall.h"
 
 #include <cstdio>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         game::InstallFlow(io_world);
         game::InstallFlowTestScene(io_world);
         game::InstallProgress(io_world);
+        game::InstallActivityTestScene(io_world);
         game::InstallLobby(io_world);
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);

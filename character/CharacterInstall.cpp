@@ -3,10 +3,12 @@
 #include "character/animation/CharacterAnimationSettingsMono.h"
 #include "character/attachments/PlacedObjects.h"
 #include "character/model/CharacterFileStore.h"
+#include "character/model/CharacterUtils.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "framework/core/GlobalDirector.h"
+#include "progress/tutorial/TutorialService.h"
 
 namespace game {
 
@@ -16,6 +18,7 @@ void InstallCharacter(engine::World& io_world) {
     io_world.GetComponentRegistry().Register<Accessory>("Accessory");
     io_world.GetComponentRegistry().Register<MakeUpSticker>("MakeUpSticker");
     io_world.GetComponentRegistry().Register<CharacterAnimationSettingsMono>("CharacterAnimationSettingsMono");
+    io_world.GetContext().Get<CustomerShortNameSlot>().m_shortName = &CharacterUtils::CharacterToShortDisplayName;
 }
 
 } // namespace game

@@ -4,7 +4,9 @@
 // type, and hands over to the subclass (ActivityStart). Every frame it passes the validation
 // service's displayed progress to the activity state, announces each quarter reached once per
 // visit, and validates the activity once when its reward completes: the game's progress is
-// updated and the game saved. Lives with its scene; main thread only.
+// updated, the completion reported and the game saved. The publisher's parts (back key, crash
+// breadcrumbs, banner, analytics) come through ActivityPublisherHooks. Lives with its scene;
+// main thread only.
 
 #include "framework/core/LocalDirector.h"
 #include "progress/game/Game.h"
@@ -17,10 +19,16 @@ namespace game {
 class ActivityValidationService;
 class FlowService;
 class FSActivity;
+class IFlowServiceBackCommandIntercept;
+class IFlowServiceListener;
+class TutorialFlowServiceListener;
 
 class ActivityDirector : public LocalDirector {
 public:
     static constexpr float k_progressMessageInterval = 0.25f;
+
+    ActivityDirector();
+    ~ActivityDirector() override;
 
     std::string GetDirectorName() const override { return "ActivityDirector"; }
 
@@ -50,7 +58,13 @@ protected:
     Game::Activity* m_activity = nullptr;
 
 private:
+    void SetUpFlow();
     void UpdateValidation();
+
+    // The flow service holds these weakly; they live as long as the director.
+    std::unique_ptr<IFlowServiceBackCommandIntercept> m_backCommandIntercept;
+    std::unique_ptr<TutorialFlowServiceListener> m_tutorialListener;
+    std::unique_ptr<IFlowServiceListener> m_crashBreadcrumbsListener;
 
     std::shared_ptr<FSActivity> m_activityFlowState;
     float m_lastProgress = -1.0f;

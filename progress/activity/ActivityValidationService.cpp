@@ -12,7 +12,10 @@
 
 namespace game {
 
-void ActivityValidationService::OnCompleteInitialisation() { m_rewardBank = &RewardBank::GetInstance(); }
+void ActivityValidationService::OnCompleteInitialisation() {
+    m_rewardBank = &RewardBank::GetInstance();
+    m_idleSparkles.reserve(k_maxIdleSparkles);
+}
 
 void ActivityValidationService::OnUnregister() {
     for (const engine::Ref<ProgressSparkleMono>& sparkle : m_sparkles) {
@@ -22,6 +25,7 @@ void ActivityValidationService::OnUnregister() {
         }
     }
     m_sparkles.clear();
+    m_idleSparkles.clear();  // switched off, they go with the scene
 }
 
 void ActivityValidationService::AddScoreToSubTask(float in_score, std::string_view in_subTask, const glm::vec3& in_ceremonySource) {
@@ -36,23 +40,40 @@ void ActivityValidationService::AddProgress(float in_amount, int in_sparkleCount
     const float progress = m_rewardBank->GetRewardOverallProgress(m_rewardKey);
     const float share = std::min(m_rewardBank->GetScoreAsOverallProgress(m_rewardKey, in_amount), 1.0f - progress);
     if (in_sparkleCount <= 0) return;
-    // Sparkles that are gone (destroyed with their scene objects) no longer need watching.
-    std::erase_if(m_sparkles, [](const engine::Ref<ProgressSparkleMono>& in_sparkle) { return in_sparkle.Get() == nullptr; });
     for (int i = 0; i < in_sparkleCount; ++i) {
-        engine::SceneObject* object = SceneObjectUtils::InstantiateFromTemplatePath(k_sparkleTemplate, true);
-        ProgressSparkleMono* sparkle = object != nullptr ? object->GetComponent<ProgressSparkleMono>() : nullptr;
-        if (sparkle == nullptr) {
-            engine::Log::Error("ActivityValidationService::AddProgress",
-                               "'{}' did not give a ProgressSparkleMono; the progress is shown at once", k_sparkleTemplate);
-            if (object != nullptr) object->GetWorld().Destroy(*object);
-            return;
-        }
-        object->GetTransform().SetPosition(in_ceremonySource);
+        ProgressSparkleMono* sparkle = TakeSparkle();
+        if (sparkle == nullptr) return;
+        sparkle->GetObject().GetTransform().SetPosition(in_ceremonySource);
         sparkle->Init(share / static_cast<float>(in_sparkleCount), glm::vec2(in_ceremonySource),
                       glm::vec2(m_validateButtonPosition), *this);
         AddTransaction(sparkle);
-        m_sparkles.emplace_back(sparkle);
     }
+}
+
+ProgressSparkleMono* ActivityValidationService::TakeSparkle() {
+    while (!m_idleSparkles.empty()) {
+        ProgressSparkleMono* idle = m_idleSparkles.back().Get();
+        m_idleSparkles.pop_back();
+        if (idle != nullptr) return idle;
+    }
+    // Sparkles that are gone (destroyed with their scene objects) no longer need watching.
+    std::erase_if(m_sparkles, [](const engine::Ref<ProgressSparkleMono>& in_sparkle) { return in_sparkle.Get() == nullptr; });
+    engine::SceneObject* object = SceneObjectUtils::InstantiateFromTemplatePath(k_sparkleTemplate, true);
+    ProgressSparkleMono* sparkle = object != nullptr ? object->GetComponent<ProgressSparkleMono>() : nullptr;
+    if (sparkle == nullptr) {
+        engine::Log::Error("ActivityValidationService::TakeSparkle", "'{}' did not give a ProgressSparkleMono; the progress is shown at once",
+                           k_sparkleTemplate);
+        if (object != nullptr) object->GetWorld().Destroy(*object);
+        return nullptr;
+    }
+    m_sparkles.emplace_back(sparkle);
+    return sparkle;
+}
+
+bool ActivityValidationService::ReturnSparkle(ProgressSparkleMono& io_sparkle) {
+    if (m_idleSparkles.size() >= k_maxIdleSparkles) return false;
+    m_idleSparkles.emplace_back(&io_sparkle);
+    return true;
 }
 
 bool ActivityValidationService::PollAndClearProgressPulse() {

@@ -24,6 +24,8 @@ class RewardBank;
 class ActivityValidationService final : public QDTService {
 public:
     static constexpr const char* k_sparkleTemplate = "Prefabs/Particles/ProgressSparkle";
+    // Finished sparkles kept (switched off) for later launches; more than these are destroyed.
+    static constexpr std::size_t k_maxIdleSparkles = 16;
 
     const std::string& GetRewardKey() const { return m_rewardKey; }
     void SetRewardKey(std::string in_rewardKey) { m_rewardKey = std::move(in_rewardKey); }
@@ -38,6 +40,8 @@ public:
     void SetValidateButtonPosition(const glm::vec3& in_position) { m_validateButtonPosition = in_position; }
     const glm::vec3& GetValidateButtonPosition() const { return m_validateButtonPosition; }
     void OnProgressSparkleStartsDissolve(ProgressSparkleMono&) { m_progressPulse = true; }
+    // Keeps a finished sparkle for the next launch; false (the caller destroys it) when the pool is full.
+    bool ReturnSparkle(ProgressSparkleMono& io_sparkle);
     // Whether a sparkle landed since the last call.
     bool PollAndClearProgressPulse();
     // A point inside the unit disc, for the sparkles' launch.
@@ -57,7 +61,11 @@ private:
     RewardBank* m_rewardBank = nullptr;  // the World's bank, which outlives every scene
     glm::vec3 m_validateButtonPosition{0.0f};
     bool m_progressPulse = false;
-    std::vector<engine::Ref<ProgressSparkleMono>> m_sparkles;  // launched; those destroyed read as none
+    // A finished sparkle from the pool, or a new one from the template; null when it cannot be built.
+    ProgressSparkleMono* TakeSparkle();
+
+    std::vector<engine::Ref<ProgressSparkleMono>> m_sparkles;      // every one built; those destroyed read as none
+    std::vector<engine::Ref<ProgressSparkleMono>> m_idleSparkles;  // finished, waiting to fly again
     std::mt19937 m_random{std::random_device{}()};
 };
 

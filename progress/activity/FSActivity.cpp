@@ -1,12 +1,12 @@
 #include "progress/activity/FSActivity.h"
 
 #include "progress/GameService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/activity/UIActivity.h"
 #include "progress/game/ActivityTypeUtils.h"
 #include "progress/tutorial/TutorialBank.h"
 
 #include "engine/core/Log.h"
-#include "flow/actions/FAChangeScene.h"
 #include "framework/core/GlobalDirector.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void FSActivity::OnProgressMessage(int in_percent) {
 
 bool FSActivity::FinishAndGoToLobby() {
     SaveCustomer();
-    return FAChangeSceneStatic::Execute(*this, k_lobbyScene) == FlowActionResult::EXECUTED;
+    return ActivityPublisherHooks::ChangeScene(*this, k_lobbyScene) == FlowActionResult::EXECUTED;
 }
 
 bool FSActivity::FinishAndGoToNextActivity() {
@@ -35,9 +35,13 @@ bool FSActivity::FinishAndGoToNextActivity() {
     // Nothing left to do (or no customer): there is no scene "Count", so the way leads to the lobby.
     if (next == Game::ActivityType::COUNT) {
         engine::Log::Info("FSActivity::FinishAndGoToNextActivity", "no requested activity left; going to '{}'", k_lobbyScene);
-        return FAChangeSceneStatic::Execute(*this, k_lobbyScene) == FlowActionResult::EXECUTED;
+        return ActivityPublisherHooks::ChangeScene(*this, k_lobbyScene) == FlowActionResult::EXECUTED;
     }
-    return FAChangeSceneStatic::Execute(*this, ActivityTypeUtils::ToSceneName(next)) == FlowActionResult::EXECUTED;
+    if (next == Game::ActivityType::EVENT) {
+        const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
+        if (hooks != nullptr && hooks->m_startSplitEvent) hooks->m_startSplitEvent(k_eventEntryEvent, k_eventEntrySourceKey, k_eventEntryFromLoop);
+    }
+    return ActivityPublisherHooks::ChangeScene(*this, ActivityTypeUtils::ToSceneName(next)) == FlowActionResult::EXECUTED;
 }
 
 bool FSActivity::SetValidationProgress(float in_progress) {

@@ -19,6 +19,9 @@ public:
     static constexpr const char* k_finishCommand = "finish";
     static constexpr const char* k_validateCommand = "validate";
     static constexpr const char* k_lobbyScene = "MainMenu";
+    static constexpr const char* k_eventEntryEvent = "Main_Event_Entry";
+    static constexpr const char* k_eventEntrySourceKey = "Entry_Source";
+    static constexpr const char* k_eventEntryFromLoop = "guided_from_loop";
 
     // "finish" and "validate": FinishAndGoToLobby (EXECUTED when it went, else NOT_EXECUTED).
     FlowActionResult HandleGenericMessage(const std::string& in_message) override;

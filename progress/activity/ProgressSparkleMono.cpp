@@ -82,8 +82,10 @@ void ProgressSparkleMono::StartDissolve() {
 }
 
 void ProgressSparkleMono::OnRemoved() {
+    ActivityValidationService* service = m_parentService;
     m_parentService = nullptr;
-    GetWorld().Destroy(GetObject());
+    // Switched off when it finished; the service keeps it for a later launch while it has room.
+    if (service == nullptr || !service->ReturnSparkle(*this)) GetWorld().Destroy(GetObject());
 }
 
 } // namespace game

@@ -2,7 +2,8 @@
 // One progress sparkle: launched with a random velocity, it homes in on the validate button,
 // dissolves there and releases the progress it held back. A pending transaction of the
 // ActivityValidationService that launched it; the service removes it when it is done, which
-// destroys its object. Made from "Prefabs/Particles/ProgressSparkle". Main thread only.
+// switches it back into the service's pool (or destroys it when the pool is full). Made from
+// "Prefabs/Particles/ProgressSparkle". Main thread only.
 
 #include "progress/coins/QDTService.h"
 

@@ -4,6 +4,7 @@
 #include "progress/GameService.h"
 #include "progress/ProgressComponents.h"
 #include "progress/activity/ActivityDirector.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/activity/FACompleteActivities.h"
 #include "progress/activity/FSActivity.h"
@@ -13,6 +14,7 @@
 #include "progress/tests/ProgressFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "flow/FlowRegistration.h"
 #include "flow/FlowService.h"
@@ -203,6 +205,52 @@ TEST_F(ActivityTest, CompleteActivitiesValidatesEveryActivityOfTheCustomerWithou
         EXPECT_EQ(activity.IsValidated(), type != Game::ActivityType::EVENT) << engine::EnumToName(type);  // EVENT is unavailable
     }
     EXPECT_FALSE(SaveExists("Game.json"));
+}
+
+// The publisher's parts of the scene, each noted as "what:detail".
+class PublisherJournal final : public IFlowServiceListener, public IFlowServiceBackCommandIntercept {
+public:
+    explicit PublisherJournal(std::vector<std::string>& io_notes) : m_notes(&io_notes) {}
+    void OnReady(FlowState* in_top) override { m_notes->push_back("crumb:" + in_top->GetName()); }
+    void OnTransition(FlowState*, FlowState*) override {}
+    void OnSceneTransition(const std::string&) override {}
+    bool HandleBackCommand() override {
+        m_notes->push_back("back");
+        return true;
+    }
+    std::vector<std::string>* m_notes;
+};
+
+TEST_F(ActivityTest, ThePublishersBannerBackKeyBreadcrumbsAndEventsComeThroughItsHooks) {
+    std::vector<std::string> notes;
+    ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
+    hooks.m_makeBackCommandIntercept = [&notes] { return std::make_unique<PublisherJournal>(notes); };
+    hooks.m_makeCrashBreadcrumbsListener = [&notes] { return std::make_unique<PublisherJournal>(notes); };
+    hooks.m_showBannerAds = [&notes] { notes.push_back("banner"); };
+    hooks.m_logEvent = [&notes](std::string_view in_name) { notes.push_back("event:" + std::string(in_name)); };
+    hooks.m_startSplitEvent = [&notes](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
+        notes.push_back("split:" + std::string(in_name) + ":" + std::string(in_key) + "=" + std::string(in_value));
+    };
+    hooks.m_logActivityEntered = [&notes](ActivityType in_type) { notes.push_back("entered:" + std::string(engine::EnumToName(in_type))); };
+    hooks.m_logActivityCompleted = [&notes](ActivityType in_type) { notes.push_back("completed:" + std::string(engine::EnumToName(in_type))); };
+    hooks.m_changeSceneWithAd = [&notes](FlowState&, const std::string& in_scene) {
+        notes.push_back("change:" + in_scene);
+        return FlowActionResult::EXECUTED;
+    };
+    engine::Input input(m_world.GetWorld());
+    Enter();
+    EXPECT_EQ(notes, (std::vector<std::string>{"banner", "entered:NAILS", "crumb:FSNails"}));
+
+    notes.clear();
+    input.Key(engine::KeyCode::ESCAPE, true);
+    m_world.Step();
+    input.Key(engine::KeyCode::ESCAPE, false);
+    Score(100.0f);
+    // The next request is make-up; with it done the event is next, which opens its entry event.
+    TheGame().GetActiveCustomer()->GetActivity(Game::ActivityType::MAKEUP)->SetState(Game::ActivityState::COMPLETED);
+    ASSERT_TRUE(State().FinishAndGoToNextActivity());
+    EXPECT_EQ(notes, (std::vector<std::string>{"back", "event:NAILS_Completion", "completed:NAILS",
+                                               "split:Main_Event_Entry:Entry_Source=guided_from_loop", "change:Event"}));
 }
 
 TEST(ActivityTypeUtilsTest, SpriteKeys) {

@@ -98,6 +98,20 @@ TEST_F(ActivityValidationTest, CompletingInOneAdditionHoldsNothingBack) {
     EXPECT_FLOAT_EQ(m_service->GetDisplayableAmountFloat(), 1.0f);
 }
 
+TEST_F(ActivityValidationTest, FinishedSparklesFlyAgain) {
+    const auto built = [&] { return m_world->FindComponents<ProgressSparkleMono>(true).size(); };
+    m_service->AddProgress(10.0f, 2, glm::vec3(0.0f));
+    for (int i = 0; i < 200 && LiveSparkles() > 0; ++i) StepSeconds(0.02f);
+    ASSERT_EQ(LiveSparkles(), 0);
+    EXPECT_EQ(built(), 2u) << "finished sparkles wait switched off";
+    m_service->AddProgress(30.0f, 3, glm::vec3(0.0f));
+    m_world.Step();
+    EXPECT_EQ(LiveSparkles(), 3);
+    EXPECT_EQ(built(), 3u) << "two flew again, one was built";
+    for (int i = 0; i < 200 && LiveSparkles() > 0; ++i) StepSeconds(0.02f);
+    EXPECT_FLOAT_EQ(m_service->GetDisplayableAmountFloat(), 0.4f) << "a reused sparkle holds back only its new share";
+}
+
 TEST_F(ActivityValidationTest, SparklesLeftWhenTheSceneGoesAreDroppedSafely) {
     m_service->AddProgress(30.0f, 2, glm::vec3(0.0f));
     m_world.Step();

@@ -3,6 +3,7 @@
 #include "progress/banks/GlobalConstants.h"
 #include "progress/game/Game.h"
 #include "progress/tests/ProgressFixture.h"
+#include "progress/tutorial/UITutorialMessage.h"
 
 #include "engine/core/Log.h"
 
@@ -90,6 +91,24 @@ TEST_F(ContentTest, TutorialsDependOnTutorialsThatExist) {
     tutorials.ProcessMessage("FSLobbyStart");
     ASSERT_NE(tutorials.GetVisibleTutorial(), nullptr);
     EXPECT_EQ(tutorials.GetVisibleTutorial()->Name, "LobbyWelcome");
+
+    // Every bubble's text is in the master table (the tables of the other languages hold every
+    // key it holds), and its pivot is a corner.
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    std::ifstream file(std::string(data != nullptr ? data : ".") + "/Text/MasterText.English.json");
+    const engine::Json english = engine::Json::parse(std::string(std::istreambuf_iterator<char>(file), {}), nullptr, false);
+    ASSERT_TRUE(english.is_object());
+    for (const engine::Json& tutorial : saved) {
+        const engine::Json& presentation = tutorial["Presentation"];
+        if (!presentation.is_object()) continue;
+        if (presentation.contains("Message")) {
+            EXPECT_TRUE(english["Text"].contains(presentation["Message"].get<std::string>())) << tutorial["Name"];
+        }
+        if (presentation.contains("MessagePivot")) {
+            const std::string pivot = presentation["MessagePivot"].get<std::string>();
+            EXPECT_TRUE(engine::EnumFromName<UITutorialMessage::Pivot>(pivot).has_value()) << tutorial["Name"];
+        }
+    }
 }
 
 } // namespace

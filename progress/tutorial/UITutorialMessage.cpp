@@ -1,0 +1,100 @@
+#include "progress/tutorial/UITutorialMessage.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/serial/Fields.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/UIBMonoAnimated.h"
+#include "framework/data/TextLocalisationMono.h"
+
+#include <array>
+
+namespace game {
+namespace {
+
+struct TailPlacement {
+    glm::vec2 m_containerPivot;
+    bool m_tailInFront;
+    glm::vec2 m_tailAnchor;
+    glm::vec2 m_tailPosition;
+    glm::vec3 m_tailScale;
+};
+
+// By pivot: the tail hangs below a bottom corner (mirrored down) or stands above a top one.
+constexpr std::array<TailPlacement, 4> k_placements{{
+    {{0.0f, 0.0f}, false, {0.0f, 0.0f}, {UITutorialMessage::k_tailInset, 0.0f}, {1.0f, -1.0f, 1.0f}},
+    {{1.0f, 0.0f}, false, {1.0f, 0.0f}, {-UITutorialMessage::k_tailInset, 0.0f}, {-1.0f, -1.0f, 1.0f}},
+    {{0.0f, 1.0f}, true, {0.0f, 1.0f}, {UITutorialMessage::k_tailInset, 0.0f}, {1.0f, 1.0f, 1.0f}},
+    {{1.0f, 1.0f}, true, {1.0f, 1.0f}, {-UITutorialMessage::k_tailInset, 0.0f}, {-1.0f, 1.0f, 1.0f}},
+}};
+
+} // namespace
+
+void UITutorialMessage::DescribeFields(engine::FieldList<UITutorialMessage>& out_fields) {
+    out_fields.Add("m_text", &UITutorialMessage::m_text)
+        .Add("m_container", &UITutorialMessage::m_container)
+        .Add("m_tail", &UITutorialMessage::m_tail);
+}
+
+void UITutorialMessage::SetMessage(const std::string& in_localisationKey, std::span<const std::string> in_injection, Pivot in_pivot) {
+    const auto index = static_cast<std::size_t>(in_pivot);
+    engine::RectTransform* container = RectOf(m_container);
+    engine::RectTransform* tail = RectOf(m_tail);
+    if (index < k_placements.size() && container != nullptr && tail != nullptr) {
+        const TailPlacement& placement = k_placements[index];
+        container->SetPivot(placement.m_containerPivot);
+        if (placement.m_tailInFront) {
+            tail->SetAsLastSibling();
+        } else {
+            tail->SetAsFirstSibling();
+        }
+        tail->SetAnchorMin(placement.m_tailAnchor);
+        tail->SetAnchorMax(placement.m_tailAnchor);
+        tail->SetAnchoredPosition(placement.m_tailPosition);
+        tail->SetLocalScale(placement.m_tailScale);
+    }
+    if (TextLocalisationMono* text = m_text.Get()) text->SetText(in_localisationKey, in_injection);
+}
+
+void UITutorialMessage::Show(bool in_immediate) { Animate(true, in_immediate); }
+
+void UITutorialMessage::Hide(bool in_immediate) { Animate(false, in_immediate); }
+
+void UITutorialMessage::Animate(bool in_show, bool in_immediate) {
+    FindAnimations();
+    for (const engine::Ref<IMonoBasedUIAnimation>& entry : m_animations) {
+        IMonoBasedUIAnimation* animation = entry.Get();
+        if (animation == nullptr) continue;
+        if (in_immediate) {
+            animation->ShowUIInstant(in_show);
+        } else {
+            animation->ShowUI(in_show);
+        }
+    }
+}
+
+bool UITutorialMessage::IsAnimating() {
+    FindAnimations();
+    for (const engine::Ref<IMonoBasedUIAnimation>& entry : m_animations) {
+        if (IMonoBasedUIAnimation* animation = entry.Get(); animation != nullptr && animation->IsTweening()) return true;
+    }
+    return false;
+}
+
+void UITutorialMessage::SetPosition(glm::vec2 in_position) {
+    if (engine::RectTransform* container = RectOf(m_container)) container->SetPosition(glm::vec3(in_position, 0.0f));
+}
+
+engine::RectTransform* UITutorialMessage::RectOf(const engine::Ref<engine::SceneObject>& in_object) {
+    engine::SceneObject* object = in_object.Get();
+    return object != nullptr ? dynamic_cast<engine::RectTransform*>(&object->GetTransform()) : nullptr;
+}
+
+void UITutorialMessage::FindAnimations() {
+    if (m_animationsFound) return;
+    std::vector<IMonoBasedUIAnimation*> found;
+    GetObject().GetComponentsInChildren(found, true);
+    m_animations.assign(found.begin(), found.end());
+    m_animationsFound = true;
+}
+
+} // namespace game
