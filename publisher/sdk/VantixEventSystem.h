@@ -8,14 +8,16 @@
 
 #include "engine/core/Signal.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
@@ -74,6 +76,8 @@ public:
     engine::Signal<> onSplashRemoved;
     engine::Signal<bool> pauseGameMusicEvent;
     engine::Signal<bool> onBlockTouches;
+    // A sound the SDK hands to the game to play.
+    engine::Signal<const std::shared_ptr<engine::AudioClip>&> onPlaySoundEvent;
     engine::Signal<> onStartAnimationEndedEvent;
     engine::Signal<ConsentFormType> OnRemoteConsentModeReadyEvent;
 

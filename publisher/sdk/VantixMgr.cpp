@@ -89,4 +89,6 @@ void VantixMgr::StartNative() {
     VantixEventSystem::Instance(m_world).OnResumeEvent(lifeCycle.OnResume());
 }
 
+std::string VantixMgr::BundleIdentifier(engine::World& io_world) { return VantixUtils::BundleIdentifier(io_world); }
+
 } // namespace game

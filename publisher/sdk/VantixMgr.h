@@ -43,6 +43,8 @@ public:
     // True when the SDK consumed the back key; the stand-in SDK never does.
     bool OnBackPressed() { return false; }
     std::string_view GetStore() const { return "Android"; }
+    // The application's package identifier (the packaged build data).
+    static std::string BundleIdentifier(engine::World& io_world);
 
     engine::Signal<> ConsentProcessDoneEvent;
     engine::Signal<> OpenAdsFinishedEvent;
