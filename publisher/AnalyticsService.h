@@ -63,12 +63,16 @@ public:
     static int CalculateLoopStepNumber(int in_numRequiredActivities, LoopSteps in_step, int in_activityIndex);
     // Whole minutes as text, "300+" above 300.
     static std::string FormatPlayTime(int in_minutes);
+    // An activity's progress (0 to 1) in quarters, halves to the even quarter: 0.625 → 50.
+    static int ProgressPercent(float in_progress);
 
     int GetHeldEventCount() const { return static_cast<int>(m_held.size()); }
 
 protected:
     void OnCompleteInitialisation() override;
     void OnServicePause() override;
+    // Times each scene: "<scene>_scene_duration" from its load to the next scene's.
+    void ServiceUpdate() override;
 
 private:
     enum class Kind { EVENT, TIMED_START, TIMED_END };
@@ -94,6 +98,10 @@ private:
     std::vector<HeldEvent> m_held;
     std::unordered_map<std::string, std::string> m_splitEventData;  // name -> rendered members
     std::vector<std::string> m_currentLoopSteps;
+    int m_currentSceneIndex = -1;
+    std::string m_currentSceneName;
+    std::string m_sceneEventName;  // reused per scene change
+    std::string m_currentPercent;  // reused per event
     std::string m_callerMembers;  // reused per event
     std::string m_params;         // reused per event
 };
