@@ -5,11 +5,13 @@
 #include "engine/io/Preferences.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/core/RunInstance.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "progress/GameService.h"
 #include "progress/banks/EventRewardMetadata.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/Tutorial.h"
 #include "publisher/sdk/VantixAnalyticsService.h"
 #include "publisher/sdk/VantixEventSystem.h"
 #include "publisher/sdk/VantixMgr.h"
@@ -49,9 +51,28 @@ AnalyticsService::AnalyticsService() {
     m_held.reserve(64);
 }
 
+AnalyticsService::~AnalyticsService() { OnUnregister(); }
+
+void AnalyticsService::OnUnregister() {
+    if (!m_tutorialListener) return;
+    // The bank may be gone already (a reset, the end of the run): then nothing holds the listener.
+    if (TutorialBank* tutorials = FindRunInstance<TutorialBank>()) tutorials->RemoveListener(m_tutorialListener.get());
+    m_tutorialListener.reset();
+}
+
+void AnalyticsService::TutorialListener::OnTutorialStarted(const Tutorial& in_tutorial) {
+    if (!in_tutorial.HasPreviouslyStarted) m_analytics.LogEvent("Tutorials", {{"tutorial_started", std::string_view(in_tutorial.Name)}});
+}
+
+void AnalyticsService::TutorialListener::OnTutorialCompleted(const Tutorial& in_tutorial) {
+    m_analytics.LogEvent("Tutorials", {{"tutorial_completed", std::string_view(in_tutorial.Name)}});
+}
+
 void AnalyticsService::OnCompleteInitialisation() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return;
+    m_tutorialListener = std::make_unique<TutorialListener>(*this);
+    TutorialBank::GetInstance().AddListener(m_tutorialListener.get());
     const std::string stored = world->GetPreferences().GetString(k_loopStepsKey);
     for (std::size_t start = 0; !stored.empty() && start <= stored.size();) {
         const std::size_t comma = std::min(stored.find(',', start), stored.size());

@@ -9,8 +9,10 @@
 
 #include "framework/core/Service.h"
 #include "progress/game/GameTypes.h"
+#include "progress/tutorial/TutorialBank.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,7 +47,22 @@ public:
     static constexpr std::string_view k_loopStepsKey = "MetricsLoopActs";
     static constexpr std::size_t k_maxHeldEvents = 512;
 
+    // Sends "Tutorials" when a tutorial starts for the first time and when one is completed.
+    class TutorialListener final : public TutorialBank::Listener {
+    public:
+        explicit TutorialListener(AnalyticsService& io_analytics) : m_analytics(io_analytics) {}
+        void OnTutorialStarted(const Tutorial& in_tutorial) override;
+        void OnTutorialCancelled(const Tutorial&) override {}
+        void OnTutorialPostponed(const Tutorial&) override {}
+        void OnTutorialCompleted(const Tutorial& in_tutorial) override;
+        void OnTutorialAbandoned(const Tutorial&) override {}
+
+    private:
+        AnalyticsService& m_analytics;
+    };
+
     AnalyticsService();
+    ~AnalyticsService() override;
 
     void LogEvent(std::string_view in_eventName, AnalyticsParams in_params = {});
     void StartTimedEvent(std::string_view in_eventName);
@@ -71,6 +88,7 @@ public:
 protected:
     void OnCompleteInitialisation() override;
     void OnServicePause() override;
+    void OnUnregister() override;
     // Times each scene: "<scene>_scene_duration" from its load to the next scene's.
     void ServiceUpdate() override;
 
@@ -93,6 +111,7 @@ private:
     bool IsStepListed(std::string_view in_key) const;
     void StoreLoopSteps();
 
+    std::unique_ptr<TutorialListener> m_tutorialListener;  // in the tutorial bank while registered
     bool m_ready = false;
     bool m_heldOverflowLogged = false;
     std::vector<HeldEvent> m_held;

@@ -7,12 +7,19 @@
 #include "publisher/AnalyticsService.h"
 #include "publisher/FAChangeSceneWithAd.h"
 #include "publisher/FSAd.h"
+#include "publisher/PolicyScreen.h"
+#include "publisher/RateScreens.h"
+#include "publisher/SettingsDialog.h"
 #include "publisher/VantixService.h"
 
 namespace game {
 
 void RegisterPublisherComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAChangeSceneWithAd>("FAChangeSceneWithAd");
+    io_registry.Register<FAOpenPolicyText>("FAOpenPolicyText");
+    io_registry.Register<SettingsDialog>("SettingsDialog");
+    io_registry.Register<UILobbyMoreApps>("UILobbyMoreApps");
+    io_registry.Register<UILobbyRate>("UILobbyRate");
 }
 
 void InstallPublisher(engine::World& io_world) {
