@@ -7,6 +7,7 @@
 #include "publisher/AnalyticsService.h"
 #include "publisher/FAChangeSceneWithAd.h"
 #include "publisher/FSAd.h"
+#include "publisher/OBBDownloaderSceneController.h"
 #include "publisher/PolicyScreen.h"
 #include "publisher/RateScreens.h"
 #include "publisher/SettingsDialog.h"
@@ -17,6 +18,7 @@ namespace game {
 void RegisterPublisherComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAChangeSceneWithAd>("FAChangeSceneWithAd");
     io_registry.Register<FAOpenPolicyText>("FAOpenPolicyText");
+    io_registry.Register<OBBDownloaderSceneController>("OBBDownloaderSceneController");
     io_registry.Register<SettingsDialog>("SettingsDialog");
     io_registry.Register<UILobbyMoreApps>("UILobbyMoreApps");
     io_registry.Register<UILobbyRate>("UILobbyRate");
