@@ -12,6 +12,7 @@
 #include "publisher/RateScreens.h"
 #include "publisher/SettingsDialog.h"
 #include "publisher/VantixService.h"
+#include "publisher/testscene/PublisherTestScene.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RegisterPublisherComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<SettingsDialog>("SettingsDialog");
     io_registry.Register<UILobbyMoreApps>("UILobbyMoreApps");
     io_registry.Register<UILobbyRate>("UILobbyRate");
+    RegisterPublisherTestScene(io_registry);
 }
 
 void InstallPublisher(engine::World& io_world) {
