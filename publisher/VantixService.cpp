@@ -74,9 +74,11 @@ void VantixService::OnCompleteInitialisation() {
     events.onLocationLoadedEvent.AddListener([](const std::string& in_location, long) {
         if (VantixLocationManagerService* locations = Locations()) locations->ReportLocation(in_location);
     });
-    // An interstitial covered the banner's room: make it again.
+    // An interstitial covered the banner's room: make it again, when a banner shows at all.
     events.onClosedEvent.AddListener([this](const std::string&, long) {
-        if (m_vantixReady) OnBannerShown();
+        engine::World* current = engine::World::Current();
+        VantixBannersService* banners = current != nullptr ? VantixMgr::Instance(*current).GetBannersService() : nullptr;
+        if (m_vantixReady && banners != nullptr && banners->IsActive()) OnBannerShown();
     });
     events.onPlaySoundEvent.AddListener([this](const std::shared_ptr<engine::AudioClip>& in_clip) { OnPlaySound(in_clip); });
     if (VantixLocationManagerService* locations = manager.GetLocationManagerService()) locations->Setup();

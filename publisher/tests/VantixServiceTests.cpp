@@ -125,6 +125,10 @@ TEST_F(VantixServiceFixture, TheBannerShrinksTheCamerasToLeaveItsRoom) {
     EXPECT_FLOAT_EQ(adjusted[0]->m_rect.w, 1.0f);
     m_world.Step(12);
     for (engine::Camera* camera : adjusted) EXPECT_EQ(camera->m_rect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    // An interstitial closing without a banner on screen makes no room for one.
+    VantixEventSystem::Instance(m_world.GetWorld()).Call("OnClosed", R"({"location": "inScene", "attributes": 2})");
+    m_world.Step(12);
+    for (engine::Camera* camera : adjusted) EXPECT_EQ(camera->m_rect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
     engine::Screen::SetSize(1280, 720);
 }
 

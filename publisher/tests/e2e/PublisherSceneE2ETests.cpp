@@ -89,6 +89,11 @@ TEST_F(PublisherSceneRun, TheAnalyticsLogHoldsTheEarlyEventAndBothAds) {
     const auto rewarded = std::find(names.begin(), names.end(), "PublisherTest_rv_item_completed");
     ASSERT_NE(rewarded, names.end());
     EXPECT_EQ(events[static_cast<std::size_t>(rewarded - names.begin())]["params"]["Item"], "PublisherTest");
+    // The scene change behind the break ad happened once the card closed.
+    std::ifstream log(s_dir / "log.txt");
+    int loads = 0;
+    for (std::string line; std::getline(log, line);) loads += line.find("scene 'PublisherTest' loaded") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(loads, 2);
 }
 
 TEST_F(PublisherSceneRun, TheRateChoicesAreStoredAndThePictureIsInTheGallery) {
