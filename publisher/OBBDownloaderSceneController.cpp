@@ -142,7 +142,8 @@ void OBBDownloaderSceneController::OnFrame() {
 void OBBDownloaderSceneController::LoadMain() {
     m_done = true;
     if (!GetWorld().GetResources().Exists<engine::JsonAsset>(std::string("Scenes/") + k_nextScene)) {
-        engine::Log::Warning("OBBDownloaderSceneController::LoadMain", "no scene '{}' packaged; the boot scene stays", k_nextScene);
+        // Until the splash scene is packaged the boot scene is the game's start page.
+        engine::Log::Info("OBBDownloaderSceneController::LoadMain", "no scene '{}' packaged; the boot scene stays", k_nextScene);
         return;
     }
     GetWorld().LoadScene(k_nextScene);
