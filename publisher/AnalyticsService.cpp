@@ -4,10 +4,14 @@
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "framework/core/GlobalDirector.h"
+#include "framework/core/LocalDirector.h"
+#include "framework/core/RunInstance.h"
+#include "progress/activity/ActivityValidationService.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "progress/GameService.h"
 #include "progress/banks/EventRewardMetadata.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/Tutorial.h"
 #include "publisher/sdk/VantixAnalyticsService.h"
 #include "publisher/sdk/VantixEventSystem.h"
 #include "publisher/sdk/VantixMgr.h"
@@ -15,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace game {
@@ -41,12 +46,33 @@ const char* ActivityTypeName(ActivityType in_type) {
 AnalyticsService::AnalyticsService() {
     m_callerMembers.reserve(k_reserve);
     m_params.reserve(k_reserve);
+    m_currentPercent.reserve(64);
+    m_sceneEventName.reserve(64);
     m_held.reserve(64);
+}
+
+AnalyticsService::~AnalyticsService() { OnUnregister(); }
+
+void AnalyticsService::OnUnregister() {
+    if (!m_tutorialListener) return;
+    // The bank may be gone already (a reset, the end of the run): then nothing holds the listener.
+    if (TutorialBank* tutorials = FindRunInstance<TutorialBank>()) tutorials->RemoveListener(m_tutorialListener.get());
+    m_tutorialListener.reset();
+}
+
+void AnalyticsService::TutorialListener::OnTutorialStarted(const Tutorial& in_tutorial) {
+    if (!in_tutorial.HasPreviouslyStarted) m_analytics.LogEvent("Tutorials", {{"tutorial_started", std::string_view(in_tutorial.Name)}});
+}
+
+void AnalyticsService::TutorialListener::OnTutorialCompleted(const Tutorial& in_tutorial) {
+    m_analytics.LogEvent("Tutorials", {{"tutorial_completed", std::string_view(in_tutorial.Name)}});
 }
 
 void AnalyticsService::OnCompleteInitialisation() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return;
+    m_tutorialListener = std::make_unique<TutorialListener>(*this);
+    TutorialBank::GetInstance().AddListener(m_tutorialListener.get());
     const std::string stored = world->GetPreferences().GetString(k_loopStepsKey);
     for (std::size_t start = 0; !stored.empty() && start <= stored.size();) {
         const std::size_t comma = std::min(stored.find(',', start), stored.size());
@@ -54,6 +80,24 @@ void AnalyticsService::OnCompleteInitialisation() {
         start = comma + 1;
     }
     VantixEventSystem::Instance(*world).onVantixReady.AddListener([this] { OnVantixReady(); });
+}
+
+int AnalyticsService::ProgressPercent(float in_progress) {
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    return static_cast<int>(std::nearbyint(in_progress * 100.0f / 25.0f)) * 25;
+}
+
+void AnalyticsService::ServiceUpdate() {
+    const engine::World* world = engine::World::Current();
+    if (world == nullptr || world->GetActiveSceneBuildIndex() == m_currentSceneIndex) return;
+    if (m_currentSceneIndex >= 0) {
+        m_sceneEventName.assign(m_currentSceneName).append("_scene_duration");
+        EndTimedEvent(m_sceneEventName);
+    }
+    m_currentSceneName = world->GetActiveSceneName();
+    m_currentSceneIndex = world->GetActiveSceneBuildIndex();
+    m_sceneEventName.assign(m_currentSceneName).append("_scene_duration");
+    StartTimedEvent(m_sceneEventName);
 }
 
 void AnalyticsService::OnServicePause() {
@@ -105,13 +149,23 @@ void AnalyticsService::BuildParams(std::string_view in_callerMembers) {
     Game* game = gameService != nullptr ? gameService->GetGame() : nullptr;
     const Game::Customer* customer = game != nullptr ? game->GetActiveCustomer() : nullptr;
     const std::string playTime = FormatPlayTime(gameService != nullptr ? gameService->GetTotalPlayTimeMins() : 0);
+    const LocalDirector* director = LocalDirector::GetInstance();
+    const ActivityValidationService* validation = director != nullptr ? director->GetService<ActivityValidationService>() : nullptr;
+    const engine::World* world = engine::World::Current();
+    m_currentPercent.clear();
+    if (validation != nullptr && world != nullptr) {
+        fmt::format_to(std::back_inserter(m_currentPercent), "{}_{}%", world->GetActiveSceneName(),
+                       ProgressPercent(validation->GetActualAmountFloat()));
+    } else {
+        m_currentPercent = "N/A";
+    }
     m_params.clear();
     m_params += '{';
     std::string& out = m_params;
     fmt::format_to(std::back_inserter(out),
-                   "\"Player_cumulative_game_time\":\"{}\",\"Scenes_comp\":{},\"Scenes_current_percent\":\"N/A\","
+                   "\"Player_cumulative_game_time\":\"{}\",\"Scenes_comp\":{},\"Scenes_current_percent\":\"{}\","
                    "\"Shares_comp\":{},\"Unlock_count\":{}",
-                   playTime, customer != nullptr ? customer->GetNumActivitiesValidated() : 0,
+                   playTime, customer != nullptr ? customer->GetNumActivitiesValidated() : 0, m_currentPercent,
                    game != nullptr ? game->GetCustomersServed() : 0,
                    EventRewardMetadata::GetInstance().GetTotalNumberOfRewardsGiven());
     if (!in_callerMembers.empty()) {

@@ -9,8 +9,10 @@
 
 #include "framework/core/Service.h"
 #include "progress/game/GameTypes.h"
+#include "progress/tutorial/TutorialBank.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,7 +47,22 @@ public:
     static constexpr std::string_view k_loopStepsKey = "MetricsLoopActs";
     static constexpr std::size_t k_maxHeldEvents = 512;
 
+    // Sends "Tutorials" when a tutorial starts for the first time and when one is completed.
+    class TutorialListener final : public TutorialBank::Listener {
+    public:
+        explicit TutorialListener(AnalyticsService& io_analytics) : m_analytics(io_analytics) {}
+        void OnTutorialStarted(const Tutorial& in_tutorial) override;
+        void OnTutorialCancelled(const Tutorial&) override {}
+        void OnTutorialPostponed(const Tutorial&) override {}
+        void OnTutorialCompleted(const Tutorial& in_tutorial) override;
+        void OnTutorialAbandoned(const Tutorial&) override {}
+
+    private:
+        AnalyticsService& m_analytics;
+    };
+
     AnalyticsService();
+    ~AnalyticsService() override;
 
     void LogEvent(std::string_view in_eventName, AnalyticsParams in_params = {});
     void StartTimedEvent(std::string_view in_eventName);
@@ -63,12 +80,17 @@ public:
     static int CalculateLoopStepNumber(int in_numRequiredActivities, LoopSteps in_step, int in_activityIndex);
     // Whole minutes as text, "300+" above 300.
     static std::string FormatPlayTime(int in_minutes);
+    // An activity's progress (0 to 1) in quarters, halves to the even quarter: 0.625 → 50.
+    static int ProgressPercent(float in_progress);
 
     int GetHeldEventCount() const { return static_cast<int>(m_held.size()); }
 
 protected:
     void OnCompleteInitialisation() override;
     void OnServicePause() override;
+    void OnUnregister() override;
+    // Times each scene: "<scene>_scene_duration" from its load to the next scene's.
+    void ServiceUpdate() override;
 
 private:
     enum class Kind { EVENT, TIMED_START, TIMED_END };
@@ -89,11 +111,16 @@ private:
     bool IsStepListed(std::string_view in_key) const;
     void StoreLoopSteps();
 
+    std::unique_ptr<TutorialListener> m_tutorialListener;  // in the tutorial bank while registered
     bool m_ready = false;
     bool m_heldOverflowLogged = false;
     std::vector<HeldEvent> m_held;
     std::unordered_map<std::string, std::string> m_splitEventData;  // name -> rendered members
     std::vector<std::string> m_currentLoopSteps;
+    int m_currentSceneIndex = -1;
+    std::string m_currentSceneName;
+    std::string m_sceneEventName;  // reused per scene change
+    std::string m_currentPercent;  // reused per event
     std::string m_callerMembers;  // reused per event
     std::string m_params;         // reused per event
 };

@@ -11,12 +11,26 @@
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/TemplateBuilder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {
 namespace {
 
 World* s_current = nullptr;
+
+// The scene's place in the list "scenes" of "EngineSettings"; -1 when absent.
+int SceneBuildIndex(Resources& io_resources, std::string_view in_scene) {
+    const std::shared_ptr<JsonAsset> settings = io_resources.Load<JsonAsset>("EngineSettings");
+    if (settings == nullptr) return -1;
+    const auto scenes = settings->m_json.find("scenes");
+    if (scenes == settings->m_json.end() || !scenes->is_array()) return -1;
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+        if ((*scenes)[i].is_string() && (*scenes)[i].get_ref<const std::string&>() == in_scene) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 constexpr int k_maximumDestroyRounds = 16;
 
@@ -225,6 +239,7 @@ bool World::LoadSceneNow(std::string_view in_name) {
     RunDestroys();
 
     m_sceneName = std::string(in_name);
+    m_sceneBuildIndex = SceneBuildIndex(*m_resources, in_name);
     m_clock.MarkLevelLoaded();
     std::vector<SceneObject*> placed;
     for (std::size_t i = 0; i < built.size(); ++i) {

@@ -91,6 +91,9 @@ public:
     bool LoadSceneNow(std::string_view in_name);
     bool IsSceneLoadPending() const { return !m_pendingScene.empty(); }
     const std::string& GetActiveSceneName() const { return m_sceneName; }
+    // The loaded scene's place in the packaged list "scenes" of "EngineSettings"; -1 when it
+    // is not listed (or before the first scene).
+    int GetActiveSceneBuildIndex() const { return m_sceneBuildIndex; }
     std::span<const std::unique_ptr<SceneObject>> GetSceneRoots() const { return m_sceneRoots; }
     std::span<const std::unique_ptr<SceneObject>> GetPersistentRoots() const { return m_persistentRoots; }
 
@@ -161,6 +164,7 @@ private:
     std::vector<StageEntry> m_addedStageHandlers;     // added while a stage ran
     int m_stageDepth = 0;
     std::string m_sceneName;
+    int m_sceneBuildIndex = -1;
     std::string m_pendingScene;
     int m_nextStageId = 1;
     bool m_quitRequested = false;

@@ -5,6 +5,7 @@
 #include "engine/io/Preferences.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/NativeMessageQueue.h"
+#include "platform/sdk/StandInAdCard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,9 +71,10 @@ bool StandInSdk::ShowRewarded(std::string_view /*in_location*/) {
 bool StandInSdk::Show(Showing in_kind, std::string_view in_shownMessage) {
     if (m_settings.m_refuseShow || m_showing != Showing::NONE) return false;
     m_showing = in_kind;
-    const float seconds =
-        in_kind == Showing::INTERSTITIAL ? m_settings.m_interstitialSeconds : m_settings.m_rewardedSeconds;
-    m_showEnds = m_world.GetClock().GetRealtimeSinceStartupAsDouble() + seconds;
+    const bool isBreak = in_kind == Showing::INTERSTITIAL;
+    const float seconds = isBreak ? m_settings.m_interstitialSeconds : m_settings.m_rewardedSeconds;
+    m_card = std::make_unique<StandInAdCard>(m_world, isBreak ? StandInAdCard::Kind::BREAK : StandInAdCard::Kind::REWARDED,
+                                             m_world.GetClock().GetRealtimeSinceStartupAsDouble(), seconds);
     m_queue.Post(k_hostObject, in_shownMessage);
     return true;
 }
@@ -105,7 +107,8 @@ void StandInSdk::FlushAnalytics() {
 }
 
 void StandInSdk::Tick(double in_now) {
-    if (m_showing == Showing::NONE || in_now < m_showEnds) return;
+    if (m_showing == Showing::NONE || !m_card->Update(in_now)) return;
+    m_card.reset();
     if (m_showing == Showing::INTERSTITIAL) {
         m_queue.Post(k_hostObject, "OnInterstitialClosed");
     } else {

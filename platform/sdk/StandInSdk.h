@@ -21,6 +21,7 @@ namespace platform {
 
 class AnalyticsLog;
 class NativeMessageQueue;
+class StandInAdCard;
 
 class StandInSdk {
 public:
@@ -43,10 +44,10 @@ public:
 
     bool IsInterstitialReady() const { return m_interstitialsReady; }
     bool IsRewardedReady() const { return m_rewardedReady; }
-    // False (and nothing reported) when refused or not ready; otherwise "OnInterstitialShown"
-    // next frame and "OnInterstitialClosed" once the card's time has passed.
+    // False (and nothing reported) when refused or not ready; otherwise the break card shows,
+    // "OnInterstitialShown" comes next frame and "OnInterstitialClosed" once the card is over.
     bool ShowInterstitial(std::string_view in_location);
-    // The same for a rewarded video, closing with "OnRewardedAdsClosed" {"shouldReward": ...}.
+    // The same with the rewarded card, closing with "OnRewardedAdsClosed" {"shouldReward": ...}.
     bool ShowRewarded(std::string_view in_location);
     bool IsShowing() const { return m_showing != Showing::NONE; }
     float GetBannerHeight() const { return m_settings.m_adsEnabled ? m_settings.m_bannerHeight : 0.0f; }
@@ -61,7 +62,7 @@ public:
     // Blocks until the logged events are in the file (pause, quit).
     void FlushAnalytics();
 
-    // Called at the start of every frame after the queue drained: ends a card whose time is up.
+    // Called at the start of every frame after the queue drained: ends a card that is over.
     void Tick(double in_now);
 
 private:
@@ -78,7 +79,7 @@ private:
     bool m_interstitialsReady = false;
     bool m_rewardedReady = false;
     Showing m_showing = Showing::NONE;
-    double m_showEnds = 0.0;
+    std::unique_ptr<StandInAdCard> m_card;  // while an ad shows
     std::unique_ptr<AnalyticsLog> m_analytics;  // made by the first event
 };
 

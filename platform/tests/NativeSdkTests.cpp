@@ -1,4 +1,6 @@
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/PlatformInstall.h"
 #include "platform/sdk/NativeMessageQueue.h"
@@ -95,6 +97,58 @@ TEST_F(SettingsFixture, HostStartReportsAFrameApartAndCountsSessions) {
     EXPECT_EQ(platform::StandInSdk::Of(m_world.GetWorld()).GetSessionNumber(), 0);
     platform::StandInSdk::Of(m_world.GetWorld()).HostStart("{}");
     EXPECT_EQ(platform::StandInSdk::Of(m_world.GetWorld()).GetSessionNumber(), 2);
+}
+
+// The stand-in's cards: a tap closes a break card only once it has been up a second; a rewarded
+// card ignores taps, runs its time and then reports its reward. The ring fills with the time.
+TEST_F(SettingsFixture, AdCardsCloseByTimeOrByALateTapOnABreak) {
+    for (const char* card : {"Vantix/AdCards/BreakCard.json", "Vantix/AdCards/RewardedCard.json"}) {
+        m_world.WriteData(card, R"({"name": "Card", "rect": true, "children": [
+            {"name": "Ring", "rect": true, "components": [{"type": "Image"}]}, {"name": "Close", "active": false}]})");
+    }
+    m_world.WriteData("Vantix/StandInSdkSettings.json", R"({"interstitialSeconds": 3, "rewardedSeconds": 3, "grantReward": false})");
+    engine::Input input(m_world.GetWorld());  // before the platform: the card reads this frame's pointer
+    platform::InstallPlatform(m_world.GetWorld());
+    std::vector<std::string> got;
+    m_world->GetContext().Get<NativeMessageQueue>().SetReceiver(
+        platform::StandInSdk::k_hostObject,
+        [&](std::string_view in_method, std::string_view in_argument) { got.push_back(std::string(in_method) + std::string(in_argument)); });
+    platform::StandInSdk& sdk = platform::StandInSdk::Of(m_world.GetWorld());
+    sdk.HostStart("{}");
+    m_world.Step(8);
+    got.clear();
+    const auto tap = [&] {
+        input.PressPointer({10, 10});
+        m_world.Step();
+        input.ReleasePointer({10, 10});
+        m_world.Step();
+    };
+
+    ASSERT_TRUE(sdk.ShowInterstitial("sceneTransitions"));
+    EXPECT_FALSE(sdk.ShowRewarded("vantix"));  // one ad at a time
+    m_world.Step(10);  // 0.2 s
+    tap();
+    EXPECT_TRUE(sdk.IsShowing());
+    ASSERT_NE(m_world->FindObject("Card"), nullptr);
+    EXPECT_EQ(m_world->FindObject("Close"), nullptr);  // not closable yet
+    m_world.Step(50);  // past one second: the close mark is up
+    EXPECT_NE(m_world->FindObject("Close"), nullptr);
+    tap();
+    EXPECT_FALSE(sdk.IsShowing());
+    m_world.Step();
+    EXPECT_EQ(m_world->FindObject("Card"), nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"OnInterstitialShown", "OnInterstitialClosed"}));
+
+    got.clear();
+    ASSERT_TRUE(sdk.ShowRewarded("vantix"));
+    m_world.Step(75);  // 1.5 s, tapped along the way
+    tap();
+    EXPECT_TRUE(sdk.IsShowing());
+    EXPECT_NEAR(m_world->FindObject("Ring")->GetComponent<engine::Image>()->GetFillAmount(), 0.52f, 0.02f);
+    m_world.Step(80);
+    EXPECT_FALSE(sdk.IsShowing());
+    m_world.Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"OnRewardedAdsShown", R"(OnRewardedAdsClosed{"shouldReward":false})"}));
 }
 
 } // namespace

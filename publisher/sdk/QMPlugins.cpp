@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "platform/DeviceMedia.h"
 #include "platform/sdk/NativeMessageQueue.h"
 #include "platform/sdk/StandInSdk.h"
 #include "publisher/sdk/VantixJson.h"
@@ -70,6 +71,25 @@ bool QMPlugins::ShowBanner() { return Native().ShowBanner(); }
 void QMPlugins::HideBanner() { Native().HideBanner(); }
 
 float QMPlugins::GetBannerHeight() const { return Native().GetBannerHeight(); }
+
+void QMPlugins::AddBreadCrumb(std::string_view in_crumb) {
+    if (m_breadCrumbs.size() >= k_maxBreadCrumbs) m_breadCrumbs.pop_front();
+    m_breadCrumbs.emplace_back(in_crumb);
+}
+
+bool QMPlugins::ShareImage(const std::filesystem::path& in_path) {
+    engine::Log::Info("QMPShare::ShareImage", "QMPShare::ShareImage:pathToImage={}", in_path.string());
+    return !platform::DeviceMedia::Share(m_world, in_path).empty();
+}
+
+bool QMPlugins::ShareVideo(const std::filesystem::path& in_path) {
+    engine::Log::Info("QMPShare::ShareVideo", "QMPShare::ShareVideo:pathToVideo={}", in_path.string());
+    return !platform::DeviceMedia::Share(m_world, in_path).empty();
+}
+
+void QMPlugins::ShareLink(std::string_view in_link) {
+    engine::Log::Info("QMPShare::ShareLink", "link '{}' not shared: no link leaves the game without a parental gate", in_link);
+}
 
 void QMPlugins::Receive(std::string_view in_method, std::string_view in_argument) {
     const auto loaded = [&] { return VantixJson::GetBool(VantixJson::Parse(in_argument, "QMPlugins::Receive"), "loaded", false); };

@@ -8,6 +8,8 @@
 
 #include "engine/core/Signal.h"
 
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,17 @@ public:
     void HideBanner();
     float GetBannerHeight() const;
 
+    // Crash-report breadcrumbs: the latest k_maxBreadCrumbs, oldest first.
+    static constexpr std::size_t k_maxBreadCrumbs = 64;
+    void AddBreadCrumb(std::string_view in_crumb);
+    void ClearAllBreadCrumbs() { m_breadCrumbs.clear(); }
+    const std::deque<std::string>& GetBreadCrumbs() const { return m_breadCrumbs; }
+
+    // The share sheet: a file goes to the outbox; no link leaves the game (logged only).
+    bool ShareImage(const std::filesystem::path& in_path);
+    bool ShareVideo(const std::filesystem::path& in_path);
+    void ShareLink(std::string_view in_link);
+
     engine::Signal<bool> m_interstitialReadyEvent;
     engine::Signal<bool> m_rewardedReadyEvent;
     engine::Signal<bool> m_promotionReadyEvent;
@@ -68,6 +81,7 @@ private:
 
     engine::World& m_world;
     bool m_setup = false;
+    std::deque<std::string> m_breadCrumbs;
     ContinueAction m_interstitialContinue;
     ResultAction m_rewardedResult;
 };

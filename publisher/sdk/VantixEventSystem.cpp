@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "platform/sdk/NativeMessageQueue.h"
 #include "publisher/sdk/VantixAppLifeCycleMgrStub.h"
 #include "publisher/sdk/VantixJson.h"
@@ -151,6 +153,11 @@ void VantixEventSystem::OnResumeEvent(AppLifeCycleResumeState in_state) {
 }
 
 void VantixEventSystem::Tick() {
+    if (m_touchesBlocked) {
+        const auto roots = m_world.GetSceneRoots();
+        // A scene loaded under the block: its canvases are new and must be covered too.
+        if (m_blockedSceneMarker.Get() != (roots.empty() ? nullptr : roots.front().get())) BlockCanvases();
+    }
     if (m_deferredResume == AppLifeCycleResumeState::ALCRS_NONE) return;
     const AppLifeCycleResumeState state = std::exchange(m_deferredResume, AppLifeCycleResumeState::ALCRS_NONE);
     onResumeEvent.Invoke(state);
@@ -174,6 +181,42 @@ void VantixEventSystem::PauseGameMusicEventNotification(long /*in_attributes*/, 
 void VantixEventSystem::BlockTouches(bool in_blocked) {
     onBlockTouches.Invoke(in_blocked);
     m_touchesBlocked = in_blocked;
+    if (in_blocked) {
+        BlockCanvases();
+    } else {
+        RestoreCanvases();
+    }
+}
+
+void VantixEventSystem::BlockCanvases() {
+    const auto roots = m_world.GetSceneRoots();
+    m_blockedSceneMarker = roots.empty() ? nullptr : roots.front().get();
+    for (engine::Canvas* canvas : m_world.FindComponents<engine::Canvas>(true)) {
+        engine::SceneObject& object = canvas->GetObject();
+        engine::CanvasGroup* group = object.GetComponent<engine::CanvasGroup>();
+        const bool added = group == nullptr;
+        if (added) group = object.AddComponent<engine::CanvasGroup>();
+        const bool known = std::any_of(m_blockedGroups.begin(), m_blockedGroups.end(),
+                                       [group](const BlockedGroup& in_entry) { return in_entry.m_group.Get() == group; });
+        if (!known) m_blockedGroups.push_back({group, added, group->m_interactable, group->m_blocksRaycasts});
+        group->m_interactable = false;
+        group->m_blocksRaycasts = false;
+    }
+}
+
+void VantixEventSystem::RestoreCanvases() {
+    for (const BlockedGroup& entry : m_blockedGroups) {
+        engine::CanvasGroup* group = entry.m_group.Get();
+        if (group == nullptr) continue;
+        if (entry.m_added) {
+            m_world.Destroy(*group);
+        } else {
+            group->m_interactable = entry.m_interactable;
+            group->m_blocksRaycasts = entry.m_blocksRaycasts;
+        }
+    }
+    m_blockedGroups.clear();
+    m_blockedSceneMarker = nullptr;
 }
 
 } // namespace game

@@ -8,14 +8,20 @@
 
 #include "engine/core/Signal.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
+class AudioClip;
+class CanvasGroup;
+class SceneObject;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
@@ -47,7 +53,8 @@ public:
     // Records a music pause request of in_caller and raises pauseGameMusicEvent with whether any
     // caller still asks; nothing while an SDK location view is on screen.
     void PauseGameMusicEventNotification(long in_attributes, bool in_pause, std::string_view in_caller);
-    // Called at the start of every frame: raises the deferred resume.
+    // Called at the start of every frame: raises the deferred resume; while touches are blocked,
+    // blocks the canvases of a scene that loaded since.
     void Tick();
 
     engine::Signal<> onVantixReady;
@@ -74,19 +81,34 @@ public:
     engine::Signal<> onSplashRemoved;
     engine::Signal<bool> pauseGameMusicEvent;
     engine::Signal<bool> onBlockTouches;
+    // A sound the SDK hands to the game to play.
+    engine::Signal<const std::shared_ptr<engine::AudioClip>&> onPlaySoundEvent;
     engine::Signal<> onStartAnimationEndedEvent;
     engine::Signal<ConsentFormType> OnRemoteConsentModeReadyEvent;
 
+    // While an interstitial or the SDK's splash covers the game, every canvas of the game is
+    // neither interactable nor blocking rays (through its canvas group, added when it has none).
     bool AreTouchesBlocked() const { return m_touchesBlocked; }
 
 private:
     void Location(std::string_view in_argument, engine::Signal<const std::string&, long>& io_event);
     void TryRewardedHandshake();
     void BlockTouches(bool in_blocked);
+    void BlockCanvases();
+    void RestoreCanvases();
+
+    struct BlockedGroup {
+        engine::Ref<engine::CanvasGroup> m_group;
+        bool m_added;  // made for the block: removed when it ends
+        bool m_interactable;
+        bool m_blocksRaycasts;
+    };
 
     engine::World& m_world;
     std::vector<std::pair<std::string, bool>> m_musicPause;
     bool m_touchesBlocked = false;
+    std::vector<BlockedGroup> m_blockedGroups;
+    engine::Ref<engine::SceneObject> m_blockedSceneMarker;  // the scene's first root when blocked
     bool m_rwClosed = false;
     bool m_rwGotResult = false;
     bool m_rewardedResult = false;

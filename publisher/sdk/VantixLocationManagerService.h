@@ -30,6 +30,8 @@ public:
     long LocationStatus(std::string_view in_location) const;
     bool IsLocationReady(std::string_view in_location) const { return LocationStatus(in_location) != 0; }
     bool IsViewVisible() const { return m_shown; }
+    // The player reached the location; the SDK keeps no count of it here.
+    void ReportLocation(std::string_view /*in_location*/) {}
     // Every listed location followed by ",", then "sessionStart,moreApps".
     std::string GetLocations() const;
     const std::vector<std::string>& GetInterstitialLocations() const { return m_interstitialLocations; }

@@ -8,9 +8,12 @@
 #include "publisher/sdk/VantixAnalyticsService.h"
 #include "publisher/sdk/VantixAppLifeCycleMgrStub.h"
 #include "publisher/sdk/VantixBannersService.h"
+#include "publisher/sdk/VantixConsent.h"
+#include "publisher/sdk/VantixCrashToolService.h"
 #include "publisher/sdk/VantixEventSystem.h"
 #include "publisher/sdk/VantixLocationManagerService.h"
 #include "publisher/sdk/VantixRewardedAds.h"
+#include "publisher/sdk/VantixShareService.h"
 #include "publisher/sdk/VantixUtils.h"
 
 #include <nlohmann/json.hpp>
@@ -39,6 +42,9 @@ VantixLocationManagerService* VantixMgr::GetLocationManagerService() { return Ge
 VantixBannersService* VantixMgr::GetBannersService() { return GetService(m_bannersService); }
 VantixRewardedAds* VantixMgr::GetRewardedAdsService() { return GetService(m_rewardedAdsService); }
 VantixAnalyticsService* VantixMgr::GetAnalyticsService() { return GetService(m_analyticsService); }
+VantixConsent* VantixMgr::GetConsentService() { return GetService(m_consentService); }
+VantixCrashToolService* VantixMgr::GetCrashMonitoringToolService() { return GetService(m_crashToolService); }
+VantixShareService* VantixMgr::GetShare() { return GetService(m_shareService); }
 
 VantixAppLifeCycleMgrStub& VantixMgr::GetAppLifecycleManager() {
     if (!m_appLifeCycleMgr) m_appLifeCycleMgr = std::make_unique<VantixAppLifeCycleMgrStub>(m_world);
@@ -88,5 +94,7 @@ void VantixMgr::StartNative() {
     VantixAppLifeCycleMgrStub& lifeCycle = GetAppLifecycleManager();
     VantixEventSystem::Instance(m_world).OnResumeEvent(lifeCycle.OnResume());
 }
+
+std::string VantixMgr::BundleIdentifier(engine::World& io_world) { return VantixUtils::BundleIdentifier(io_world); }
 
 } // namespace game

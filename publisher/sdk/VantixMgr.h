@@ -19,6 +19,9 @@ namespace game {
 class VantixAnalyticsService;
 class VantixAppLifeCycleMgrStub;
 class VantixBannersService;
+class VantixConsent;
+class VantixCrashToolService;
+class VantixShareService;
 class VantixLocationManagerService;
 class VantixRewardedAds;
 
@@ -36,6 +39,9 @@ public:
     VantixBannersService* GetBannersService();
     VantixRewardedAds* GetRewardedAdsService();
     VantixAnalyticsService* GetAnalyticsService();
+    VantixConsent* GetConsentService();
+    VantixCrashToolService* GetCrashMonitoringToolService();
+    VantixShareService* GetShare();
     VantixAppLifeCycleMgrStub& GetAppLifecycleManager();
     // The location manager when one was made, without making it or logging.
     const VantixLocationManagerService* FindLocationManagerService() const { return m_locationsMgrService.get(); }
@@ -43,6 +49,8 @@ public:
     // True when the SDK consumed the back key; the stand-in SDK never does.
     bool OnBackPressed() { return false; }
     std::string_view GetStore() const { return "Android"; }
+    // The application's package identifier (the packaged build data).
+    static std::string BundleIdentifier(engine::World& io_world);
 
     engine::Signal<> ConsentProcessDoneEvent;
     engine::Signal<> OpenAdsFinishedEvent;
@@ -58,6 +66,9 @@ private:
     std::unique_ptr<VantixBannersService> m_bannersService;
     std::unique_ptr<VantixRewardedAds> m_rewardedAdsService;
     std::unique_ptr<VantixAnalyticsService> m_analyticsService;
+    std::unique_ptr<VantixConsent> m_consentService;
+    std::unique_ptr<VantixCrashToolService> m_crashToolService;
+    std::unique_ptr<VantixShareService> m_shareService;
     std::unique_ptr<VantixAppLifeCycleMgrStub> m_appLifeCycleMgr;
 };
 

@@ -14,6 +14,13 @@ namespace game::VantixUtils {
 
 constexpr std::string_view k_configFile = "vantix_google.json";
 
+constexpr std::string_view k_buildDataPath = "VantixSerializedData";
+constexpr std::string_view k_defaultBundleIdentifier = "com.makeover.salon";
+
+// The application's package identifier from the packaged build data "VantixSerializedData";
+// the built-in one (and a log line) when the record or its field is missing.
+std::string BundleIdentifier(engine::World& io_world);
+
 // The packaged file's text, or nothing (and a log line) when it is missing or unreadable.
 std::optional<std::string> ReadStreamingAssetsFile(engine::World& io_world, std::string_view in_relativePath);
 

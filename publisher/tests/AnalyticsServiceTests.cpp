@@ -67,6 +67,29 @@ TEST(AnalyticsRulesTest, PlayTimeAndLoopStepNumbers) {
         EXPECT_EQ(AnalyticsService::CalculateLoopStepNumber(3, c.m_step, c.m_index), c.m_number)
             << static_cast<int>(c.m_step) << " " << c.m_index;
     }
+    struct Percent { float m_progress; int m_percent; };
+    const Percent k_percents[] = {{0.0f, 0}, {0.125f, 0}, {0.375f, 50}, {0.625f, 50}, {0.7f, 75}, {0.875f, 100}, {1.0f, 100}};
+    for (const Percent& c : k_percents) EXPECT_EQ(AnalyticsService::ProgressPercent(c.m_progress), c.m_percent) << c.m_progress;
+}
+
+// Each listed scene is timed from its load to the next one's; an unlisted scene counts as one
+// (build index -1) and ends the timing of the listed scene before it.
+TEST_F(AnalyticsFixture, ScenesAreTimedByTheirPlaceInTheSceneList) {
+    m_world.WriteData("EngineSettings.json", R"({"scenes": ["Boot", "Salon"]})");
+    for (const char* scene : {"Boot", "Salon", "Loose"}) m_world.WriteData(std::string("Scenes/") + scene + ".json", R"({"objects": []})");
+    Start(true);
+    for (const char* scene : {"Boot", "Salon", "Loose"}) {
+        ASSERT_TRUE(m_world->LoadSceneNow(scene));
+        m_world.Step(2);
+    }
+    EXPECT_EQ(m_world->GetActiveSceneBuildIndex(), -1);
+    std::vector<std::string> timed;
+    for (const nlohmann::json& event : Events()) {
+        if (event["kind"] != "event") timed.push_back(event["kind"].get<std::string>() + " " + event["name"].get<std::string>());
+    }
+    EXPECT_EQ(timed, (std::vector<std::string>{"timedStart Boot_scene_duration", "timedEnd Boot_scene_duration",
+                                               "timedStart Salon_scene_duration", "timedEnd Salon_scene_duration",
+                                               "timedStart Loose_scene_duration"}));
 }
 
 TEST_F(AnalyticsFixture, EventsBeforeReadyAreHeldInOrderThenSentWithEscapedValues) {

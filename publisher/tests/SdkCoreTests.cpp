@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/testing/TestWorld.h"
 #include "platform/PlatformInstall.h"
 #include "platform/sdk/NativeMessageQueue.h"
@@ -178,6 +180,36 @@ TEST_F(SdkFixture, SessionStartIsBlockedInTheSessionItWasShown) {
     Manager().Setup("en", "");  // the first start: plug-in session 1
     EXPECT_EQ(Manager().GetLocationManagerService()->Show("sessionStart"), 0);
     EXPECT_TRUE(m_log.Contains("Show called for sessionStart but session hasnt pass. Blocking show."));
+}
+
+// While an ad covers the game no canvas takes presses, also in a scene loaded under the ad;
+// at the close every canvas is as it was (a group made for the block goes again).
+TEST_F(SdkFixture, TouchesStayBlockedOverASceneLoadAndComeBackAsTheyWere) {
+    const char* k_scene = R"({"objects": [{"name": "Ui", "rect": true, "components": [{"type": "Canvas"}]}]})";
+    m_world.WriteData("Scenes/One.json", k_scene);
+    m_world.WriteData("Scenes/Two.json", k_scene);
+    ASSERT_TRUE(m_world->LoadSceneNow("One"));
+    Manager().Setup("en", "");
+    engine::SceneObject& own = m_world->CreateObject("Own", nullptr, true);
+    own.AddComponent<engine::Canvas>();
+    own.AddComponent<engine::CanvasGroup>()->m_interactable = false;  // was off before the ad
+    m_world->MakePersistent(own);
+    const auto groups = [&] { return m_world->FindComponents<engine::CanvasGroup>(true); };
+
+    Events().Call("OnShown", R"({"location": "inScene", "attributes": 2})");
+    ASSERT_EQ(groups().size(), 2u);
+    for (engine::CanvasGroup* group : groups()) EXPECT_FALSE(group->m_blocksRaycasts);
+    m_world->LoadScene("Two");
+    m_world.Step(2);
+    ASSERT_EQ(groups().size(), 2u);  // with the new scene's canvas
+    for (engine::CanvasGroup* group : groups()) EXPECT_FALSE(group->m_blocksRaycasts);
+
+    Events().Call("OnClosed", R"({"location": "inScene", "attributes": 2})");
+    m_world.Step();
+    ASSERT_EQ(groups().size(), 1u);
+    EXPECT_FALSE(groups()[0]->m_interactable);
+    EXPECT_TRUE(groups()[0]->m_blocksRaycasts);
+    EXPECT_FALSE(Events().AreTouchesBlocked());
 }
 
 } // namespace

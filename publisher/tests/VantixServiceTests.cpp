@@ -1,6 +1,10 @@
 #include "publisher/VantixService.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
@@ -93,6 +97,53 @@ TEST_F(VantixServiceFixture, RewardedVideoOnlyWhenReady) {
     m_world.Step(20);
     EXPECT_TRUE(service.IsAdReady());
     EXPECT_TRUE(service.ShowRewardedAd());
+}
+
+// A banner 100 px high on a 2000 px screen: the three cameras keep the top 0.95 after 0.2 s,
+// and get the whole screen back once it is hidden.
+TEST_F(VantixServiceFixture, TheBannerShrinksTheCamerasToLeaveItsRoom) {
+    engine::Screen::SetSize(1000, 2000);
+    VantixService& service = Start(R"({"bannerHeight": 100})");
+    engine::SceneObject& cameras = m_world->CreateObject("Cameras");
+    std::vector<engine::Camera*> adjusted;
+    for (const char* name : {"BackgroundUICamera", "CharacterCamera", "ForegroundUICamera"}) {
+        adjusted.push_back(m_world->CreateObject(name, &cameras).AddComponent<engine::Camera>());
+    }
+    engine::Camera* other = m_world->CreateObject("OtherCamera", &cameras).AddComponent<engine::Camera>();
+    m_world.Step(20);
+    service.ShowBannerAds();
+    m_world.Step(3);  // 0.09 s: on the way
+    EXPECT_GT(adjusted[0]->m_rect.w, 0.95f);
+    EXPECT_LT(adjusted[0]->m_rect.w, 1.0f);
+    m_world.Step(10);
+    for (engine::Camera* camera : adjusted) {
+        EXPECT_FLOAT_EQ(camera->m_rect.w, 0.95f);
+        EXPECT_FLOAT_EQ(camera->m_rect.y, 0.05f);
+    }
+    EXPECT_EQ(other->m_rect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    service.HideBannerAds();
+    EXPECT_FLOAT_EQ(adjusted[0]->m_rect.w, 1.0f);
+    m_world.Step(12);
+    for (engine::Camera* camera : adjusted) EXPECT_EQ(camera->m_rect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    // An interstitial closing without a banner on screen makes no room for one.
+    VantixEventSystem::Instance(m_world.GetWorld()).Call("OnClosed", R"({"location": "inScene", "attributes": 2})");
+    m_world.Step(12);
+    for (engine::Camera* camera : adjusted) EXPECT_EQ(camera->m_rect, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    engine::Screen::SetSize(1280, 720);
+}
+
+// The first sound the SDK hands over finds the scene's audio source and is played, not dropped.
+TEST_F(VantixServiceFixture, TheFirstSdkSoundIsPlayed) {
+    Start();
+    const std::vector<float> samples(44100, 0.1f);
+    const std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::FromSamples(samples, 1, 44100, "chime");
+    VantixEventSystem& events = VantixEventSystem::Instance(m_world.GetWorld());
+    events.onPlaySoundEvent.Invoke(clip);
+    EXPECT_TRUE(m_log.Contains("no audio source in the scene"));
+    engine::AudioSource* source = m_world->CreateObject("Speaker").AddComponent<engine::AudioSource>();
+    events.onPlaySoundEvent.Invoke(clip);
+    EXPECT_EQ(source->GetClip(), clip);
+    EXPECT_TRUE(source->IsPlaying());
 }
 
 } // namespace
