@@ -2,6 +2,14 @@
 
 #include "engine/serial/ComponentRegistry.h"
 #include "lobby/ShriekGlobalDirector.h"
+#include "lobby/menu/LobbyActions.h"
+#include "lobby/menu/LobbyDirector.h"
+#include "lobby/menu/LobbyHub.h"
+#include "lobby/menu/LobbyPanels.h"
+#include "lobby/menu/LobbySceneController.h"
+#include "lobby/menu/LobbyStates.h"
+#include "lobby/menu/MenuCameraControl.h"
+#include "lobby/menu/UILobbyAge.h"
 #include "lobby/splash/MainDirector.h"
 
 namespace game {
@@ -9,6 +17,20 @@ namespace game {
 void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<ShriekGlobalDirector>("ShriekGlobalDirector");
     io_registry.Register<MainDirector>("MainDirector");
+    io_registry.Register<LobbyDirector>("LobbyDirector");
+    io_registry.Register<MenuCameraControl>("MenuCameraControl");
+    io_registry.Register<DoorControl>("DoorControl");
+    io_registry.Register<LobbySceneController>("LobbySceneController");
+    io_registry.Register<UILobbyStart>("UILobbyStart");
+    io_registry.Register<UILobbyAge>("UILobbyAge");
+    io_registry.Register<UILobbyMain>("UILobbyMain");
+    io_registry.Register<UILobbyCustomer>("UILobbyCustomer");
+    io_registry.Register<UIUnlockEventInstruction>("UIUnlockEventInstruction");
+    io_registry.Register<UILobbyInformation>("UILobbyInformation");
+    io_registry.Register<UILobbyCredits>("UILobbyCredits");
+    io_registry.Register<UILobbyPersistent>("UILobbyPersistent");
+    io_registry.Register<FALobbyStartActivity>("FALobbyStartActivity");
+    io_registry.Register<FALobbyShowUnlockInstruction>("FALobbyShowUnlockInstruction");
 }
 
 } // namespace game
