@@ -2,6 +2,7 @@
 
 #include "engine/serial/ComponentRegistry.h"
 #include "lobby/ShriekGlobalDirector.h"
+#include "lobby/actions/ShellActions.h"
 #include "lobby/menu/LobbyActions.h"
 #include "lobby/menu/LobbyDirector.h"
 #include "lobby/menu/LobbyHub.h"
@@ -31,6 +32,9 @@ void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UILobbyPersistent>("UILobbyPersistent");
     io_registry.Register<FALobbyStartActivity>("FALobbyStartActivity");
     io_registry.Register<FALobbyShowUnlockInstruction>("FALobbyShowUnlockInstruction");
+    io_registry.Register<FAAudioMuteToggle>("FAAudioMuteToggle");
+    io_registry.Register<FAPlaySound2D>("FAPlaySound2D");
+    io_registry.Register<PrimitiveChangeToLobby>("PrimitiveChangeToLobby");
 }
 
 } // namespace game
