@@ -18,7 +18,8 @@ void UILobbyAge::DescribeFields(engine::FieldList<UILobbyAge>& out_fields) {
     out_fields.Add("m_UIContainer", &UILobbyAge::m_UIContainer)
         .Add("m_activeAfterInitialization", &UILobbyAge::m_activeAfterInitialization)
         .Add("m_numberPrefab", &UILobbyAge::m_numberPrefab)
-        .Add("m_confirmButton", &UILobbyAge::m_confirmButton);
+        .Add("m_confirmButton", &UILobbyAge::m_confirmButton)
+        .Add("m_viewport", &UILobbyAge::m_viewport);
 }
 
 void UILobbyAge::StartInitializationState() {
@@ -36,16 +37,14 @@ void UILobbyAge::BuildLabels() {
         ApplyLabels();
         return;
     }
-    engine::SceneObject* container = m_UIContainer.Get();
-    engine::Transform* viewport = container != nullptr ? container->GetTransform().Find("Viewport") : nullptr;
+    engine::SceneObject* viewport = m_viewport.Get();
     if (viewport == nullptr) {
-        engine::Log::Error("UILobbyAge::BuildLabels", "no 'Viewport' under the container; the age gate shows no numbers");
+        engine::Log::Error("UILobbyAge::BuildLabels", "no viewport set; the age gate shows no numbers");
         return;
     }
-    m_viewport = &viewport->GetObject();
     engine::World& world = GetObject().GetWorld();
     for (int n = 0; n < AgeCarousel::k_labelCount; ++n) {
-        engine::SceneObject* label = world.Instantiate(m_numberPrefab, &viewport->GetObject());
+        engine::SceneObject* label = world.Instantiate(m_numberPrefab, viewport);
         engine::Text* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
         if (text == nullptr) {
             engine::Log::Error("UILobbyAge::BuildLabels", "template '{}' makes no text label; the age gate shows no numbers",

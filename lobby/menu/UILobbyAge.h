@@ -1,6 +1,5 @@
 #pragma once
-// The age gate's view: 100 number labels made from a template under the container's child
-// "Viewport", moved by an AgeCarousel, the centre one drawn white, and the confirm button,
+// The age gate's view: 100 number labels made from a template under its viewport, moved by an AgeCarousel, the centre one drawn white, and the confirm button,
 // interactable only while the carousel rests on an age. Pointer positions are screen pixels,
 // turned into world x through the camera of "ForegroundUICamera" when the scene has one (else
 // the overlay canvas's own pixel space). Lives in the lobby scene; main thread only.
@@ -33,6 +32,7 @@ public:
 
     std::string m_numberPrefab = "Prefabs/UI/AgeNumber";       // serialised: template of one label
     engine::Ref<UIInteractionController> m_confirmButton;      // serialised
+    engine::Ref<engine::SceneObject> m_viewport;               // serialised: the labels' parent and touch area
 
     static void DescribeFields(engine::FieldList<UILobbyAge>& out_fields);
 
@@ -61,7 +61,6 @@ private:
 
     AgeCarousel m_carousel;
     std::array<engine::Ref<engine::Text>, AgeCarousel::k_labelCount> m_numbers;
-    engine::Ref<engine::SceneObject> m_viewport;
     engine::Ref<engine::Camera> m_uiCamera;
     glm::vec4 m_defaultColour{1.0f};
     int m_whiteLabel = -1;
