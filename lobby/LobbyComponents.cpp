@@ -11,6 +11,7 @@
 #include "lobby/menu/LobbyStates.h"
 #include "lobby/menu/MenuCameraControl.h"
 #include "lobby/menu/UILobbyAge.h"
+#include "lobby/select/CharacterSelect.h"
 #include "lobby/splash/MainDirector.h"
 
 namespace game {
@@ -35,6 +36,8 @@ void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAAudioMuteToggle>("FAAudioMuteToggle");
     io_registry.Register<FAPlaySound2D>("FAPlaySound2D");
     io_registry.Register<PrimitiveChangeToLobby>("PrimitiveChangeToLobby");
+    io_registry.Register<CharacterSelectDirector>("CharacterSelectDirector");
+    io_registry.Register<UICharacterSelect>("UICharacterSelect");
 }
 
 } // namespace game

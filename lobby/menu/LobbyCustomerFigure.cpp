@@ -25,12 +25,16 @@ LobbyCustomerFigure LobbyCustomerFigure::Create(Characters in_character, engine:
     }
     object->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     figure.m_object = object;
-    engine::SkeletonAnimation* skeleton = figure.Skeleton();
-    if (skeleton == nullptr || skeleton->GetSkeleton() == nullptr) return figure;
+    if (engine::SkeletonAnimation* skeleton = figure.Skeleton()) ApplyCharacterSkin(*skeleton, in_character);
+    return figure;
+}
+
+void ApplyCharacterSkin(engine::SkeletonAnimation& io_skeleton, Characters in_character) {
+    engine::Skeleton* rig = io_skeleton.GetSkeleton();
+    if (rig == nullptr) return;
     std::string skin = CharacterUtils::CharacterToName(in_character);
     std::transform(skin.begin(), skin.end(), skin.begin(), [](unsigned char in_c) { return static_cast<char>(std::tolower(in_c)); });
-    if (skeleton->GetSkeleton()->GetData().FindSkin(skin) != nullptr) skeleton->GetSkeleton()->SetSkin(skin);
-    return figure;
+    if (rig->GetData().FindSkin(skin) != nullptr) rig->SetSkin(skin);
 }
 
 engine::SkeletonAnimation* LobbyCustomerFigure::Skeleton() const {

@@ -17,6 +17,9 @@ class Transform;
 
 namespace game {
 
+// Gives the rig in_character's own skin when it has one (else it keeps the default look).
+void ApplyCharacterSkin(engine::SkeletonAnimation& io_skeleton, Characters in_character);
+
 class LobbyCustomerFigure {
 public:
     static constexpr const char* k_templatePath = "CharacterMasterRig/Character";
