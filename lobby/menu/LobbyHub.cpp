@@ -2,6 +2,7 @@
 
 #include "character/model/CharacterUtils.h"
 #include "engine/core/Log.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/Fields.h"
@@ -62,6 +63,9 @@ FlowActionResult PushStatic(FlowState& in_state, FlowStateType in_type, FlowActi
     flow->PushState(state);
     return in_answer;
 }
+
+// Developer shortcuts show only in runs started with --debug.
+bool IsDebugRun() { return engine::DebugOverlay::Current() != nullptr; }
 
 } // namespace
 
@@ -154,6 +158,10 @@ void UILobbyCustomer::StartInitializationState() {
     m_activityList.clear();
     if (engine::SceneObject* container = m_UIContainer.Get()) {
         for (UIAppearStaggeredList* list : container->GetComponentsInChildren<UIAppearStaggeredList>(true)) m_activityList.emplace_back(list);
+    }
+    // "skip" is a developer's shortcut: only in runs started with --debug.
+    if (engine::SceneObject* container = m_UIContainer.Get()) {
+        if (engine::Transform* skip = container->GetTransform().Find("SkipButton")) skip->GetObject().SetActive(IsDebugRun());
     }
     if (engine::SceneObject* bubble = m_requestBubble.Get()) {
         if (engine::Transform* button = bubble->GetTransform().Find("Activity_Button")) {
@@ -307,7 +315,7 @@ void FSLobbyCustomer::StartActiveState() {
 
 FlowActionResult FSLobbyCustomer::HandleGenericMessage(const std::string& in_message) {
     Game* game = CurrentGame();
-    if (in_message == "skip") {
+    if (in_message == "skip" && IsDebugRun()) {
         GameService* service = GlobalDirector::Service<GameService>();
         FlowService* flow = GetFlowService();
         if (game == nullptr || service == nullptr || flow == nullptr || !flow->IsReadyForStateChange()) {

@@ -39,8 +39,8 @@ def world():
                  sprite_object("Leaf", "UIAtlas/Lobby:door", [0.54, 0, 0], 1.0, -10)]}]},
         ]},
         # Her feet stand in the doorway while she waits, on the floor in front once presented.
-        {"name": "CustomerAnchor", "position": [0.51, -2.75, 0], "children": [
-            {"name": "CustomerNode", "position": [0, 2.27, 0], "scale": [0.14, 0.14, 1]}]},
+        {"name": "CustomerAnchor", "position": [0.51, -2.43, 0], "children": [
+            {"name": "CustomerNode", "position": [0, 1.95, 0], "scale": [0.14, 0.14, 1]}]},
     ]
 
 
@@ -88,24 +88,26 @@ def hub():
     x0 = -330
     for i, (msg, _, icon) in enumerate(ACTIVITIES):
         name = f"Activity_{msg}"
-        buttons.append(rect(name + "Slot", (x0 + i * 132, 90), (120, 120), (0.5, 0), components=[
+        buttons.append(rect(name + "Slot", (x0 + i * 124, 66), (104, 104), (0.5, 0), components=[
             {"type": "UIAppear", "AppearWithScaling": True, "AnimationTime": 0.2}], children=[
-            button(name, (0, 0), (120, 120), (0.5, 0.5), "UIAtlas/Icons:" + icon, actions=[message(msg)],
-                   children=[rect("ButtonStatus", (42, 42), (54, 54), components=[
+            button(name, (0, 0), (104, 104), (0.5, 0.5), "UIAtlas/Icons:" + icon, actions=[message(msg), {"type": "UIButtonStatus"}],
+                   children=[rect("ButtonStatus", (38, 38), (48, 48), components=[
                        image(), {"type": "UISpriteSetter", "m_atlas": "Icons", "m_key": "Icon_Lock"}])]),
         ]))
         statuses.append(f"UILobbyCustomer/UI/Activities/{name}Slot/{name}")
-    buttons.append(rect("EventSlot", (x0 + 5 * 132 + 20, 90), (140, 140), (0.5, 0), components=[
+    buttons.append(rect("EventSlot", (x0 + 5 * 124 + 16, 70), (120, 120), (0.5, 0), components=[
         {"type": "UIAppear", "AppearWithScaling": True, "AnimationTime": 0.2}], children=[
-        {"name": "EventButton", "rect": True, "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [140, 140],
+        {"name": "EventButton", "rect": True, "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [120, 120],
          "components": [image(L + "round_button", raycast=True), {"type": "Button", "m_pressedColor": [0.8, 0.8, 0.8, 1.0]},
                         {"type": "UIButtonInteractionController", "m_onClickSfxId": "UI_ButtonClick"}, message("event")],
-         "children": [rect("Icon", (0, 4), (110, 110), components=[
+         "children": [rect("Icon", (0, 4), (96, 96), components=[
              image(preserve=True), {"type": "UISpriteSetter", "m_atlas": "Icons", "m_key": "Icon_SalonEvent_Locked"}])]}]))
     activity_list = rect("Activities", (0, 0), (1, 1), (0.5, 0), components=[
         {"type": "UIAppearStaggeredList", "animationDelay": 0.08}], children=buttons)
-    bubble = rect("RequestBubble", (250, -40), (220, 200), (0.5, 0.5), components=[
-        image(L + "bubble", preserve=True), {"type": "UIAppear", "AppearWithScaling": True, "AnimationTime": 0.25},
+    bubble = rect("RequestBubble", (250, 60), (220, 200), (0.5, 0.5), components=[
+        image(L + "bubble", preserve=True),
+        {"type": "UIAppear", "AppearWithScaling": True, "AnimationTime": 0.25, "ShownPosition": [250, 60, 0],
+         "HiddenPostion": [250, 60, 0]},
         {"type": "AutoBob", "m_period": 2.4, "m_bobDistance": 6}], children=[
         {"name": "Activity_Button", "rect": True, "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
          "anchoredPosition": [10, 10], "sizeDelta": [100, 100],
