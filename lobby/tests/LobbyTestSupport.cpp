@@ -6,6 +6,7 @@
 #include "framework/FrameworkInstall.h"
 #include "framework/core/GlobalDirector.h"
 #include "lobby/LobbyInstall.h"
+#include "platform/PlatformInstall.h"
 #include "progress/ProgressInstall.h"
 #include "publisher/PublisherInstall.h"
 
@@ -25,6 +26,7 @@ void CopyPackagedData(engine::testing::TestWorld& io_test) {
 }
 
 void InstallModules(engine::testing::TestWorld& io_test) {
+    platform::InstallPlatform(io_test.GetWorld());
     InstallFramework(io_test.GetWorld());
     InstallFlow(io_test.GetWorld());
     InstallProgress(io_test.GetWorld());
