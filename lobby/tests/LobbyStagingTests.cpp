@@ -74,11 +74,15 @@ TEST_F(StagingTest, PausedGameTimeFreezesTheCameraTween) {
     camera.GoTo(CameraState::CentredOut);
     TimeScaleService* time = GlobalDirector::Service<TimeScaleService>();
     ASSERT_NE(time, nullptr);
-    ASSERT_TRUE(time->AddTimeProfileRequest(time->CreateGamePausedTimeProfileRequest(0.0f, 0.0f)));
+    const TimeScaleService::RequestHandle pause = time->CreateGamePausedTimeProfileRequest(0.0f, 0.0f);
     camera.TweenTo(CameraState::SideOut);
     m_test.Step(40);
     EXPECT_TRUE(camera.IsTweening());
     EXPECT_EQ(camera.GetObject().GetTransform().GetPosition(), camera.centredOutPos);
+    pause->Unrequest();
+    m_test.Step(25);
+    EXPECT_FALSE(camera.IsTweening());
+    EXPECT_EQ(camera.GetObject().GetTransform().GetPosition(), camera.sideOutPos);
 }
 
 // With no customer the door still opens, but nobody is brought forward.
@@ -160,14 +164,25 @@ TEST_F(StagingTest, CharacterSelectIsLockedUntilTheFirstCustomerIsServed) {
         ASSERT_NE(ui, nullptr);
         EXPECT_EQ(ui->GetState(), UICharacterSelect::State::IDLE);
         EXPECT_EQ(ui->GetSelectableCharacter(), c.m_first);
-        // A long drag: the carousel follows it only once selection is allowed.
-        m_input.PressPointer({300.0f, 200.0f});
+        // A long drag below the characters: the carousel follows it only once selection is allowed.
+        m_input.PressPointer({300.0f, 40.0f});
         m_test.Step();
-        m_input.MovePointer({700.0f, 200.0f});
+        m_input.MovePointer({400.0f, 40.0f});  // past 5 % of the width: the drag starts here
+        m_test.Step();
+        m_input.MovePointer({700.0f, 40.0f});
         m_test.Step(3);
-        m_input.ReleasePointer({700.0f, 200.0f});
-        m_test.Step(40);
+        m_input.ReleasePointer({700.0f, 40.0f});
+        for (int i = 0; i < 200 && ui->GetState() != UICharacterSelect::State::IDLE; ++i) m_test.Step();
+        ASSERT_EQ(ui->GetState(), UICharacterSelect::State::IDLE);
         EXPECT_EQ(ui->GetSelectableCharacter() == c.m_first, c.m_served == 0);
+        // Tapping the centre character chooses her and goes back to the lobby.
+        const Characters chosen = ui->GetSelectableCharacter();
+        m_input.PressPointer({640.0f, 250.0f});
+        m_test.Step();
+        m_input.ReleasePointer({640.0f, 250.0f});
+        m_test.Step(30);
+        EXPECT_EQ(TheGame().GetActiveCustomerType(), chosen);
+        EXPECT_EQ(TheGame().GetState(), GameState::CUSTOMER);
     }
 }
 
