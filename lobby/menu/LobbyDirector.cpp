@@ -34,9 +34,10 @@ bool LobbyDirector::IsFirstEntry() const { return m_game == nullptr || !m_game->
 bool LobbyDirector::IsCharacterSelected() const { return m_game != nullptr && m_game->GetState() != GameState::VACANT; }
 
 FlowStateType LobbyDirector::InitLobbyFlow() const {
-    if (!IsFirstEntry()) return FlowStateType::LOBBY_CUSTOMER;
-    if (IsCharacterSelected()) return FlowStateType::LOBBY_MAIN;
-    return FlowStateType::LOBBY_START;
+    // A hub without a customer offers nothing: with none active the start screen comes first,
+    // also later in the run (after "skip" or the last activity of a customer).
+    if (!IsCharacterSelected()) return FlowStateType::LOBBY_START;
+    return IsFirstEntry() ? FlowStateType::LOBBY_MAIN : FlowStateType::LOBBY_CUSTOMER;
 }
 
 void LobbyDirector::StartOnState() {

@@ -1,8 +1,8 @@
 #pragma once
 // The director of the lobby scene "MainMenu": the scene services, every lobby screen under its
-// key, the curtain, the persistent lobby screen, the main theme, and the first screen: the hub
-// once the hub was reached in this run, the customer's arrival when one is active, else the
-// start screen. Banners show only once the player's age is known. Lives with its scene. Main
+// key, the curtain, the persistent lobby screen, the main theme, and the first screen: with a
+// customer active, her arrival on the first visit of the run and the hub later; else the start
+// screen. Banners show only once the player's age is known. Lives with its scene. Main
 // thread only.
 
 #include "engine/core/Ref.h"

@@ -2,7 +2,6 @@
 
 #include "character/model/CharacterUtils.h"
 #include "engine/core/Log.h"
-#include "engine/debug/DebugOverlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/Fields.h"
@@ -18,6 +17,7 @@
 #include "framework/data/TextLocalisationMono.h"
 #include "framework/data/UISpriteSetter.h"
 #include "engine/ui/Image.h"
+#include "lobby/ShellDebug.h"
 #include "lobby/menu/LobbyActions.h"
 #include "lobby/menu/LobbySceneChange.h"
 #include "lobby/menu/LobbySceneController.h"
@@ -63,9 +63,6 @@ FlowActionResult PushStatic(FlowState& in_state, FlowStateType in_type, FlowActi
     flow->PushState(state);
     return in_answer;
 }
-
-// Developer shortcuts show only in runs started with --debug.
-bool IsDebugRun() { return engine::DebugOverlay::Current() != nullptr; }
 
 } // namespace
 
@@ -161,7 +158,7 @@ void UILobbyCustomer::StartInitializationState() {
     }
     // "skip" is a developer's shortcut: only in runs started with --debug.
     if (engine::SceneObject* container = m_UIContainer.Get()) {
-        if (engine::Transform* skip = container->GetTransform().Find("SkipButton")) skip->GetObject().SetActive(IsDebugRun());
+        if (engine::Transform* skip = container->GetTransform().Find("SkipButton")) skip->GetObject().SetActive(IsShellDebugRun());
     }
     if (engine::SceneObject* bubble = m_requestBubble.Get()) {
         if (engine::Transform* button = bubble->GetTransform().Find("Activity_Button")) {
@@ -315,7 +312,7 @@ void FSLobbyCustomer::StartActiveState() {
 
 FlowActionResult FSLobbyCustomer::HandleGenericMessage(const std::string& in_message) {
     Game* game = CurrentGame();
-    if (in_message == "skip" && IsDebugRun()) {
+    if (in_message == "skip" && IsShellDebugRun()) {
         GameService* service = GlobalDirector::Service<GameService>();
         FlowService* flow = GetFlowService();
         if (game == nullptr || service == nullptr || flow == nullptr || !flow->IsReadyForStateChange()) {

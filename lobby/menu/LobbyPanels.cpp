@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/debug/DebugOverlay.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/Fields.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +15,7 @@
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/TaggedResourceLoadService.h"
 #include "framework/media/AudioService.h"
+#include "lobby/ShellDebug.h"
 
 namespace game {
 
@@ -139,7 +139,7 @@ void UILobbyPersistent::StartInitializationState() {
     // The ad test buttons are a developer's tool: only in runs started with --debug.
     if (engine::SceneObject* container = m_UIContainer.Get()) {
         if (engine::Transform* debug = container->GetTransform().Find("DebugAdButtons")) {
-            debug->GetObject().SetActive(engine::DebugOverlay::Current() != nullptr);
+            debug->GetObject().SetActive(IsShellDebugRun());
         }
     }
 }
@@ -172,7 +172,7 @@ bool FSCredits::AcquireUIFromScene() {
 
 FSLobbyPersistent::FSLobbyPersistent()
     : FSGMAD(FlowStateType::NONE, FlowStateLayer::GLOBAL, "PersistentUI", UIAcquisitionMethod::IN_SCENE) {
-    if (engine::DebugOverlay::Current() != nullptr) {
+    if (IsShellDebugRun()) {
         m_MAD["ad_interstitial"] = std::make_unique<FAPushModalCommand>(FlowStateType::AD_INSCENE);
         m_MAD["ad_rewardVideo"] = std::make_unique<FAPushModalCommand>(FlowStateType::AD_REWARDVIDEO);
     }

@@ -8,6 +8,7 @@
 #include "flow/states/FSDialogs.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "lobby/ShellDebug.h"
 #include "lobby/menu/LobbyDirector.h"
 #include "lobby/menu/LobbyHub.h"
 #include "lobby/menu/LobbyStates.h"
@@ -47,6 +48,10 @@ protected:
         LocalDirector* director = LocalDirector::GetInstance();
         return director != nullptr ? director->GetService<FlowService>() : nullptr;
     }
+    bool SkipButtonShown() {
+        engine::Transform* skip = m_test->FindObject("Canvas")->GetTransform().Find("UILobbyCustomer/UI/SkipButton");
+        return skip != nullptr && skip->GetObject().IsActiveInHierarchy();
+    }
     FlowState* Top() { return Flow() != nullptr ? Flow()->GetActiveStackState() : nullptr; }
 
     // The analytics events written so far, one JSON line each.
@@ -70,11 +75,13 @@ TEST_F(LobbySceneTest, TheFirstScreenFollowsTheRunFlagAndTheGameState) {
     struct Case { bool m_laterEntry; bool m_customer; FlowStateType m_first; };
     const Case k_cases[] = {{false, false, FlowStateType::LOBBY_START},
                             {false, true, FlowStateType::LOBBY_MAIN},
-                            {true, true, FlowStateType::LOBBY_CUSTOMER}};
+                            {true, true, FlowStateType::LOBBY_CUSTOMER},
+                            {true, false, FlowStateType::LOBBY_START}};  // no empty hub
     for (const Case& c : k_cases) {
         SCOPED_TRACE(engine::EnumToName(c.m_first));
         TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, c.m_laterEntry);
         if (c.m_customer) TheGame().ActivateCustomer(Characters::SEAMORA);
+        if (!c.m_customer) TheGame().SetState(GameState::VACANT);
         ASSERT_TRUE(m_test->LoadSceneNow("MainMenu"));
         m_test.Step(2);
         const LobbyDirector* director = LobbyDirector::GetLobbyDirectorInstance();
@@ -135,6 +142,7 @@ TEST_F(LobbySceneTest, TheHubAnswersByAvailability) {
 
     EXPECT_EQ(hub->HandleGenericMessage("characterSelect"), FlowActionResult::NO_ACTION);  // none served yet
     EXPECT_EQ(hub->HandleGenericMessage("skip"), FlowActionResult::NO_ACTION);             // not a --debug run
+    EXPECT_FALSE(SkipButtonShown());
 
     EXPECT_EQ(hub->HandleGenericMessage("event"), FlowActionResult::EXECUTED);
     m_test.Step(30);
@@ -144,6 +152,27 @@ TEST_F(LobbySceneTest, TheHubAnswersByAvailability) {
     EXPECT_EQ(instruction->HandleGenericMessage("gotorequest"), FlowActionResult::EXECUTED);
     EXPECT_NE(AnalyticsLog().find("\"Selection_Page\""), std::string::npos);
     EXPECT_NE(AnalyticsLog().find("\"Clicks\":\"Salon\""), std::string::npos) << AnalyticsLog();
+}
+
+// The developer's "skip" completes the customer and saves at once, so the save never names a
+// customer whose files are gone; it exists only in --debug runs.
+TEST_F(LobbySceneTest, SkipInADebugRunCompletesAndSavesTheCustomer) {
+    engine::ScopedLogCapture log;
+    m_test->GetContext().Get<ShellDebugFlag>().m_enabled = true;
+    GlobalDirector::Service<VantixService>()->SetUserAge(8);
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, true);
+    LoadLobby();
+    auto* hub = dynamic_cast<FSLobbyCustomer*>(Top());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(SkipButtonShown());
+    const std::size_t before = log.GetText().size();
+    EXPECT_EQ(hub->HandleGenericMessage("skip"), FlowActionResult::EXECUTED_EXCLUSIVE);
+    EXPECT_EQ(TheGame().GetCustomersServed(), 1);
+    EXPECT_NE(log.GetText().find("GameService::SaveGame", before), std::string::npos);
+    m_test.Step(60);
+    EXPECT_EQ(TheGame().GetState(), GameState::VACANT);
+    EXPECT_NE(dynamic_cast<FSLobbyStart*>(Top()), nullptr);  // nobody waits: the start screen
 }
 
 TEST_F(LobbySceneTest, CharacterSelectAsksBeforeAbandoningAServedSalonsCustomer) {
