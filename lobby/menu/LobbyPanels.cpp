@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/serial/Fields.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -123,7 +124,9 @@ void UILobbyCredits::StartInitializationState() {
 void UILobbyCredits::StartPresentingState() {
     if (engine::ScrollRect* scroll = m_scrollRect.Get()) {
         scroll->StopMovement();
-        scroll->SetNormalizedPosition({0.0f, 1.0f});
+        // The text hangs from the top of the view: its zero position is the top. (The panel is
+        // not laid out yet while hidden, so the normalised position cannot be asked of it.)
+        if (engine::RectTransform* content = scroll->GetContent()) content->SetAnchoredPosition({0.0f, 0.0f});
     }
     UILobbyPanel::StartPresentingState();
 }
