@@ -30,11 +30,14 @@ FlowActionResult FAAudioMuteToggleStatic::Execute(FlowState* in_state) {
 
 void FAPlaySound2D::DescribeFields(engine::FieldList<FAPlaySound2D>& out_fields) { out_fields.Add("m_soundID", &FAPlaySound2D::m_soundID); }
 
+bool PlayShellSound(std::string_view in_soundID) {
+    AudioService* audio = GlobalDirector::Service<AudioService>();
+    return audio != nullptr && audio->Play2DSound(in_soundID) != AudioService::k_invalidAudioId;
+}
+
 FlowActionResult FAPlaySound2DStatic::Execute(FlowState* in_state, const std::string& in_soundID) {
     if (in_state == nullptr || in_soundID.empty()) return FlowActionResult::NOT_EXECUTED;
-    AudioService* audio = GlobalDirector::Service<AudioService>();
-    if (audio == nullptr || audio->Play2DSound(in_soundID) == AudioService::k_invalidAudioId) return FlowActionResult::NO_ACTION;
-    return FlowActionResult::EXECUTED;
+    return PlayShellSound(in_soundID) ? FlowActionResult::EXECUTED : FlowActionResult::NO_ACTION;
 }
 
 FlowActionResult FAQuitGameStatic::Execute(FlowState&) {

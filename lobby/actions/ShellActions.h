@@ -12,12 +12,17 @@
 #include "progress/game/GameTypes.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 template <class T> class FieldList;
 }
 
 namespace game {
+
+// Plays one non-positional sound of the banks; false when there is no audio service or it
+// refuses the sound.
+bool PlayShellSound(std::string_view in_soundID);
 
 struct FAAudioMuteToggleStatic {
     static FlowActionResult Execute(FlowState* in_state);

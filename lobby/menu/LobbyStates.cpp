@@ -10,6 +10,7 @@
 #include "flow/effects/FlashEffect.h"
 #include "flow/states/FSDialogs.h"
 #include "framework/core/GlobalDirector.h"
+#include "lobby/actions/ShellActions.h"
 #include "lobby/menu/LobbySceneChange.h"
 #include "lobby/menu/LobbySceneController.h"
 #include "lobby/menu/MenuCameraControl.h"
@@ -95,6 +96,7 @@ FlowActionResult FSLobbyStart::HandleGenericMessage(const std::string& in_messag
         if (MenuCameraControl* camera = m_cameraControl.Get()) camera->TweenTo(MenuCameraControl::CameraState::CentredIn, k_goTweenSeconds);
         if (UILobbyStart* ui = m_lobbyStartUI.Get()) ui->DisableGoButton();
         FlashEffect::SlowFlash(k_slowFlashSeconds);
+        PlayShellSound("SFX_Lobby_Flash");
         m_goButtonPressed = true;
         return FlowActionResult::EXECUTED;
     }

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/serial/Fields.h"
 #include "framework/core/Time.h"
+#include "lobby/actions/ShellActions.h"
 
 namespace game {
 
@@ -91,6 +92,7 @@ void DoorControl::SetOpen(bool in_open) {
     engine::Animator* animator = TakeAnimator();
     if (animator == nullptr || animator->GetBool(k_doorOpenParameter) == in_open) return;
     animator->SetBool(k_doorOpenParameter, in_open);
+    PlayShellSound("SFX_Lobby_Door");
 }
 
 bool DoorControl::IsOpen() const {

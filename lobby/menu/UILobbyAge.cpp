@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "flow/UIInteractionController.h"
 #include "framework/core/Time.h"
+#include "lobby/actions/ShellActions.h"
 
 #include <fmt/format.h>
 
@@ -80,6 +81,8 @@ void UILobbyAge::ApplyLabels() {
         if (centre < 0 && m_carousel.GetSlot(n) == 0) centre = n;
     }
     if (centre == m_whiteLabel) return;
+    // A number reaching the centre ticks (not the first placement).
+    if (m_whiteLabel >= 0) PlayShellSound("UI_Carousel_Tick");
     if (engine::Text* old = GetLabel(m_whiteLabel)) old->SetColor(m_defaultColour);
     if (engine::Text* now = GetLabel(centre)) now->SetColor(glm::vec4(1.0f));
     m_whiteLabel = centre;

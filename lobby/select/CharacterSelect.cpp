@@ -20,6 +20,7 @@
 #include "framework/media/InputService.h"
 #include "framework/media/InputSubscribers.h"
 #include "lobby/MusicService.h"
+#include "lobby/actions/ShellActions.h"
 #include "lobby/menu/LobbyCustomerFigure.h"
 #include "lobby/menu/LobbySceneChange.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -95,6 +96,7 @@ void UICharacterSelect::ApplyPlacement() {
     }
     const Characters centre = m_carousel.GetSelectableCharacter();
     if (centre != m_namedCharacter && centre != Characters::COUNT) {
+        if (m_namedCharacter != Characters::NONE) PlayShellSound("UI_Carousel_Tick");
         m_namedCharacter = centre;
         if (engine::Text* name = m_nameText.Get()) name->SetText(CharacterUtils::CharacterToDisplayName(centre));
     }
