@@ -1,12 +1,22 @@
 #include "lobby/LobbyInstall.h"
 
 #include "engine/core/World.h"
+#include "engine/debug/DebugOverlay.h"
+#include "flow/states/FSDialogs.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/ShellDebug.h"
+#include "lobby/actions/ShellActions.h"
 
 namespace game {
 
 void InstallLobby(engine::World& io_world) {
     RegisterLobbyComponents(io_world.GetComponentRegistry());
+    // The application makes its developer overlay before the modules install: --debug.
+    io_world.GetContext().Get<ShellDebugFlag>().m_enabled = io_world.GetContext().Find<engine::DebugOverlay>() != nullptr;
+    // The back key's confirmations: quit the game, or hand "finish" to the activity that asked.
+    BackCommandSlot& backCommands = io_world.GetContext().Get<BackCommandSlot>();
+    backCommands.m_makeQuit = [] { return std::make_unique<FAQuitGameCommand>(); };
+    backCommands.m_makeReturnToLobby = [] { return std::make_unique<FAReturnToLobbyMessageCommand>(); };
 }
 
 } // namespace game

@@ -45,8 +45,9 @@ TEST(MemorySoak, ResidentMemoryStaysFlatOverThousandsOfHeadlessFrames) {
     }
     setenv("ASAN_OPTIONS", "quarantine_size_mb=16", 1);
 
-    std::vector<std::string> args = {MAKEOVER_EXECUTABLE, "--headless", "--frames", "4000", "--fixed-dt", "0.0166667",
-                                     "--size", "640x360"};
+    // The lobby, where a new player waits at the age gate (the splash before it only loads).
+    std::vector<std::string> args = {MAKEOVER_EXECUTABLE, "--headless", "--scene", "MainMenu", "--frames", "4000",
+                                     "--fixed-dt", "0.0166667", "--size", "640x360"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -27,25 +27,19 @@ View* KeepViewOfClass(FlowState& io_state, bool in_instantiated, Cast in_cast, c
     return view;
 }
 
-// Asks the scene service to quit the application.
-class QuitApplicationCommand final : public IFlowActionCommand {
-public:
-    FlowActionResult Execute(FlowState&) override {
-        SceneService* scenes = GlobalDirector::Service<SceneService>();
-        if (scenes == nullptr) {
-            engine::Log::Error("QuitApplicationCommand::Execute", "no scene service; the game keeps running");
-            return FlowActionResult::NOT_EXECUTED;
-        }
-        scenes->QuitApplication();
-        return FlowActionResult::EXECUTED;
-    }
-};
-
+// Pushes the yes/no dialog whose approval runs the installed command.
 FlowActionResult PushBackDialog(FlowService& io_service, FlowState& io_invokingState, const char* in_title, const char* in_body,
-                                std::unique_ptr<IFlowActionCommand> in_onConfirm) {
+                                std::function<std::unique_ptr<IFlowActionCommand>()> BackCommandSlot::*in_make) {
+    const BackCommandSlot* slot = engine::World::FindCurrent<BackCommandSlot>();
+    std::unique_ptr<IFlowActionCommand> onConfirm = slot != nullptr && slot->*in_make ? (slot->*in_make)() : nullptr;
+    if (onConfirm == nullptr) {
+        engine::Log::Error("BackCommandUtils::PushBackDialog", "no approval command for '{}' is installed; the dialog is not shown",
+                           in_title);
+        return FlowActionResult::NOT_EXECUTED;
+    }
     auto dialog = std::make_shared<FSYesNoDialog>(in_title, in_body);
     auto transaction = std::make_shared<FlowTransaction>();
-    transaction->AddStateCommand(FlowTransaction::State::APPROVED, std::move(in_onConfirm));
+    transaction->AddStateCommand(FlowTransaction::State::APPROVED, std::move(onConfirm));
     dialog->SetInvocationTransaction(transaction);
     io_invokingState.AddTransaction(transaction);
     io_service.PushState(dialog);
@@ -155,12 +149,12 @@ void DebugMenu::OnCreate() { GetObject().SetActive(false); }
 // Back-key dialogs
 
 FlowActionResult BackCommandUtils::BackCommandQuitStyle(FlowService& io_service, FlowState& io_invokingState) {
-    return PushBackDialog(io_service, io_invokingState, "TITLE_EXIT", "BODY_EXIT", std::make_unique<QuitApplicationCommand>());
+    return PushBackDialog(io_service, io_invokingState, "TITLE_EXIT", "BODY_EXIT", &BackCommandSlot::m_makeQuit);
 }
 
 FlowActionResult BackCommandUtils::BackCommandReturnToLobbyStyle(FlowService& io_service, FlowState& io_invokingState) {
     return PushBackDialog(io_service, io_invokingState, "TITLE_RETURN_TO_LOBBY", "BODY_RETURN_TO_LOBBY",
-                          std::make_unique<FAGenericMessageCommand>("finish"));
+                          &BackCommandSlot::m_makeReturnToLobby);
 }
 
 } // namespace game

@@ -11,6 +11,9 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -130,8 +133,16 @@ protected:
     void OnCreate() override;
 };
 
+// The approval commands of the two back-key dialogs, made by the shell that fills this slot at
+// start-up (a World context entry). A dialog whose command is not provided is not shown.
+struct BackCommandSlot {
+    std::function<std::unique_ptr<IFlowActionCommand>()> m_makeQuit;           // quits the application
+    std::function<std::unique_ptr<IFlowActionCommand>()> m_makeReturnToLobby;  // "finish" to the opener
+};
+
 // The standard back-key dialogs, called from states' HandleBackCommand. Each pushes a yes/no
-// dialog opened by in_invokingState; no READY check is made here. Both answer EXECUTED.
+// dialog opened by in_invokingState; no READY check is made here. Both answer EXECUTED, or
+// NOT_EXECUTED (logged) when the slot holds no command for them.
 struct BackCommandUtils {
     // "confirm" quits the application.
     static FlowActionResult BackCommandQuitStyle(FlowService& io_service, FlowState& io_invokingState);

@@ -42,6 +42,10 @@ public:
     FlowActionResult HandleGenericMessage(const std::string& in_message) override;
 
 protected:
+    // For subclasses that have a UI.
+    FSGMAD(FlowStateType in_type, FlowStateLayer in_layer, std::string in_name, UIAcquisitionMethod in_method)
+        : FSGeneric(in_type, in_layer, std::move(in_name), in_method) {}
+
     MessageTable m_MAD;
 };
 

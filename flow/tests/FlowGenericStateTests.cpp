@@ -13,6 +13,7 @@
 #include "flow/UIAppear.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UIWaitingController.h"
+#include "flow/actions/FAGenericMessage.h"
 #include "flow/dialogs/UIDialogs.h"
 #include "flow/states/FSDialogs.h"
 #include "flow/states/FSGeneric.h"
@@ -259,6 +260,10 @@ TEST(FlowGenericStateTests, BackKeyDialogsConfirmIntoTheirCommand) {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit);
         DialogFixture f;
+        // The shell installs the real commands; here each hands its own message to the opener.
+        BackCommandSlot& slot = f.m_world->GetContext().Get<BackCommandSlot>();
+        slot.m_makeQuit = [] { return std::make_unique<FAGenericMessageCommand>("quit"); };
+        slot.m_makeReturnToLobby = [] { return std::make_unique<FAGenericMessageCommand>("finish"); };
         const R result = quit ? BackCommandUtils::BackCommandQuitStyle(f.Service(), *f.m_base)
                               : BackCommandUtils::BackCommandReturnToLobbyStyle(f.Service(), *f.m_base);
         EXPECT_EQ(result, R::EXECUTED);
@@ -269,17 +274,19 @@ TEST(FlowGenericStateTests, BackKeyDialogsConfirmIntoTheirCommand) {
         EXPECT_EQ(dialog->GetDialog()->m_titleText->GetComponent<engine::Text>()->m_text,
                   quit ? "Leaving already?" : "Back to the lobby?");
         f.Press(dialog->GetDialog()->GetObject(), "YesButton");
-        if (quit) {
-            // The directors go with the quit, so only the world is asked.
-            for (int i = 0; i < 200 && !f.m_world->IsQuitRequested(); ++i) f.Step();
-            EXPECT_TRUE(f.m_world->IsQuitRequested());
-            f.m_service = nullptr;
-            continue;
-        }
         f.Step(200);
         EXPECT_EQ(f.Service().GetActiveStackState(), f.m_base.get());
-        EXPECT_EQ(f.m_base->m_messages, std::vector<std::string>{"finish"});
+        EXPECT_EQ(f.m_base->m_messages, std::vector<std::string>{quit ? "quit" : "finish"});
     }
+}
+
+// Without installed commands no dialog opens: a confirmation that could do nothing is not offered.
+TEST(FlowGenericStateTests, BackKeyDialogsNeedTheirInstalledCommand) {
+    engine::ScopedLogCapture log;
+    DialogFixture f;
+    EXPECT_EQ(BackCommandUtils::BackCommandQuitStyle(f.Service(), *f.m_base), R::NOT_EXECUTED);
+    EXPECT_EQ(f.Service().GetActiveStackState(), f.m_base.get());
+    EXPECT_TRUE(log.Contains("BackCommandUtils::PushBackDialog: no approval command for 'TITLE_EXIT'"));
 }
 
 } // namespace

@@ -13,24 +13,15 @@
 #include "lobby/ShriekGlobalDirector.h"
 #include "progress/GameService.h"
 #include "publisher/PublisherInstall.h"
+#include "lobby/tests/LobbyTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace game {
 namespace {
 
-// The whole packaged data tree (templates, scenes, banks, atlases, fonts, clips), so the boot
-// scene starts exactly as it does in the game.
-void CopyPackagedData(engine::testing::TestWorld& io_test) {
-    const char* packaged = std::getenv("MAKEOVER_DATA_DIR");
-    ASSERT_NE(packaged, nullptr) << "run through ctest, which sets MAKEOVER_DATA_DIR";
-    std::filesystem::copy(packaged, io_test.GetBase() / "data",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    io_test->GetResources().Rescan();
-}
+using testing::CopyPackagedData;
 
 // Registers what the executable registers and loads the packaged boot scene.
 void LoadBoot(engine::testing::TestWorld& io_test) {

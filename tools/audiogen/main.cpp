@@ -216,6 +216,9 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/UI/UI_TransitionOut", Whoosh(false, 5));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_STICKERS_01", Pop(660.0));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_STICKERS_02", Pop(740.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Lobby_Door", Whoosh(false, 7));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Lobby_Flash", Chime(96));
+    ok &= Write(root, "Audio/Clips/UI/UI_Carousel_Tick", Pop(1180.0));
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
