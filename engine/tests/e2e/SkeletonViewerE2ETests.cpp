@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,7 @@ int CountEyePixels(const engine::PngImage& in_image) {
 }
 
 TEST(SkeletonViewerRun, ATapCrossFadesFromTheIdleToTheDance) {
-    const fs::path dir = fs::temp_directory_path() / ("makeover-skeleton-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() / ("makeover-skeleton-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
     std::ofstream(dir / "input.txt") << "30 tap 640 360\n";

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ struct Rgb {
 class FlowSceneRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = fs::temp_directory_path() / ("makeover-flow-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        s_dir = fs::temp_directory_path() / ("makeover-flow-e2e-" + std::to_string(::getpid()));
         fs::remove_all(s_dir);
         fs::create_directories(s_dir / "capture");
         std::ofstream(s_dir / "input.txt") << "30 tap 640 135\n120 tap 640 225\n";

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,7 +31,7 @@ struct Rgb {
 class ActivitySceneRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = fs::temp_directory_path() / ("makeover-activity-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        s_dir = fs::temp_directory_path() / ("makeover-activity-e2e-" + std::to_string(::getpid()));
         fs::remove_all(s_dir);
         fs::create_directories(s_dir / "capture");
         fs::create_directories(s_dir / "save");

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,7 +30,8 @@ struct Rgb {
 class PublisherSceneRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = fs::temp_directory_path() / ("makeover-publisher-e2e-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // ctest runs each test in a process of its own, side by side: one folder each.
+        s_dir = fs::temp_directory_path() / ("makeover-publisher-e2e-" + std::to_string(::getpid()));
         fs::remove_all(s_dir);
         fs::create_directories(s_dir / "capture");
         // Bottom-left origin, a 1280x720 screen: the buttons' rows at y 470 and 210.
