@@ -12,6 +12,7 @@
 #include "framework/FrameworkInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "platform/PlatformInstall.h"
+#include "platform/camera/LinuxCameraPlugin.h"
 #include "progress/ProgressInstall.h"
 #include "publisher/PublisherInstall.h"
 
@@ -26,17 +27,25 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    engine::AppSettings settings;
+    // The camera's flags ("--camera-source", "--camera-permission") are taken out first.
+    platform::CameraSettings cameraSettings;
     std::string error;
+    if (!platform::ExtractCameraArguments(argc, argv, cameraSettings, error)) {
+        engine::Log::Error("main", "{}", error);
+        return 2;
+    }
+    engine::AppSettings settings;
     if (!engine::ParseArguments(argc, argv, settings, error)) {
         engine::Log::Error("main", "{}", error);
         std::fputs(engine::GetUsage(), stderr);
         return 2;
     }
     engine::Application application;
-    return application.Run(settings, [](engine::World& io_world) {
+    cameraSettings.m_headless = settings.m_headless;
+    return application.Run(settings, [&cameraSettings](engine::World& io_world) {
         engine::InstallEngine(io_world);
         platform::InstallPlatform(io_world);
+        platform::InstallCameraPlugin(io_world, cameraSettings);
         engine::InstallEngineTestScene(io_world);
         game::InstallFramework(io_world);
         game::InstallFlow(io_world);
