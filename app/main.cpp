@@ -1,6 +1,7 @@
 // The game's executable: parses the command line and runs the engine on the boot scene, with
 // every module installed into the World in order.
 
+#include "camera/CameraInstall.h"
 #include "character/CharacterInstall.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         game::InstallLobby(io_world);
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
+        game::InstallCamera(io_world);
         game::InstallTestScenes(io_world);
     });
 }
