@@ -1,9 +1,18 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
+#include "camera/render/RenderCamera.h"
+#include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
 
 namespace game {
 
-void InstallCamera(engine::World&) { RegisterCameraShaders(); }
+void InstallCamera(engine::World& io_world) {
+    RegisterCameraShaders();
+    engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
+    registry.Register<RenderCamera>("RenderCamera");
+    registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
+}
 
 } // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Sets up the selfie camera in a World at start-up: its shaders.
+// Sets up the selfie camera in a World at start-up: its shaders and its component types.
 
 namespace engine {
 class World;

@@ -1,8 +1,10 @@
 #include "camera/service/FaceRecognitionService.h"
 
 #include "camera/feed/Radadazadur.h"
+#include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/filters/IFilter.h"
 #include "camera/native/FaceRecognitionNative.h"
+#include "camera/render/RenderCamera.h"
 #include "camera/worker/FaceRecognitionWorker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -56,6 +58,7 @@ void FaceRecognitionService::OnCompleteInitialisation() {
         m_faceRecords.push_back(std::make_unique<FaceData>());
         m_faceDataStack.push_back(m_faceRecords.back().get());
     }
+    m_image = GetWorld().FindComponent<FaceRecognitionImage>();
     StartSession();
 }
 
@@ -101,6 +104,7 @@ void FaceRecognitionService::StopSession(bool in_clearFilter) {
         FaceRecognitionNative::StopSession();
     }
     if (in_clearFilter) {
+        if (FaceRecognitionImage* image = m_image.Get()) image->ClearImage();
         SetFilter(std::nullopt);
     } else if (IFilter* filter = m_currentFilter.Get(); filter != nullptr && m_filterActive) {
         filter->Deactivate();
@@ -125,6 +129,7 @@ void FaceRecognitionService::ServiceUpdate() {
     case State::WAITING_FOR_NATIVE:
         if (FaceRecognitionNative::IsReady()) {
             m_lastProcessedFrame = -1;
+            if (FaceRecognitionImage* image = m_image.Get()) image->SetImage(FaceRecognitionNative::SessionTexture());
             if (IFilter* filter = m_currentFilter.Get()) filter->Refresh();
             m_state = State::RUNNING;
         }
@@ -243,7 +248,10 @@ void FaceRecognitionService::InterpolateFaceData() {
 void FaceRecognitionService::ApplyFilter() {
     IFilter* filter = m_currentFilter.Get();
     if (filter == nullptr) return;
-    const glm::mat4 matrix = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    // Face-mesh coordinates onto the displayed image, one unit nearer the viewer.
+    const FaceRecognitionImage* image = m_image.Get();
+    const glm::mat4 matrix = (image != nullptr ? image->GetTransform().GetLocalToWorldMatrix() : glm::mat4(1.0f)) *
+                             glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     const int render = FaceRecognitionNative::GetIndexOfRender();
     if (!m_filterActive) {
         if (m_faceMesh->Frame() != render) return;
@@ -311,8 +319,8 @@ void FaceRecognitionService::StartRecording() {
     m_recordingFrame = 0;
     m_recordingStartTime = GetWorld().GetClock().GetTime();
     m_recordingIndexOfRender = 0;
-    const int width = static_cast<int>(720.0f / static_cast<float>(data.height) * static_cast<float>(data.width));
-    m_recordingTexture = std::make_shared<engine::Texture>(width, 720);
+    m_recordingTexture = RenderCamera::Create720ScreenTexture(data.width, data.height);
+    const int width = m_recordingTexture->GetWidth();
     m_recordingFilePathPreInterleave = *encoderPath;
     m_recordingFilePathPostInterleave = *finalPath;
     m_recordingAudioFilePath.clear();
@@ -327,6 +335,7 @@ void FaceRecognitionService::UpdateRecording() {
         StopRecording();
         return;
     }
+    if (RenderCamera* camera = RenderCamera::Instance(GetWorld())) camera->RenderInstant(*m_recordingTexture);
     ++m_recordingFrame;
     FaceRecognitionNative::RecordFrame(m_recordingTexture->GetRawData(), m_recordingFrame);
 }

@@ -26,6 +26,7 @@ class World;
 
 namespace game {
 
+class FaceRecognitionImage;
 class FaceRecognitionWorker;
 class IFilter;
 
@@ -87,6 +88,7 @@ private:
 
     ServiceState m_state = ServiceState::INACTIVE;
     bool m_shouldResumeSession = false;
+    engine::Ref<FaceRecognitionImage> m_image;  // the scene's camera image, found at initialisation
     float m_detectTime = 10.0f;
     int m_lastProcessedFrame = -1;
     std::unique_ptr<FaceRecognitionWorker> m_worker;
