@@ -124,13 +124,32 @@ private:
                                        next.y + next.height * 0.5f - (in_face.y + in_face.height * 0.5f));
         m_tracking = sizeRatio > 0.7f && sizeRatio < 1.4f && shift < in_face.width * 0.35f &&
                      next.x >= 0.0f && next.y >= 0.0f && next.x + next.width <= m_image.nc() &&
-                     next.y + next.height <= m_image.nr();
+                     next.y + next.height <= m_image.nr() && HasDetail(next);
         m_tracked = next;
+    }
+
+    // A face has contrast: a flat box (a covered lens, a blank wall) cannot hold a fit.
+    bool HasDetail(const FaceRectangle& in_box) const {
+        constexpr int k_step = 4;
+        double sum = 0.0, squares = 0.0;
+        int count = 0;
+        for (long y = static_cast<long>(in_box.y); y < static_cast<long>(in_box.y + in_box.height); y += k_step) {
+            for (long x = static_cast<long>(in_box.x); x < static_cast<long>(in_box.x + in_box.width); x += k_step) {
+                const double value = m_image[y][x];
+                sum += value;
+                squares += value * value;
+                ++count;
+            }
+        }
+        if (count == 0) return false;
+        const double mean = sum / count;
+        return squares / count - mean * mean >= k_minimumVariance;
     }
 
     // A fit inside a box always answers a shape, even where the face has gone: every so many
     // searches the HOG detector checks again.
     static constexpr int k_searchesPerCheck = 15;
+    static constexpr double k_minimumVariance = 64.0;  // a grey spread of 8 levels
 
     std::shared_ptr<SharedModel> m_model;
     int m_trackedSearches = 0;
