@@ -1,5 +1,7 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/filters/FilterAttachment.h"
+#include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
 #include "camera/render/RenderCamera.h"
@@ -13,6 +15,9 @@ void InstallCamera(engine::World& io_world) {
     engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
     registry.Register<RenderCamera>("RenderCamera");
     registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
+    registry.Register<FilterAttachment>("FilterAttachment");
+    registry.Register<FilterGroup>("FilterGroup");
+    registry.Register<FilterMagazine>("FilterMagazine");
 }
 
 } // namespace game

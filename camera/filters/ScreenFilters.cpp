@@ -38,13 +38,13 @@ void FilterGroup::Render(const FaceMesh&, const glm::mat4&) {
     // At least 7.68 units out, so that narrow views keep the two apart.
     const float x = std::max(7.68f, size * aspect);
     const float scale = size * aspect / (m_referenceWidth * 0.5f);
-    if (engine::Transform* ravinia = m_ravinia.Get()) {
-        ravinia->SetPosition({x, -size, 0.0f});
-        ravinia->SetLocalScale({scale, scale, 1.0f});
+    if (engine::SceneObject* ravinia = m_ravinia.Get()) {
+        ravinia->GetTransform().SetPosition({x, -size, 0.0f});
+        ravinia->GetTransform().SetLocalScale({scale, scale, 1.0f});
     }
-    if (engine::Transform* seamora = m_seamora.Get()) {
-        seamora->SetPosition({-x, -size, 0.0f});
-        seamora->SetLocalScale({scale, scale, 1.0f});
+    if (engine::SceneObject* seamora = m_seamora.Get()) {
+        seamora->GetTransform().SetPosition({-x, -size, 0.0f});
+        seamora->GetTransform().SetLocalScale({scale, scale, 1.0f});
     }
 }
 

@@ -8,8 +8,8 @@
 #include "engine/serial/FieldsFwd.h"
 
 namespace engine {
+class SceneObject;
 class SpriteRenderer;
-class Transform;
 }
 
 namespace game {
@@ -18,8 +18,8 @@ class FilterGroup final : public IFilter {
 public:
     // Serialised.
     float m_referenceWidth = 1.0f;  // world width of the sprites at scale 1
-    engine::Ref<engine::Transform> m_ravinia;
-    engine::Ref<engine::Transform> m_seamora;
+    engine::Ref<engine::SceneObject> m_ravinia;
+    engine::Ref<engine::SceneObject> m_seamora;
 
     static void DescribeFields(engine::FieldList<FilterGroup>& out_fields);
     void Initialize() override { Deactivate(); }
