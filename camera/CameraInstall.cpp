@@ -1,6 +1,7 @@
 #include "camera/CameraInstall.h"
 
 #include "camera/filters/FilterAttachment.h"
+#include "camera/filters/FilterBeautify.h"
 #include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
@@ -16,6 +17,7 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<RenderCamera>("RenderCamera");
     registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
     registry.Register<FilterAttachment>("FilterAttachment");
+    registry.Register<FilterBeautify>("FilterBeautify");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
 }
