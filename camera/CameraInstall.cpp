@@ -6,6 +6,8 @@
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
 #include "camera/render/RenderCamera.h"
+#include "camera/scene/FaceRecognitionHelp.h"
+#include "camera/scene/SelfieDirector.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -20,6 +22,10 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FilterBeautify>("FilterBeautify");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
+    registry.Register<SelfieDirector>("SelfieDirector");
+    registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
+    registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
+    registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");
 }
 
 } // namespace game
