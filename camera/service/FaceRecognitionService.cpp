@@ -1,5 +1,6 @@
 #include "camera/service/FaceRecognitionService.h"
 
+#include "camera/feed/FSRadadazadurCreateImagePost.h"
 #include "camera/feed/Radadazadur.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/filters/IFilter.h"
@@ -10,7 +11,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
+#include "flow/FlowService.h"
 #include "framework/core/Director.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/media/AudioService.h"
+#include "progress/banks/RewardBank.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -154,7 +159,31 @@ void FaceRecognitionService::ServiceUpdate() {
 }
 
 void FaceRecognitionService::ServiceLateUpdate() {
+    if (m_state == State::RUNNING && m_takePicture) DeliverPicture();
     if (m_state == State::RECORDING) UpdateRecording();
+}
+
+// --- Picture
+
+void FaceRecognitionService::TakePicture() {
+    if (m_state != State::RUNNING) return;
+    m_takePicture = true;
+    if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->Play2DSound("UI_PhotoShutter");
+    RewardBank::GetInstance().AddScore("Selfie_PHOTO", 1.0f, false);
+}
+
+void FaceRecognitionService::DeliverPicture() {
+    m_takePicture = false;
+    FlowService* flow = m_ownerDirector->GetService<FlowService>();
+    RenderCamera* camera = RenderCamera::Instance(GetWorld());
+    const FaceRecognitionNative::Data& data = FaceRecognitionNative::SessionData();
+    if (flow == nullptr || camera == nullptr) {
+        engine::Log::Warning("FaceRecognitionService::DeliverPicture", "no flow service or render camera; no picture");
+        return;
+    }
+    if (!flow->IsReadyForStateChange()) return;  // the flow is busy: the request is dropped
+    flow->PushState(std::make_shared<FSRadadazadurCreateImagePost>(FSRadadazadurCreateImagePost::ImageType::Selfie,
+                                                                   camera->RenderScreen720Instant(data.width, data.height)));
 }
 
 FaceData* FaceRecognitionService::PopRecord() {

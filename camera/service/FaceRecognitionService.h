@@ -52,6 +52,9 @@ public:
     void ChangeCamera();
     // The filter template to show (none: no filter); it appears on the fourth update.
     void SetFilter(std::optional<std::string> in_path);
+    // Asks for a picture in this frame's late update (only while running): the render camera
+    // draws it 720 high and the image-post state shows it.
+    void TakePicture();
     void StartRecording();
     void StopRecording();
 
@@ -80,6 +83,7 @@ private:
     void InterpolateFaceData();
     void ApplyFilter();
     void UpdateRecording();
+    void DeliverPicture();
     void StartInterleaving();
     void FinishedInterleaving();
     // Ends a recording that a stopped session leaves behind: its files go, its fields clear.
@@ -88,6 +92,7 @@ private:
 
     ServiceState m_state = ServiceState::INACTIVE;
     bool m_shouldResumeSession = false;
+    bool m_takePicture = false;
     engine::Ref<FaceRecognitionImage> m_image;  // the scene's camera image, found at initialisation
     float m_detectTime = 10.0f;
     int m_lastProcessedFrame = -1;
