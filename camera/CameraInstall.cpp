@@ -1,5 +1,7 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/filters/FaceRecognitionFilterButton.h"
+#include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FilterAttachment.h"
 #include "camera/filters/FilterBeautify.h"
 #include "camera/filters/ScreenFilters.h"
@@ -22,6 +24,9 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FilterBeautify>("FilterBeautify");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
+    registry.Register<FaceRecognitionFiltersList>("FaceRecognitionFiltersList");
+    registry.Register<FaceRecognitionFilterButton>("FaceRecognitionFilterButton");
+    registry.Register<FASelectSelfie>("FASelectSelfie");
     registry.Register<SelfieDirector>("SelfieDirector");
     registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
     registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");

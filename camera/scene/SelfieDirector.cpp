@@ -1,5 +1,6 @@
 #include "camera/scene/SelfieDirector.h"
 
+#include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/service/FaceRecognitionService.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -56,6 +57,9 @@ void SelfieDirector::StartOnState() {
         if (curtain->GetFSMState() == FlowStateFSM::State::COUNT) curtain->Initialize(nullptr);
         flow->SetCurtainUI(curtain);
     }
+    FaceRecognitionFiltersList* list = GetWorld().FindComponent<FaceRecognitionFiltersList>();
+    FaceRecognitionService* service = GetService<FaceRecognitionService>();
+    if (list != nullptr && service != nullptr) list->Initialize(*service);
     m_mainFlowState = std::make_shared<FSSelfie>();
     flow->PushState(m_mainFlowState);
 }
