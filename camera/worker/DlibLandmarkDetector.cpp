@@ -68,18 +68,23 @@ public:
         }
     }
 
+    void Prepare() override {
+        if (!Ready()) return;
+        MakeHog();
+    }
+
     void FindFaces(double in_adjustThreshold, std::vector<FaceRectangle>& out_faces) override {
         out_faces.clear();
         if (!Ready()) return;
+        MakeHog();
         if (m_tracking && ++m_trackedSearches < k_searchesPerCheck) {
             out_faces.push_back(m_tracked);
             return;
         }
         m_trackedSearches = 0;
-        if (!m_hogMade) {
-            m_hog = dlib::get_frontal_face_detector();
-            m_hogMade = true;
-        }
+        // The check while tracking searches only round the tracked face: a fraction of the cost.
+        if (m_tracking && SearchAroundTracked(in_adjustThreshold, out_faces)) return;
+        m_tracking = false;
         for (const dlib::rectangle& found : m_hog(m_image, in_adjustThreshold)) {
             out_faces.push_back({static_cast<float>(found.left()), static_cast<float>(found.top()),
                                  static_cast<float>(found.width()), static_cast<float>(found.height())});
@@ -104,6 +109,31 @@ public:
     }
 
 private:
+    void MakeHog() {
+        if (m_hogMade) return;
+        m_hog = dlib::get_frontal_face_detector();
+        m_hogMade = true;
+    }
+
+    // The HOG search on the tracked box grown by half its size on every side; true with the
+    // face found there (in image coordinates), false when it is gone.
+    bool SearchAroundTracked(double in_adjustThreshold, std::vector<FaceRectangle>& out_faces) {
+        const long left = std::max(0L, static_cast<long>(m_tracked.x - m_tracked.width * 0.5f));
+        const long top = std::max(0L, static_cast<long>(m_tracked.y - m_tracked.height * 0.5f));
+        const long right = std::min(m_image.nc(), static_cast<long>(m_tracked.x + m_tracked.width * 1.5f));
+        const long bottom = std::min(m_image.nr(), static_cast<long>(m_tracked.y + m_tracked.height * 1.5f));
+        if (right - left < 80 || bottom - top < 80) return false;
+        m_crop.set_size(bottom - top, right - left);
+        for (long y = top; y < bottom; ++y) {
+            for (long x = left; x < right; ++x) m_crop[y - top][x - left] = m_image[y][x];
+        }
+        for (const dlib::rectangle& found : m_hog(m_crop, in_adjustThreshold)) {
+            out_faces.push_back({static_cast<float>(found.left() + left), static_cast<float>(found.top() + top),
+                                 static_cast<float>(found.width()), static_cast<float>(found.height())});
+        }
+        return !out_faces.empty();
+    }
+
     bool Ready() {
         Load(*m_model);
         return m_model->m_loaded;
@@ -154,6 +184,7 @@ private:
     std::shared_ptr<SharedModel> m_model;
     int m_trackedSearches = 0;
     dlib::array2d<unsigned char> m_image;
+    dlib::array2d<unsigned char> m_crop;
     dlib::frontal_face_detector m_hog;
     bool m_hogMade = false;
     bool m_tracking = false;

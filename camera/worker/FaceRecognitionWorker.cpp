@@ -60,6 +60,7 @@ void FaceRecognitionWorker::Stop() {
 }
 
 void FaceRecognitionWorker::Update() {
+    if (m_detector != nullptr) m_detector->Prepare();
     while (m_alive.load(std::memory_order_acquire)) {
         if (m_running.load(std::memory_order_acquire)) {
             ProcessFrame();

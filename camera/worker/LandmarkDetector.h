@@ -27,6 +27,9 @@ using FaceLandmarks = std::array<glm::vec2, 68>;
 class LandmarkDetector {
 public:
     virtual ~LandmarkDetector() = default;
+    // Loads what the detector needs (worker thread, as the thread starts), so that the first
+    // frame does not wait for it.
+    virtual void Prepare() {}
     // The image to work on (in_bytesPerPixel bytes a pixel); with in_flipVertically its rows run
     // bottom first and are read the other way. The bytes must stay until the next SetImage.
     virtual void SetImage(const uint8_t* in_pixels, int in_width, int in_height, int in_bytesPerPixel,
