@@ -2,6 +2,7 @@
 // every module installed into the World in order.
 
 #include "activities/ActivitiesInstall.h"
+#include "camera/CameraInstall.h"
 #include "character/CharacterInstall.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "hair/HairInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "platform/PlatformInstall.h"
+#include "platform/camera/LinuxCameraPlugin.h"
 #include "progress/ProgressInstall.h"
 #include "progress/testscene/ActivityTestSceneInstall.h"
 #include "publisher/PublisherInstall.h"
@@ -29,17 +31,25 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    engine::AppSettings settings;
+    // The camera's flags ("--camera-source", "--camera-permission") are taken out first.
+    platform::CameraSettings cameraSettings;
     std::string error;
+    if (!platform::ExtractCameraArguments(argc, argv, cameraSettings, error)) {
+        engine::Log::Error("main", "{}", error);
+        return 2;
+    }
+    engine::AppSettings settings;
     if (!engine::ParseArguments(argc, argv, settings, error)) {
         engine::Log::Error("main", "{}", error);
         std::fputs(engine::GetUsage(), stderr);
         return 2;
     }
     engine::Application application;
-    return application.Run(settings, [](engine::World& io_world) {
+    cameraSettings.m_headless = settings.m_headless;
+    return application.Run(settings, [&cameraSettings](engine::World& io_world) {
         engine::InstallEngine(io_world);
         platform::InstallPlatform(io_world);
+        platform::InstallCameraPlugin(io_world, cameraSettings);
         engine::InstallEngineTestScene(io_world);
         game::InstallFramework(io_world);
         game::InstallFlow(io_world);
@@ -51,6 +61,7 @@ int main(int argc, char** argv) {
         game::InstallCharacter(io_world);
         game::InstallActivities(io_world);
         game::InstallHair(io_world);
+        game::InstallCamera(io_world);
         game::InstallTestScenes(io_world);
     });
 }

@@ -123,8 +123,30 @@ Shader::~Shader() {
     }
 }
 
-std::shared_ptr<Shader> Shader::Find(std::string_view in_name) {
+namespace {
+
+// Shaders are GL programs shared by the whole process, as the GL context is.
+std::unordered_map<std::string, std::shared_ptr<Shader>>& Shaders() {
     static std::unordered_map<std::string, std::shared_ptr<Shader>> s_shaders;
+    return s_shaders;
+}
+
+} // namespace
+
+void Shader::Register(std::string in_name, std::string in_vertexSource, std::string in_fragmentSource) {
+    auto& shaders = Shaders();
+    if (auto found = shaders.find(in_name); found != shaders.end() && found->second != nullptr) {
+        const Shader& known = *found->second;
+        if (known.m_vertexSource == in_vertexSource && known.m_fragmentSource == in_fragmentSource) return;
+        Log::Warning("Shader::Register", "'{}' is already known; the first one stays", in_name);
+        return;
+    }
+    auto shader = std::make_shared<Shader>(in_name, std::move(in_vertexSource), std::move(in_fragmentSource));
+    shaders[std::move(in_name)] = std::move(shader);
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view in_name) {
+    auto& s_shaders = Shaders();
     if (auto found = s_shaders.find(std::string(in_name)); found != s_shaders.end()) return found->second;
     for (const BuiltIn& builtIn : k_builtIns) {
         if (in_name == builtIn.m_name) {

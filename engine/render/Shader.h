@@ -22,8 +22,12 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // A built-in shader by name, shared; null (logged once) for an unknown name.
+    // A built-in or registered shader by name, shared; null (logged once) for an unknown name.
     static std::shared_ptr<Shader> Find(std::string_view in_name);
+    // Adds a shader that Find answers from now on (a module's own GLSL ES 3.00 sources, without
+    // the #version line). Registering the same sources again does nothing; other sources under
+    // a known name are refused and logged.
+    static void Register(std::string in_name, std::string in_vertexSource, std::string in_fragmentSource);
 
     const std::string& GetName() const { return m_name; }
 

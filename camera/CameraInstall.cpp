@@ -1,0 +1,36 @@
+#include "camera/CameraInstall.h"
+
+#include "camera/filters/FaceRecognitionFilterButton.h"
+#include "camera/filters/FaceRecognitionFiltersList.h"
+#include "camera/filters/FilterAttachment.h"
+#include "camera/filters/FilterBeautify.h"
+#include "camera/filters/ScreenFilters.h"
+#include "camera/mesh/FaceRecognitionImage.h"
+#include "camera/render/CameraShaders.h"
+#include "camera/render/RenderCamera.h"
+#include "camera/scene/FaceRecognitionHelp.h"
+#include "camera/scene/SelfieDirector.h"
+#include "engine/core/World.h"
+#include "engine/serial/ComponentRegistry.h"
+
+namespace game {
+
+void InstallCamera(engine::World& io_world) {
+    RegisterCameraShaders();
+    engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
+    registry.Register<RenderCamera>("RenderCamera");
+    registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
+    registry.Register<FilterAttachment>("FilterAttachment");
+    registry.Register<FilterBeautify>("FilterBeautify");
+    registry.Register<FilterGroup>("FilterGroup");
+    registry.Register<FilterMagazine>("FilterMagazine");
+    registry.Register<FaceRecognitionFiltersList>("FaceRecognitionFiltersList");
+    registry.Register<FaceRecognitionFilterButton>("FaceRecognitionFilterButton");
+    registry.Register<FASelectSelfie>("FASelectSelfie");
+    registry.Register<SelfieDirector>("SelfieDirector");
+    registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
+    registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
+    registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");
+}
+
+} // namespace game
