@@ -70,6 +70,9 @@ inline std::string SolidPng(Colour32 in_colour) {
     return std::string(png.begin(), png.end());
 }
 
+// The screen point of a world point under the fixtures' camera.
+inline glm::vec2 ScreenOf(glm::vec2 in_world) { return {640.0f + 72.0f * in_world.x, 360.0f + 72.0f * in_world.y}; }
+
 class MakeUpFixture : public FaceRigTest {
 protected:
     static constexpr Colour32 k_lash{200, 0, 0, 255};       // her own lashes
@@ -119,7 +122,7 @@ protected:
     }
 
     // The screen point of a world point; world (0, 0) is the middle of every face region.
-    static glm::vec2 Screen(glm::vec2 in_world = {0.0f, 0.0f}) { return {640.0f + 72.0f * in_world.x, 360.0f + 72.0f * in_world.y}; }
+    static glm::vec2 Screen(glm::vec2 in_world = {0.0f, 0.0f}) { return ScreenOf(in_world); }
     static std::shared_ptr<const TextureRegion::Brush> Brush() {
         return std::make_shared<const TextureRegion::Brush>(TextureRegion::GenerateRoundBrush(8, 8, 4.0f, 4.0f, 1.0f, 1.0f, false));
     }
