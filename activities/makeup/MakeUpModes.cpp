@@ -118,8 +118,7 @@ FlowActionResult MakeUpModes::HandleTabMessage(std::string_view in_message, cons
 }
 
 void MakeUpModes::OnActivated(const std::vector<std::string>& in_appliedMakeUp) {
-    if (!m_activatedOnce || m_currentActivity == nullptr) {
-        m_activatedOnce = true;
+    if (m_currentActivity == nullptr) {
         if (m_menus != nullptr) m_menus->SelectItems(in_appliedMakeUp);
         ChangeActivity(Type::EYESHADOW);
         return;

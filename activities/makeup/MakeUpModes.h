@@ -83,7 +83,6 @@ private:
     MakeUpActivityType m_currentActivityType = MakeUpActivityType::EYESHADOW;
     IMakeUpMenus* m_menus = nullptr;
     bool m_inputDown = false;
-    bool m_activatedOnce = false;
 };
 
 } // namespace game
