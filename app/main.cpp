@@ -2,6 +2,7 @@
 // every module installed into the World in order.
 
 #include "activities/banks/BankLookups.h"
+#include "activities/makeup/UIMakeUp.h"
 #include "character/CharacterInstall.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         game::InstallPublisher(io_world);
         game::InstallCharacter(io_world);
         game::InstallBankLookups(io_world);
+        game::InstallMakeUp(io_world);
         game::InstallTestScenes(io_world);
     });
 }

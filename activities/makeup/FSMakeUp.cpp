@@ -1,6 +1,7 @@
 #include "activities/makeup/FSMakeUp.h"
 
 #include "activities/makeup/MakeUpAvatar.h"
+#include "activities/makeup/UIMakeUp.h"
 #include "character/attachments/BoneAttachment.h"
 #include "character/makeup/CharacterMakeUp.h"
 #include "character/model/Character.h"
@@ -31,6 +32,19 @@ FSMakeUp::FSMakeUp(IMakeUpAvatar& in_avatar)
 }
 
 FSMakeUp::~FSMakeUp() = default;
+
+bool FSMakeUp::AcquireUIFromScene() {
+    engine::World* world = engine::World::Current();
+    UIMakeUp* ui = world != nullptr ? world->FindComponent<UIMakeUp>() : nullptr;
+    if (ui == nullptr) return false;
+    m_makeUpUI = ui;
+    m_activityUI = ui;
+    SetUI(ui);
+    ui->m_character = m_avatar.GetCharacterType();
+    m_modes.SetMenus([this]() -> IMakeUpMenus* { return m_makeUpUI.Get(); });
+    ui->Initialize(this);
+    return true;
+}
 
 std::vector<std::string> FSMakeUp::AppliedMakeUp() const {
     const CharacterMakeUp* makeUp = m_avatar.GetMakeUp();

@@ -15,6 +15,7 @@ namespace game {
 
 class BoneAttachment;
 class IMakeUpAvatar;
+class UIMakeUp;
 
 class FSMakeUp final : public FSActivity {
 public:
@@ -37,11 +38,11 @@ public:
     // avatar has no character.
     void SaveCustomer() override;
 
-    // The scene's make-up menus (none: the modes run without menus).
-    void SetMenus(IMakeUpMenus* in_menus) { m_modes.SetMenus(in_menus); }
     MakeUpModes& GetModes() { return m_modes; }
 
 protected:
+    // The scene's UIMakeUp becomes the state's UI and the modes' menus; false without one.
+    bool AcquireUIFromScene() override;
     void StartActiveState() override;
     void StartBackgroundingState() override;
     void StartDeactivatedState() override;
@@ -55,6 +56,7 @@ private:
     SceneMakeUpFeedback m_feedback;
     MakeUpModes m_modes;
     std::unique_ptr<BoneAttachment> m_towelAttachment;
+    engine::Ref<UIMakeUp> m_makeUpUI;
 };
 
 } // namespace game

@@ -66,7 +66,7 @@ MakeUpActivityType MakeUpModes::ParseActivity(std::string_view in_activity) {
 void MakeUpModes::LiftFinger() {
     if (!m_inputDown) return;
     m_inputDown = false;
-    if (m_menus != nullptr) m_menus->EnableActivityNavigation(true);
+    if (IMakeUpMenus* menus = Menus()) menus->EnableActivityNavigation(true);
     if (m_currentActivity != nullptr) m_currentActivity->OnInputUp();
 }
 
@@ -81,8 +81,9 @@ void MakeUpModes::StopCurrentActivity() {
 }
 
 void MakeUpModes::ReapplySelection() {
-    if (m_currentActivity == nullptr || m_menus == nullptr) return;
-    if (std::optional<std::string> selected = m_menus->FilterFirstSelectedItemsByActivity(m_currentActivityType)) {
+    IMakeUpMenus* menus = Menus();
+    if (m_currentActivity == nullptr || menus == nullptr) return;
+    if (std::optional<std::string> selected = menus->FilterFirstSelectedItemsByActivity(m_currentActivityType)) {
         m_currentActivity->OnItemSelected(*selected, LockBank::LockType::NONE, true);
     }
 }
@@ -109,7 +110,7 @@ FlowActionResult MakeUpModes::HandleTabMessage(std::string_view in_message, cons
     if (std::find(k_activityMessages.begin(), k_activityMessages.end(), in_message) == k_activityMessages.end()) {
         return FlowActionResult::NO_ACTION;
     }
-    if (m_menus != nullptr) m_menus->SelectItems(in_appliedMakeUp);
+    if (IMakeUpMenus* menus = Menus()) menus->SelectItems(in_appliedMakeUp);
     // The lipstick tab holds the colour and the pattern menus: re-opening it keeps the pattern on.
     const bool patternOn = m_currentActivity != nullptr && m_currentActivityType == Type::LIPSTICK_PATTERN;
     const Type type = in_message == "lipstick" && patternOn ? Type::LIPSTICK_PATTERN : ParseActivity(in_message);
@@ -119,14 +120,15 @@ FlowActionResult MakeUpModes::HandleTabMessage(std::string_view in_message, cons
 
 void MakeUpModes::OnActivated(const std::vector<std::string>& in_appliedMakeUp) {
     if (m_currentActivity == nullptr) {
-        if (m_menus != nullptr) m_menus->SelectItems(in_appliedMakeUp);
+        if (IMakeUpMenus* menus = Menus()) menus->SelectItems(in_appliedMakeUp);
         ChangeActivity(Type::EYESHADOW);
         return;
     }
-    if (m_menus == nullptr) return;
-    const std::optional<std::string> selected = m_menus->FilterFirstSelectedItemsByActivity(m_currentActivityType);
+    IMakeUpMenus* menus = Menus();
+    if (menus == nullptr) return;
+    const std::optional<std::string> selected = menus->FilterFirstSelectedItemsByActivity(m_currentActivityType);
     if (!selected) return;
-    if (LockBank::GetInstance().IsLocked(*selected)) m_menus->TrySelectPreviousItemForTab();
+    if (LockBank::GetInstance().IsLocked(*selected)) menus->TrySelectPreviousItemForTab();
     else m_currentActivity->OnItemSelected(*selected, LockBank::LockType::NONE, true);
 }
 
@@ -134,7 +136,7 @@ void MakeUpModes::OnBackgrounded() { LiftFinger(); }
 
 void MakeUpModes::OnInputDown(glm::vec2 in_screenPos) {
     m_inputDown = true;
-    if (m_menus != nullptr) m_menus->EnableActivityNavigation(false);
+    if (IMakeUpMenus* menus = Menus()) menus->EnableActivityNavigation(false);
     if (m_currentActivity != nullptr) m_currentActivity->OnInputDown(in_screenPos);
 }
 
@@ -144,7 +146,7 @@ void MakeUpModes::OnInputDragged(glm::vec2 in_screenPos) {
 
 void MakeUpModes::OnInputUp() {
     m_inputDown = false;
-    if (m_menus != nullptr) m_menus->EnableActivityNavigation(true);
+    if (IMakeUpMenus* menus = Menus()) menus->EnableActivityNavigation(true);
     if (m_currentActivity != nullptr) m_currentActivity->OnInputUp();
 }
 

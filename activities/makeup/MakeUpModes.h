@@ -8,6 +8,7 @@
 #include "flow/FlowTypes.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -47,7 +48,8 @@ public:
     // "stickers"; anything else EYELASHES.
     static MakeUpActivityType ParseActivity(std::string_view in_activity);
 
-    void SetMenus(IMakeUpMenus* in_menus) { m_menus = in_menus; }
+    // Asked each time: the menus may go before the modes (none: the modes run without menus).
+    void SetMenus(std::function<IMakeUpMenus*()> in_menus) { m_menus = std::move(in_menus); }
     IMakeUpActivity* GetCurrentActivity() const { return m_currentActivity; }
     // Meaningful only while a mode is current.
     MakeUpActivityType GetCurrentActivityType() const { return m_currentActivityType; }
@@ -81,7 +83,9 @@ private:
     std::vector<std::unique_ptr<IMakeUpActivity>> m_activities;
     IMakeUpActivity* m_currentActivity = nullptr;
     MakeUpActivityType m_currentActivityType = MakeUpActivityType::EYESHADOW;
-    IMakeUpMenus* m_menus = nullptr;
+    IMakeUpMenus* Menus() const { return m_menus ? m_menus() : nullptr; }
+
+    std::function<IMakeUpMenus*()> m_menus;
     bool m_inputDown = false;
 };
 

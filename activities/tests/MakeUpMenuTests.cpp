@@ -1,6 +1,15 @@
 #include "activities/makeup/MakeUpMenuEntries.h"
+#include "activities/makeup/UIMakeUp.h"
 #include "character/tests/TextureFixtures.h"
+#include "flow/FlowRegistration.h"
+#include "flow/Interleaver.h"
+#include "flow/UINavigation.h"
+#include "progress/ProgressComponents.h"
 #include "progress/theme/ThemeBank.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 
 #include "engine/core/Log.h"
 
@@ -156,6 +165,99 @@ TEST(MakeUpTutorialContentTests, TheFirstItemTutorialTracksARealButton) {
     ASSERT_NE(category, std::string::npos);
     const std::string upper = bankText.substr(category, 40);
     EXPECT_NE(upper.find("EyeShadow"), std::string::npos) << id << " is no eye shadow: " << upper;
+}
+
+} // namespace
+} // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The menus and tabs of the scene, cut down to four menus, and button templates that carry
+// only what the menus set.
+class UIMakeUpTest : public MakeUpMenuTest {
+protected:
+    UIMakeUpTest() {
+        engine::testing::TestWorld& world = m_world.World();
+        RegisterFlowComponents(world->GetComponentRegistry());
+        RegisterProgressComponents(world->GetComponentRegistry());
+        InstallMakeUp(world.GetWorld());
+        const char* k_button = R"({"name": "Button", "components": [{"type": "FAMakeUpApply"}, {"type": "UINavigationElement"},
+            {"type": "InterleaverSortType"}, {"type": "SoundComponent"}], "children": [{"name": "Colour", "components": [{"type": "Image"}]}]})";
+        for (const char* name : {"Colour", "Select", "Sticker"}) world.WriteData(std::string("Prefabs/UI/UIMakeUp") + name + "Button.json", k_button);
+        world.WriteData("Prefabs/UI/UIMakeUpEraseButton.json", R"({"name": "Eraser", "components": [{"type": "FAMakeUpApply"},
+            {"type": "SoundComponent"}], "children": [{"name": "Button", "components": [{"type": "UINavigationElement"}]}]})");
+        std::string menus;
+        std::string tabs;
+        for (const char* name : {"EyeShadow", "Lipstick", "Contacts", "Stickers"}) {
+            menus += std::string(menus.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "children": [{"name": "SubMenu", "components": [
+                {"type": "UINavigationManager", "m_autoInit": false, "m_selectFirstOnStart": false}, {"type": "UIScrollViewStartScroll"}]}]})";
+            tabs += std::string(tabs.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "components": [{"type": "UINavigationElement"}]})";
+        }
+        world.WriteData("Prefabs/UI/TestMakeUpUI.json", R"({"name": "UIMakeUp", "components": [{"type": "UIMakeUp"}], "children": [
+            {"name": "Container", "children": [{"name": "MakeUpMenus", "children": [)" + menus + R"(]},
+                {"name": "MakeUpNavigation", "components": [{"type": "UINavigationManager", "m_selectFirstOnStart": false}],
+                 "children": [)" + tabs + "]}]}]}");
+        engine::SceneObject* object = world->Instantiate("Prefabs/UI/TestMakeUpUI");
+        EXPECT_NE(object, nullptr);
+        m_ui = object != nullptr ? object->GetComponent<UIMakeUp>() : nullptr;
+    }
+    UINavigationElement& Element(const std::string& in_id, MakeUpActivityType in_type) {
+        for (const UIMakeUp::SelectedPairing& pairing : m_ui->GetSelectElements()) {
+            if (pairing.m_makeUpId == in_id && pairing.m_activityType == in_type) return *pairing.m_navElement.Get();
+        }
+        ADD_FAILURE() << "no button for " << in_id;
+        return *m_ui->GetSelectElements().front().m_navElement.Get();
+    }
+    static void Tap(UINavigationElement& io_element) { io_element.GetManager()->Select(&io_element, UISelectionType::MANUAL, true); }
+
+    engine::ScopedLogCapture m_log;  // the cut-down scene's missing menus and scroll views
+    UIMakeUp* m_ui = nullptr;
+};
+
+TEST_F(UIMakeUpTest, TheLipstickMenuIsOneGroupAndTheSelectionAnswersTheModes) {
+    ASSERT_NE(m_ui, nullptr);
+    m_ui->Init(Characters::MORVELLA);
+    m_ui->BuildMenus();
+    EXPECT_TRUE(m_log.Contains("menu 'Eyebrows' or its 'SubMenu' is missing; it gets no buttons", engine::LogLevel::WARNING));
+    using Type = MakeUpActivityType;
+    EXPECT_FALSE(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_COLOUR).has_value());
+
+    Tap(Element("LipstickCoral", Type::LIPSTICK_COLOUR));
+    EXPECT_EQ(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_COLOUR), "LipstickCoral");
+    Tap(Element("lips_spots", Type::LIPSTICK_PATTERN));
+    EXPECT_FALSE(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_COLOUR).has_value());
+    EXPECT_EQ(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_PATTERN), "lips_spots");
+    Tap(Element("Eraser", Type::LIPSTICK_COLOUR));
+    EXPECT_EQ(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_COLOUR), "Eraser");
+    EXPECT_FALSE(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_PATTERN).has_value());
+
+    // Lenses follow the character; painted choices stay.
+    m_ui->SelectItems({"lens_green"});
+    EXPECT_EQ(m_ui->FilterFirstSelectedItemsByActivity(Type::CONTACTS), "lens_green");
+    m_ui->SelectItems({});
+    EXPECT_FALSE(m_ui->FilterFirstSelectedItemsByActivity(Type::CONTACTS).has_value());
+    EXPECT_EQ(m_ui->FilterFirstSelectedItemsByActivity(Type::LIPSTICK_COLOUR), "Eraser");
+
+    // The promoted eye shadow leads its list; the swatch takes the gradient's tint.
+    engine::SceneObject& shadows = *Element("shadow_a", Type::EYESHADOW).GetObject().GetParent();
+    EXPECT_EQ(shadows.GetChild(0).GetComponent<InterleaverSortType>()->Identifier, "shadow_promoted");
+    const engine::SceneObject& cherry = Element("LipstickCherry", Type::LIPSTICK_COLOUR).GetObject();
+    EXPECT_NEAR(cherry.GetTransform().Find("Colour")->GetObject().GetComponent<engine::Image>()->GetColor().r * 255.0f, 45.0f, 0.5f);
+    EXPECT_EQ(cherry.GetComponent<FAMakeUpApply>()->m_id, "LipstickCherry");
+}
+
+TEST_F(UIMakeUpTest, TabsIgnoreTapsWhileAFingerPaints) {
+    ASSERT_NE(m_ui, nullptr);
+    m_ui->BuildMenus();
+    engine::SceneObject& navigation = m_ui->GetObject().GetChild(0).GetTransform().Find("MakeUpNavigation")->GetObject();
+    UINavigationElement& lipstick = *navigation.GetTransform().Find("Lipstick")->GetObject().GetComponent<UINavigationElement>();
+    m_ui->EnableActivityNavigation(false);
+    Tap(lipstick);
+    EXPECT_FALSE(lipstick.IsSelected());
+    m_ui->EnableActivityNavigation(true);
+    Tap(lipstick);
+    EXPECT_TRUE(lipstick.IsSelected());
 }
 
 } // namespace

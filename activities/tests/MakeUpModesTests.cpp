@@ -65,7 +65,7 @@ protected:
         activities.push_back(std::make_unique<RecordingActivity>("pattern", std::vector<Type>{Type::LIPSTICK_PATTERN}, m_log));
         activities.push_back(std::make_unique<RecordingActivity>("lashes", std::vector<Type>{Type::EYELASHES, Type::LIPSTICK_PATTERN}, m_log));
         m_modes = std::make_unique<MakeUpModes>(std::move(activities));
-        m_modes->SetMenus(&m_menus);
+        m_modes->SetMenus([this]() -> IMakeUpMenus* { return &m_menus; });
     }
     Log Take() { return std::exchange(m_log, {}); }
 
