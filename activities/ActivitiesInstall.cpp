@@ -2,6 +2,7 @@
 
 #include "activities/banks/BankLookups.h"
 #include "activities/dressup/CharacterBody.h"
+#include "activities/makeup/UIMakeUp.h"
 #include "character/avatar/AvatarBody.h"
 
 #include "engine/core/World.h"
@@ -15,6 +16,7 @@ void InstallActivities(engine::World& io_world) {
         return std::make_unique<CharacterBody>(in_bodyOutfitId, in_skeleton, in_textureSet, in_displayOnly, in_clothingMode);
     };
     InstallBankLookups(io_world);
+    InstallMakeUp(io_world);
 }
 
 } // namespace game

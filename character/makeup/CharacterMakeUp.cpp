@@ -223,33 +223,41 @@ void CharacterMakeUp::ApplyLoadedTexture() {
 }
 
 void CharacterMakeUp::FillFromPattern(Regions in_region, const std::vector<Colour>& in_colours) {
-    constexpr const char* k_where = "CharacterMakeUp::ApplyLoadedTexture";
     const std::size_t i = Index(in_region);
-    TextureRegion* pattern = m_readRegions1[i];
-    TextureRegion* staging = m_savingRegions[i];
-    TextureRegion* display = m_displayRegions[i];
-    CustomisableTextureService* service = TextureService();
-    if (pattern == nullptr || staging == nullptr || display == nullptr || service == nullptr) return;
-    if (in_colours.empty()) return;
-    const std::string path = GetPatternPath(in_region, m_characterName);
-    CustomisableTexture* image = service->CreateOrLoadCustomisableTexture(m_label, path, path, "", CustomisableTexture::AccessType::READ_WRITE);
-    if (image == nullptr || image->GetInstantiation() != CustomisableTexture::InstantiationType::SOURCE) {
-        engine::Log::Warning(k_where, "pattern '{}' cannot be loaded; region '{}' stays as it is", path, display->name);
-        if (image != nullptr) service->RemoveTextureReference(image, m_label);
-        return;
-    }
-    if (image->w() != pattern->w || image->h() != pattern->h) image->ResampleTextureWithSize(pattern->w, pattern->h);
-    pattern->BlitTextureToFullRegion(image->GetPixels32());
-    service->RemoveTextureReference(image, m_label);
+    if (m_readRegions1[i] == nullptr || m_savingRegions[i] == nullptr || m_displayRegions[i] == nullptr) return;
+    InitFill(static_cast<int>(i), GetPatternPath(in_region, m_characterName), in_colours, *m_readRegions1[i], *m_savingRegions[i],
+             *m_displayRegions[i]);
+}
 
-    pattern->PrepareDefaultWorkRegion();
-    staging->PrepareDefaultWorkRegion();
-    staging->ColorIndexedFill(*pattern, in_colours);
-    staging->PushWorkArray(false);
-    display->SetSubRegion(0, 0, display->w, display->h);
-    display->CopyFrom(*staging);
-    staging->DiscardWorkArray();
-    pattern->DiscardWorkArray();
+bool CharacterMakeUp::LoadPatternIntoRegion(const std::string& in_path, TextureRegion& io_region, const std::string& in_owner) {
+    CustomisableTextureService* service = TextureService();
+    if (service == nullptr) return false;
+    CustomisableTexture* image = service->CreateOrLoadCustomisableTexture(in_owner, in_path, in_path, "", CustomisableTexture::AccessType::READ_WRITE);
+    const bool loaded = image != nullptr && image->GetInstantiation() == CustomisableTexture::InstantiationType::SOURCE;
+    if (!loaded) {
+        engine::Log::Warning("CharacterMakeUp::LoadPatternIntoRegion", "pattern '{}' cannot be loaded; region '{}' stays as it is", in_path,
+                             io_region.name);
+    } else {
+        if (image->w() != io_region.w || image->h() != io_region.h) image->ResampleTextureWithSize(io_region.w, io_region.h);
+        io_region.BlitTextureToFullRegion(image->GetPixels32());
+    }
+    if (image != nullptr) service->RemoveTextureReference(image, in_owner);
+    return loaded;
+}
+
+bool CharacterMakeUp::InitFill(int /*in_regionIdx*/, const std::string& in_patternPath, std::span<const Colour> in_gradientColour,
+                               TextureRegion& in_patternR, TextureRegion& in_savingR, TextureRegion& in_displayR) {
+    if (in_gradientColour.empty() || !LoadPatternIntoRegion(in_patternPath, in_patternR, k_initFillOwnerLabel)) return false;
+    in_patternR.PrepareDefaultWorkRegion();
+    in_savingR.PrepareDefaultWorkRegion();
+    in_savingR.ColorIndexedFill(in_patternR, in_gradientColour);
+    in_savingR.PushWorkArray(false);
+    // The display region's rectangle, its top-based y turned into the texture's rows.
+    in_displayR.SetSubRegion(0, 0, in_displayR.w, in_displayR.h);
+    in_displayR.CopyFrom(in_savingR);
+    in_savingR.DiscardWorkArray();
+    in_patternR.DiscardWorkArray();
+    return true;
 }
 
 // ---- Textures -----------------------------------------------------------------------------------

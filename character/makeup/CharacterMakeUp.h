@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,16 @@ public:
     static std::string GetLidEraserGradientName(Characters in_character);
     static std::string GetBaseEyelinerName(Characters in_character);
     static std::string GetEyelashName(Characters in_character);
+
+    // The default fill of a region: the luminance pattern at in_patternPath into in_patternR,
+    // coloured by index into in_savingR and written into in_displayR. False (logged, nothing
+    // changed) when the pattern cannot be loaded or the gradient is empty. in_regionIdx is unused.
+    static constexpr const char* k_initFillOwnerLabel = "MakeUpActivityColourPainting";
+    static bool InitFill(int in_regionIdx, const std::string& in_patternPath, std::span<const Colour> in_gradientColour,
+                         TextureRegion& in_patternR, TextureRegion& in_savingR, TextureRegion& in_displayR);
+    // The packaged image at in_path, resampled to the region's size, over the whole region;
+    // held under in_owner while it is read. False (logged) when it cannot be loaded.
+    static bool LoadPatternIntoRegion(const std::string& in_path, TextureRegion& io_region, const std::string& in_owner);
 
 private:
     void CreateWorkingTexture(const Character& in_character);

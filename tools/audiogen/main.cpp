@@ -1,5 +1,5 @@
 // Generates the game's sound clips as WAV files into the data tree: soft chimes, blips and
-// whooshes for the interface, a gentle pop for stickers, quiet salon ambience and three short
+// whooshes for the interface, a gentle pop for stickers, soft brushing for the make-up tools, quiet salon ambience and three short
 // looping tunes. Everything is synthesised from a fixed seed, so every build writes the same
 // bytes. Soft attacks, no clipping and modest levels: the players are children.
 //
@@ -89,9 +89,9 @@ Buffer Chime(int in_midi) {
     return clip;
 }
 
-Buffer Blip() {
+Buffer Blip(int in_midi = 81) {
     Buffer clip(static_cast<std::size_t>(Frames(0.15)), 0.0f);
-    AddNote(clip, 0, NoteHz(81), 0.15, 0.5f, 28.0, false);
+    AddNote(clip, 0, NoteHz(in_midi), 0.15, 0.5f, 28.0, false);
     Normalise(clip, 0.4f);
     return clip;
 }
@@ -129,16 +129,31 @@ Buffer Pop(double in_fromHz) {
     return clip;
 }
 
-// Quiet room tone for the salon: low soft noise, its ends cross-faded so it loops seamlessly.
-Buffer Ambience() {
-    Buffer clip = SoftNoise(4.0, 7, 0.03, [](double) { return 1.0; });
-    const int fade = Frames(0.5);
-    Buffer looped(clip.begin(), clip.end() - fade);
+// The clip without its last in_fadeSeconds, which are cross-faded into its start: it loops
+// without a seam.
+Buffer Looped(const Buffer& in_clip, double in_fadeSeconds) {
+    const int fade = Frames(in_fadeSeconds);
+    Buffer looped(in_clip.begin(), in_clip.end() - fade);
     for (int i = 0; i < fade; ++i) {
         const float w = static_cast<float>(i) / static_cast<float>(fade);
-        looped[static_cast<std::size_t>(i)] = looped[static_cast<std::size_t>(i)] * w + clip[clip.size() - static_cast<std::size_t>(fade - i)] * (1.0f - w);
+        looped[static_cast<std::size_t>(i)] = looped[static_cast<std::size_t>(i)] * w + in_clip[in_clip.size() - static_cast<std::size_t>(fade - i)] * (1.0f - w);
     }
+    return looped;
+}
+
+// Quiet room tone for the salon: low soft noise that loops seamlessly.
+Buffer Ambience() {
+    Buffer looped = Looped(SoftNoise(4.0, 7, 0.03, [](double) { return 1.0; }), 0.5);
     Normalise(looped, 0.2f);
+    return looped;
+}
+
+// A make-up tool on the skin, looped while the finger paints: soft noise swaying in_strokes
+// times a loop; more smoothing is a softer brush, less a scratchier pencil.
+Buffer Brushing(uint32_t in_seed, double in_smoothing, int in_strokes) {
+    const auto sway = [in_strokes](double in_t) { return 0.6 + 0.4 * std::sin(k_twoPi * in_strokes * in_t); };
+    Buffer looped = Looped(SoftNoise(1.4, in_seed, in_smoothing, sway), 0.2);
+    Normalise(looped, 0.22f);
     return looped;
 }
 
@@ -219,6 +234,15 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/SFX/SFX_Lobby_Door", Whoosh(false, 7));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Lobby_Flash", Chime(96));
     ok &= Write(root, "Audio/Clips/UI/UI_Carousel_Tick", Pop(1180.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_STICKERS_Remove", Pop(420.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_CONTACTS", Chime(86));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_ERASE", Blip(74));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYESHADOW", Brushing(11, 0.05, 2));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYELINER", Brushing(12, 0.3, 4));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYELASHES", Brushing(13, 0.15, 3));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYEBROWS", Brushing(14, 0.2, 3));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_COLOUR", Brushing(15, 0.07, 2));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_PATTERN", Brushing(16, 0.1, 2));
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
