@@ -1,0 +1,273 @@
+// The hair tools driven by a scripted finger over a head: input stepping, hits, tool switching,
+// usage analytics, and the cutting, shaving and growing tools' effect on the strands.
+
+#include "hair/HairInstall.h"
+#include "hair/head/HairHead.h"
+#include "hair/head/HairRoot.h"
+#include "hair/head/HairService.h"
+#include "hair/tools/CuttingTools.h"
+#include "hair/tools/ToolService.h"
+
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/core/LocalDirector.h"
+#include "progress/activity/ActivityPublisherHooks.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+class ToolTestDirector final : public LocalDirector {
+public:
+    std::string GetDirectorName() const override { return "ToolTestDirector"; }
+
+protected:
+    void OnRegisteringLocalServices() override {
+        m_serviceProvider->RegisterService<HairService>();
+        m_serviceProvider->RegisterService<ToolService>();
+    }
+    void StartOnState() override {
+        for (HairHead* head : GetWorld().FindComponents<HairHead>()) head->Init(0, true, false, "");
+    }
+};
+
+// Four front roots of length 8 across the head, hanging straight down from y = 5, and a
+// ponytail root on top.
+constexpr const char* k_scene = R"({"objects": [
+  {"name": "Camera", "position": [0, 2], "components": [{"type": "Camera", "m_orthographicSize": 6}]},
+  {"name": "Director", "components": [{"type": "ToolTestDirector"}]},
+  {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}],
+   "children": [
+    {"name": "F0", "position": [-1.5, 0, 0.3], "components": [{"type": "HairRoot", "HairIndex": 0, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F1", "position": [-0.5, 0, 0.1], "components": [{"type": "HairRoot", "HairIndex": 1, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F2", "position": [0.5, 0, 0.2], "components": [{"type": "HairRoot", "HairIndex": 2, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F3", "position": [1.5, 0, 0.0], "components": [{"type": "HairRoot", "HairIndex": 3, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "P4", "position": [0, 1.5, 0.5], "components": [{"type": "HairRoot", "HairIndex": 4, "StrandType": "PONYTAIL",
+        "CreateStrandOnStart": false}]}]}
+]})";
+
+// Records every call it gets, with its name in front.
+class ProbeTool final : public HairTool {
+public:
+    ProbeTool(Tool in_type, std::vector<std::string>& io_log, bool in_track = true)
+        : m_type(in_type), m_log(io_log), m_track(in_track) {}
+    Tool HairToolType() const override { return m_type; }
+    bool ShouldTrackDefaultUsageForMetrics() const override { return m_track; }
+    void Activate() override { Note("Activate"); HairTool::Activate(); }
+    void Deactivate() override { Note("Deactivate"); HairTool::Deactivate(); }
+    void BeginInput() override { Note("Begin"); HairTool::BeginInput(); }
+    void EndInput() override { Note("End"); HairTool::EndInput(); }
+    void UpdateInput(glm::vec2, std::span<const HairToolHit> in_hits) override {
+        m_hits.assign(in_hits.begin(), in_hits.end());
+        ++m_updates;
+    }
+    void InactiveUpdate() override { ++m_inactive; }
+
+    std::vector<HairToolHit> m_hits;
+    int m_updates = 0;
+    int m_inactive = 0;
+
+private:
+    void Note(const char* in_what) { m_log.push_back(std::string(engine::EnumToName(m_type)) + ":" + in_what); }
+    Tool m_type;
+    std::vector<std::string>& m_log;
+    bool m_track;
+};
+
+class HairToolTest : public ::testing::Test {
+protected:
+    HairToolTest() {
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
+        m_world.WriteData("Scenes/Tools.json", k_scene);
+        RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        InstallHair(m_world.GetWorld());
+        m_world->GetComponentRegistry().Register<ToolTestDirector>("ToolTestDirector");
+        ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
+        hooks.m_logEventPair = [this](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
+            m_events.push_back(std::string(in_name) + "|" + std::string(in_key) + "|" + std::string(in_value));
+        };
+        hooks.m_startTimedEvent = [this](std::string_view in_name) { m_events.push_back("start|" + std::string(in_name)); };
+        hooks.m_endTimedEvent = [this](std::string_view in_name) { m_events.push_back("end|" + std::string(in_name)); };
+        GlobalDirector::GetInstance();
+        m_world.Step();
+        EXPECT_TRUE(m_world->LoadSceneNow("Tools"));
+        for (int i = 0; i < 10 && m_tools == nullptr; ++i) {
+            m_world.Step();
+            LocalDirector* director = LocalDirector::GetInstance();
+            if (director != nullptr && director->IsReady()) m_tools = director->GetService<ToolService>();
+        }
+        EXPECT_NE(m_tools, nullptr);
+        m_head = m_world->FindObject("Head")->GetComponent<HairHead>();
+        m_world.Step(100);  // the strands settle, hanging down
+    }
+
+    HairRoot* Root(int in_index) { return m_head->GetRoots()[static_cast<std::size_t>(in_index)].Get(); }
+    glm::vec2 Screen(glm::vec2 in_world) {
+        const glm::vec3 p = engine::Camera::GetMain()->WorldToScreenPoint(glm::vec3(in_world, 0.0f));
+        return {p.x, p.y};
+    }
+    // Presses at in_from, drags to each point, a frame each, and lifts at the last.
+    void Stroke(std::vector<glm::vec2> in_points) {
+        m_tools->OnPointerDown(Screen(in_points.front()));
+        for (std::size_t i = 1; i < in_points.size(); ++i) {
+            m_tools->OnPointerDragged(Screen(in_points[i]));
+            m_world.Step();
+        }
+        m_tools->OnPointerUp(Screen(in_points.back()));
+        m_world.Step();
+    }
+    ProbeTool& AddProbe(HairTool::Tool in_type, bool in_track = true) {
+        auto probe = std::make_unique<ProbeTool>(in_type, m_calls, in_track);
+        ProbeTool& out = *probe;
+        m_tools->AddTool(std::move(probe));
+        return out;
+    }
+
+    engine::ScopedLogCapture m_log;
+    std::vector<std::string> m_calls;   // before the world: the tools still note calls as it closes
+    std::vector<std::string> m_events;
+    engine::testing::TestWorld m_world{0.02};
+    ToolService* m_tools = nullptr;
+    HairHead* m_head = nullptr;
+};
+
+TEST(ToolServiceSteps, OneStepPerHalfUnitAtMostFive) {
+    struct Case { float m_distance; int m_steps; };
+    const Case k_cases[] = {{0.0f, 1}, {0.1f, 1}, {0.5f, 1}, {0.51f, 2}, {1.6f, 4}, {3.7f, 5}, {-3.7f, 5}};
+    for (const Case& c : k_cases) EXPECT_EQ(ToolService::CountInputSteps(c.m_distance), c.m_steps) << c.m_distance;
+}
+
+TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
+    ProbeTool& probe = AddProbe(HairTool::Tool::BRUSH);
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    // 3.7 units across all four strands at y = 1 (4 below the roots) in one frame.
+    m_tools->OnPointerDown(Screen({-1.85f, 1.0f}));
+    m_tools->OnPointerDragged(Screen({1.85f, 1.0f}));
+    m_world.Step();
+    const std::span<const glm::vec2> steps = m_tools->GetInputSteps();
+    ASSERT_EQ(steps.size(), 5u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i].x, -1.85f + 0.74f * static_cast<float>(i + 1), 1e-3f);
+    ASSERT_EQ(probe.m_hits.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(probe.m_hits[static_cast<std::size_t>(i)].m_root, Root(i));
+        EXPECT_NEAR(probe.m_hits[static_cast<std::size_t>(i)].m_data.m_length, 4.0f, 0.3f);
+    }
+    // A small move: one step, at the finger.
+    m_tools->OnPointerDragged(Screen({1.95f, 1.0f}));
+    m_world.Step();
+    ASSERT_EQ(m_tools->GetInputSteps().size(), 1u);
+    EXPECT_NEAR(m_tools->GetInputSteps()[0].x, 1.95f, 1e-3f);
+    m_tools->OnPointerUp(Screen({1.95f, 1.0f}));
+}
+
+TEST_F(HairToolTest, SwitchingEndsTheStrokeBeforeDeactivating) {
+    ProbeTool& brush = AddProbe(HairTool::Tool::BRUSH);
+    AddProbe(HairTool::Tool::SHOWER);
+    m_tools->AddToolUIActiveChangedHandler([this](HairTool::Tool in_tool, bool in_active, UISelectionType) {
+        m_calls.push_back(std::string("ui:") + std::string(engine::EnumToName(in_tool)) + (in_active ? "+" : "-"));
+    });
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({0.0f, 1.0f}));
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);  // again: nothing more
+    m_world.Step();
+    const std::vector<std::string> expected = {"BRUSH:Activate", "ui:BRUSH+", "BRUSH:Begin", "BRUSH:End", "ui:BRUSH-",
+                                               "BRUSH:Deactivate", "SHOWER:Activate", "ui:SHOWER+"};
+    EXPECT_EQ(m_calls, expected);
+    EXPECT_GT(brush.m_inactive, 0);  // the old tool keeps its inactive update
+    m_tools->OnPointerUp(Screen({0.0f, 1.0f}));  // the new tool had no Begin; its End is harmless
+    m_tools->SetTool(HairTool::Tool::NONE, UISelectionType::AUTO);
+    EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
+    m_tools->SetToolLocked(true);
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::AUTO);
+    EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
+}
+
+TEST_F(HairToolTest, OneUsageSpanPerActivation) {
+    AddProbe(HairTool::Tool::BRUSH);
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
+    Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
+    m_tools->SetTool(HairTool::Tool::PONYTAIL, UISelectionType::MANUAL);  // tracks nothing
+    Stroke({{0.0f, 6.5f}, {0.1f, 6.5f}});
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);  // never touched
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    const std::vector<std::string> expected = {"start|BRUSH_tool_duration", "Salon_Tool_Start|free|BRUSH",
+                                               "end|BRUSH_tool_duration", "Salon_Tool_Completed|free|BRUSH"};
+    EXPECT_EQ(m_events, expected);
+}
+
+TEST_F(HairToolTest, ScissorsCutWhereTheFingerCrosses) {
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
+    // 5.5 below the roots: every strand of 8 is cut to about 5.5; then a cut below the minimum.
+    Stroke({{-2.0f, -0.5f}, {-0.5f, -0.5f}, {1.0f, -0.5f}, {2.0f, -0.5f}});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(Root(i)->GetStrand(), nullptr);
+        EXPECT_NEAR(Root(i)->GetStrand()->GetLength(), 5.5f, 0.3f) << i;
+    }
+    m_world.Step(50);
+    Stroke({{-2.0f, 4.5f}, {-1.0f, 4.5f}});  // 0.5 below F0's root: held at its minimum of 2
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);
+}
+
+TEST_F(HairToolTest, ClipperAndRazorNearTheRoot) {
+    m_tools->SetTool(HairTool::Tool::SHAVER_BUZZ, UISelectionType::MANUAL);
+    Stroke({{-1.5f, 4.8f}, {-1.45f, 4.8f}});
+    EXPECT_EQ(Root(0)->GetStrand(), nullptr);
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::STUBBLE);
+    Stroke({{-1.5f, 5.0f}, {-1.45f, 5.0f}});  // the clipper leaves stubble alone
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::STUBBLE);
+    m_tools->SetTool(HairTool::Tool::SHAVER_BALD, UISelectionType::MANUAL);
+    Stroke({{-1.5f, 5.0f}, {-1.45f, 5.0f}});
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::BALD);
+    Stroke({{-0.5f, 2.0f}, {-0.45f, 2.0f}});  // further out: a cut
+    ASSERT_NE(Root(1)->GetStrand(), nullptr);
+    EXPECT_NEAR(Root(1)->GetStrand()->GetLength(), 3.0f, 0.3f);
+}
+
+TEST_F(HairToolTest, GrowStartsNewStrandsAtTheMinimumAndStopsAtTheMaximum) {
+    Root(0)->Shave(false);
+    m_tools->SetTool(HairTool::Tool::GROW, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-1.5f, 5.0f}));
+    m_tools->OnPointerDragged(Screen({-1.45f, 5.0f}));
+    m_world.Step();
+    ASSERT_NE(Root(0)->GetStrand(), nullptr);
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);  // 1.0 grown: held at 2.0
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::NORMAL);
+    m_world.Step(10);  // 0.2 s at 10 a second over the root area
+    EXPECT_NEAR(Root(0)->GetStrand()->GetLength(), 4.0f, 0.05f);
+    m_world.Step(100);
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_maxLength);
+    EXPECT_TRUE(Root(0)->IsGlowing() == false);  // at its maximum it no longer glows
+    // The root goes while the stroke holds it: nothing dangles.
+    m_world->Destroy(Root(0)->GetObject());
+    m_world.Step(2);
+    m_tools->OnPointerUp(Screen({-1.45f, 5.0f}));
+    m_world.Step();
+}
+
+TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {
+    m_tools->SetTool(HairTool::Tool::PONYTAIL, UISelectionType::MANUAL);
+    Stroke({{0.0f, 6.5f}, {0.05f, 6.5f}});
+    ASSERT_NE(Root(4)->GetStrand(), nullptr);
+    EXPECT_FLOAT_EQ(Root(4)->GetStrand()->GetLength(), 7.5f);
+    const float before = Root(1)->GetStrand()->GetLength();
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    EXPECT_FLOAT_EQ(Root(1)->GetStrand()->GetLength(), before);
+}
+
+} // namespace
+} // namespace game
