@@ -13,6 +13,10 @@
 #include "framework/core/LocalDirector.h"
 #include "progress/activity/ActivityPublisherHooks.h"
 
+#include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
+
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -92,6 +96,14 @@ protected:
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         m_world.WriteData("Scenes/Tools.json", k_scene);
+        // A looping use sound for the grow tool, a two-second one-shot for the flat scissors.
+        const std::vector<uint8_t> wav = engine::EncodeWav16(std::vector<float>(96000, 0.2f), 1, 48000);
+        m_world.WriteData("Clips/Long.wav", std::string(wav.begin(), wav.end()));
+        m_world.WriteData("AudioSourcePrefab.json",
+                          R"({"name": "AudioSourcePrefab", "active": false, "components": [{"type": "AudioSource"}]})");
+        m_world.WriteData("Audio/Banks/AudioBank_Tools.json", R"([
+          {"Id": "SFX_Tool_Use_GROW", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "SFX"},
+          {"Id": "SFX_Tool_Use_SCISSORS_FLAT", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"}])");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         InstallHair(m_world.GetWorld());
         m_world->GetComponentRegistry().Register<ToolTestDirector>("ToolTestDirector");
@@ -102,6 +114,7 @@ protected:
         hooks.m_startTimedEvent = [this](std::string_view in_name) { m_events.push_back("start|" + std::string(in_name)); };
         hooks.m_endTimedEvent = [this](std::string_view in_name) { m_events.push_back("end|" + std::string(in_name)); };
         GlobalDirector::GetInstance();
+        GlobalDirector::Service<AudioService>()->LoadAudioBank(AudioUtils::BuildAudioBankPath("Tools"));
         m_world.Step();
         EXPECT_TRUE(m_world->LoadSceneNow("Tools"));
         for (int i = 0; i < 10 && m_tools == nullptr; ++i) {
@@ -129,6 +142,13 @@ protected:
         m_tools->OnPointerUp(Screen(in_points.back()));
         m_world.Step();
     }
+    bool IsPlaying(std::string_view in_sound) {
+        AudioService* audio = GlobalDirector::Service<AudioService>();
+        for (int id : audio->GetAudioInstanceIds(in_sound)) {
+            if (audio->IsSoundPlaying(id)) return true;
+        }
+        return false;
+    }
     ProbeTool& AddProbe(HairTool::Tool in_type, bool in_track = true) {
         auto probe = std::make_unique<ProbeTool>(in_type, m_calls, in_track);
         ProbeTool& out = *probe;
@@ -148,6 +168,32 @@ TEST(ToolServiceSteps, OneStepPerHalfUnitAtMostFive) {
     struct Case { float m_distance; int m_steps; };
     const Case k_cases[] = {{0.0f, 1}, {0.1f, 1}, {0.5f, 1}, {0.51f, 2}, {1.6f, 4}, {3.7f, 5}, {-3.7f, 5}};
     for (const Case& c : k_cases) EXPECT_EQ(ToolService::CountInputSteps(c.m_distance), c.m_steps) << c.m_distance;
+}
+
+TEST(HairToolInputRange, TracksExtremesTravelAndChange) {
+    HairTool::InputRange range;
+    EXPECT_FALSE(range.HasValue());
+    EXPECT_FALSE(range.HasChanged(0.0f));
+    range.AddInput(2.0f);
+    range.AddInput(1.0f);
+    EXPECT_EQ(range.m_min, 1.0f);
+    EXPECT_EQ(range.m_max, 2.0f);
+    EXPECT_TRUE(range.HasChanged(100.0f));  // the first frame of a touch on the root
+    range.Validate();
+    range.Next();
+    EXPECT_FALSE(range.HasValue());
+    EXPECT_EQ(range.m_last, 1.0f);
+    range.AddInput(1.2f);
+    range.AddInput(1.1f);
+    EXPECT_NEAR(range.m_travel, 0.3f, 1e-6f);  // from the last input of the frame before
+    EXPECT_FALSE(range.HasChanged(0.5f));
+    EXPECT_TRUE(range.HasChanged(0.3f - 1e-6f));
+    EXPECT_EQ(range.ContinuousMin(), 1.0f);  // joined to where it was consumed
+    EXPECT_EQ(range.ContinuousMax(), 1.2f);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::NONE) == HairTool::ToolCategory::NONE);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::COUNT) == HairTool::ToolCategory::NONE);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::WAVY) == HairTool::ToolCategory::STYLE);
+    EXPECT_EQ(HairTool::GetLockNameForTool(HairTool::Tool::SCISSORS_ANGLED), "TOOL_SCISSORS_ANGLED");
 }
 
 TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
@@ -218,6 +264,7 @@ TEST_F(HairToolTest, ScissorsCutWhereTheFingerCrosses) {
         ASSERT_NE(Root(i)->GetStrand(), nullptr);
         EXPECT_NEAR(Root(i)->GetStrand()->GetLength(), 5.5f, 0.3f) << i;
     }
+    EXPECT_TRUE(IsPlaying("SFX_Tool_Use_SCISSORS_FLAT"));  // a one-shot plays on after the stroke
     m_world.Step(50);
     Stroke({{-2.0f, 4.5f}, {-1.0f, 4.5f}});  // 0.5 below F0's root: held at its minimum of 2
     EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);
@@ -247,6 +294,7 @@ TEST_F(HairToolTest, GrowStartsNewStrandsAtTheMinimumAndStopsAtTheMaximum) {
     ASSERT_NE(Root(0)->GetStrand(), nullptr);
     EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);  // 1.0 grown: held at 2.0
     EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::NORMAL);
+    EXPECT_TRUE(IsPlaying("SFX_Tool_Use_GROW"));
     m_world.Step(10);  // 0.2 s at 10 a second over the root area
     EXPECT_NEAR(Root(0)->GetStrand()->GetLength(), 4.0f, 0.05f);
     m_world.Step(100);
@@ -257,6 +305,7 @@ TEST_F(HairToolTest, GrowStartsNewStrandsAtTheMinimumAndStopsAtTheMaximum) {
     m_world.Step(2);
     m_tools->OnPointerUp(Screen({-1.45f, 5.0f}));
     m_world.Step();
+    EXPECT_FALSE(IsPlaying("SFX_Tool_Use_GROW"));
 }
 
 TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {
