@@ -5,6 +5,7 @@
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
+#include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/ToolService.h"
 
@@ -197,8 +198,8 @@ TEST(HairToolInputRange, TracksExtremesTravelAndChange) {
 }
 
 TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
-    ProbeTool& probe = AddProbe(HairTool::Tool::BRUSH);
-    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    ProbeTool& probe = AddProbe(HairTool::Tool::SHAMPOO);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
     // 3.7 units across all four strands at y = 1 (4 below the roots) in one frame.
     m_tools->OnPointerDown(Screen({-1.85f, 1.0f}));
     m_tools->OnPointerDragged(Screen({1.85f, 1.0f}));
@@ -220,39 +221,39 @@ TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
 }
 
 TEST_F(HairToolTest, SwitchingEndsTheStrokeBeforeDeactivating) {
-    ProbeTool& brush = AddProbe(HairTool::Tool::BRUSH);
+    ProbeTool& shampoo = AddProbe(HairTool::Tool::SHAMPOO);
     AddProbe(HairTool::Tool::SHOWER);
     m_tools->AddToolUIActiveChangedHandler([this](HairTool::Tool in_tool, bool in_active, UISelectionType) {
         m_calls.push_back(std::string("ui:") + std::string(engine::EnumToName(in_tool)) + (in_active ? "+" : "-"));
     });
-    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
     m_tools->OnPointerDown(Screen({0.0f, 1.0f}));
     m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
     m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);  // again: nothing more
     m_world.Step();
-    const std::vector<std::string> expected = {"BRUSH:Activate", "ui:BRUSH+", "BRUSH:Begin", "BRUSH:End", "ui:BRUSH-",
-                                               "BRUSH:Deactivate", "SHOWER:Activate", "ui:SHOWER+"};
+    const std::vector<std::string> expected = {"SHAMPOO:Activate", "ui:SHAMPOO+", "SHAMPOO:Begin", "SHAMPOO:End", "ui:SHAMPOO-",
+                                               "SHAMPOO:Deactivate", "SHOWER:Activate", "ui:SHOWER+"};
     EXPECT_EQ(m_calls, expected);
-    EXPECT_GT(brush.m_inactive, 0);  // the old tool keeps its inactive update
+    EXPECT_GT(shampoo.m_inactive, 0);  // the old tool keeps its inactive update
     m_tools->OnPointerUp(Screen({0.0f, 1.0f}));  // the new tool had no Begin; its End is harmless
     m_tools->SetTool(HairTool::Tool::NONE, UISelectionType::AUTO);
     EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
     m_tools->SetToolLocked(true);
-    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::AUTO);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::AUTO);
     EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
 }
 
 TEST_F(HairToolTest, OneUsageSpanPerActivation) {
-    AddProbe(HairTool::Tool::BRUSH);
-    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    AddProbe(HairTool::Tool::SHAMPOO);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
     Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
     Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
     m_tools->SetTool(HairTool::Tool::PONYTAIL, UISelectionType::MANUAL);  // tracks nothing
     Stroke({{0.0f, 6.5f}, {0.1f, 6.5f}});
     m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);  // never touched
-    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
-    const std::vector<std::string> expected = {"start|BRUSH_tool_duration", "Salon_Tool_Start|free|BRUSH",
-                                               "end|BRUSH_tool_duration", "Salon_Tool_Completed|free|BRUSH"};
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    const std::vector<std::string> expected = {"start|SHAMPOO_tool_duration", "Salon_Tool_Start|free|SHAMPOO",
+                                               "end|SHAMPOO_tool_duration", "Salon_Tool_Completed|free|SHAMPOO"};
     EXPECT_EQ(m_events, expected);
 }
 
@@ -306,6 +307,56 @@ TEST_F(HairToolTest, GrowStartsNewStrandsAtTheMinimumAndStopsAtTheMaximum) {
     m_tools->OnPointerUp(Screen({-1.45f, 5.0f}));
     m_world.Step();
     EXPECT_FALSE(IsPlaying("SFX_Tool_Use_GROW"));
+}
+
+TEST_F(HairToolTest, BrushHoldsAtTheFingerAndLeavesTheStrandAsItWas) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const int segments = strand.GetSegmentCount();
+    const float length = strand.GetLength();
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));  // 4 below the root
+    m_tools->OnPointerDragged(Screen({-0.48f, 1.0f}));
+    m_world.Step();
+    ASSERT_EQ(strand.GetSegmentCount(), segments + 1);  // split at the finger
+    const int split = strand.GetSegmentAtLength(3.99f, 0);
+    EXPECT_NEAR(strand.GetSegment(split + 1).StrandLength, 4.0f, 0.1f);
+    for (float y : {0.5f, 0.0f, -0.5f, -1.0f}) {  // slides along to 6
+        m_tools->OnPointerDragged(Screen({-0.3f, y}));
+        m_world.Step();
+    }
+    EXPECT_EQ(strand.GetSegmentCount(), segments + 1);
+    EXPECT_NEAR(strand.GetSegment(strand.GetSegmentAtLength(5.99f, 0) + 1).StrandLength, 6.0f, 0.15f);
+    EXPECT_EQ(strand.GetSegment(0).State, HairSegment::HairState::LockedFromRoot);
+    m_tools->OnPointerDragged(Screen({-0.3f, -4.0f}));  // past the end: let go
+    m_world.Step();
+    EXPECT_EQ(strand.GetSegmentCount(), segments);
+    EXPECT_FLOAT_EQ(strand.GetLength(), length);
+    m_tools->OnPointerUp(Screen({-0.3f, -4.0f}));
+    m_world.Step();
+    // A strand shaved while held is dropped, not healed into a dangling strand.
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));
+    m_world.Step();
+    Root(1)->Shave(true);
+    m_tools->OnPointerDragged(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    m_tools->OnPointerUp(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    EXPECT_EQ(Root(1)->GetStrand(), nullptr);
+}
+
+TEST_F(HairToolTest, MousseDragsTheTouchedStretchAndLocksItOnRelease) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const glm::vec2 tipBefore = strand.GetSegment(strand.GetSegmentCount() - 1).Pos;
+    m_tools->SetTool(HairTool::Tool::MOUSSE, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.3f, 1.0f}, {-0.1f, 1.0f}, {0.1f, 1.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}});
+    for (int i = 0; i < strand.GetSegmentCount(); ++i) {
+        EXPECT_EQ(strand.GetSegment(i).State, HairSegment::HairState::LockedFromRoot) << i;
+    }
+    const int touched = strand.GetSegmentAtLength(4.0f, 0);
+    EXPECT_GT(strand.GetSegment(touched).Pos.x, 0.0f);  // moved most of the metre with the finger
+    EXPECT_GT(strand.GetSegment(strand.GetSegmentCount() - 1).Pos.x, tipBefore.x + 0.2f);
+    m_world.Step(50);  // and keeps that shape
+    EXPECT_GT(strand.GetSegment(touched).Pos.x, -0.2f);
 }
 
 TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {

@@ -1,5 +1,6 @@
 #include "hair/tools/HairToolFactory.h"
 
+#include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
 
 namespace game {
@@ -7,12 +8,14 @@ namespace game {
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<BrushTool>());
     tools.push_back(std::make_unique<CutTool>(false));
     tools.push_back(std::make_unique<CutTool>(true));
     tools.push_back(std::make_unique<GrowTool>(Tool::GROW, -5, -1, 1.0f, 10.0f));
     tools.push_back(std::make_unique<ShaverTool>(false));
     tools.push_back(std::make_unique<ShaverTool>(true));
     tools.push_back(std::make_unique<GrowTool>(Tool::PONYTAIL, 4, 0, 7.5f, 0.0f));
+    tools.push_back(std::make_unique<MousseTool>());
     return tools;
 }
 
