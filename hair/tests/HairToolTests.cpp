@@ -7,11 +7,13 @@
 #include "hair/head/HairService.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
+#include "hair/tools/ShowerTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/core/TimeScaleService.h"
 #include "progress/activity/ActivityPublisherHooks.h"
 
 #include "framework/media/AudioService.h"
@@ -222,17 +224,17 @@ TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
 
 TEST_F(HairToolTest, SwitchingEndsTheStrokeBeforeDeactivating) {
     ProbeTool& shampoo = AddProbe(HairTool::Tool::SHAMPOO);
-    AddProbe(HairTool::Tool::SHOWER);
+    AddProbe(HairTool::Tool::DRYER);
     m_tools->AddToolUIActiveChangedHandler([this](HairTool::Tool in_tool, bool in_active, UISelectionType) {
         m_calls.push_back(std::string("ui:") + std::string(engine::EnumToName(in_tool)) + (in_active ? "+" : "-"));
     });
     m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
     m_tools->OnPointerDown(Screen({0.0f, 1.0f}));
-    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
-    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);  // again: nothing more
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);  // again: nothing more
     m_world.Step();
     const std::vector<std::string> expected = {"SHAMPOO:Activate", "ui:SHAMPOO+", "SHAMPOO:Begin", "SHAMPOO:End", "ui:SHAMPOO-",
-                                               "SHAMPOO:Deactivate", "SHOWER:Activate", "ui:SHOWER+"};
+                                               "SHAMPOO:Deactivate", "DRYER:Activate", "ui:DRYER+"};
     EXPECT_EQ(m_calls, expected);
     EXPECT_GT(shampoo.m_inactive, 0);  // the old tool keeps its inactive update
     m_tools->OnPointerUp(Screen({0.0f, 1.0f}));  // the new tool had no Begin; its End is harmless
@@ -357,6 +359,71 @@ TEST_F(HairToolTest, MousseDragsTheTouchedStretchAndLocksItOnRelease) {
     EXPECT_GT(strand.GetSegment(strand.GetSegmentCount() - 1).Pos.x, tipBefore.x + 0.2f);
     m_world.Step(50);  // and keeps that shape
     EXPECT_GT(strand.GetSegment(touched).Pos.x, -0.2f);
+}
+
+float StrandWetness(const HairStrand& in_strand) {
+    float wet = 0.0f;
+    for (int k = 0; k < in_strand.GetSegmentCount(); ++k) wet += in_strand.GetSegment(k).Wet;
+    return wet;
+}
+
+TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
+    auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
+    ASSERT_NE(shower, nullptr);
+    HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5 to y = -3
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(10);
+    // The column starts 0.5 above the finger and grows down 4 a second.
+    EXPECT_NEAR(shower->GetArea().m_height, 0.8f, 1e-3f);
+    EXPECT_NEAR(shower->GetArea().m_y + shower->GetArea().m_height, 6.5f, 1e-3f);
+    m_world.Step(50);  // reaches y = 2.5: the top is wet, the rest is not
+    EXPECT_EQ(strand.GetSegment(0).Wet, 1.0f);
+    EXPECT_LT(strand.GetSegment(strand.GetSegmentCount() - 1).Wet, 1.0f);
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+    m_world.Step(100);  // past the tip and 0.25 s more: soaked, its wave runs
+    EXPECT_EQ(StrandWetness(strand), static_cast<float>(strand.GetSegmentCount()));
+    EXPECT_GE(shower->GetWaveCount(), 1);
+    HairInputData hit;
+    EXPECT_FALSE(Root(1)->CalculateHairInputData(strand.GetSegment(3).Pos, hit, 0.5f, 0.5f));  // no tool reaches it
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    m_world.Step(70);  // about a second of 8 a second
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+
+    // Game time stopped: nothing dries, nothing divides by a zero step.
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
+    TimeScaleService* time = GlobalDirector::Service<TimeScaleService>();
+    const TimeScaleService::RequestHandle stop = time->CreateTimeStopTimeProfileRequest(0.0f, 0.0f);
+    time->AddTimeProfileRequest(stop);
+    m_world.Step();
+    const float wetBefore = StrandWetness(strand);
+    m_world.Step(20);
+    EXPECT_EQ(StrandWetness(strand), wetBefore);
+    stop->Unrequest();
+    // Passive drying: 0.05 a second from fully wet, so dry after 20 s.
+    m_world.Step(950);
+    EXPECT_GT(StrandWetness(strand), 0.0f);
+    EXPECT_FALSE(strand.IsDry);
+    m_world.Step(60);
+    EXPECT_TRUE(strand.IsDry);
+    EXPECT_TRUE(shower->IsHairDry());
+}
+
+TEST_F(HairToolTest, AStrandReplacedDuringItsWashWaveLeavesNoListenerBehind) {
+    Root(0)->Shave(true);  // only F1 under the water
+    Root(2)->Shave(true);
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(160);
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
+    ASSERT_EQ(shower->GetWaveCount(), 1);
+    Root(1)->CreateStrand(3.0f, Root(1)->GetRootColours(), HairPatternType::Straight);  // the old strand goes
+    m_world.Step(3);
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+    HairInputData hit;
+    const HairStrand& fresh = *Root(1)->GetStrand();
+    EXPECT_TRUE(Root(1)->CalculateHairInputData(fresh.GetSegment(1).Pos, hit, 0.5f, 0.5f));  // hit-testable
 }
 
 TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {

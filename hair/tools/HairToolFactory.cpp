@@ -2,12 +2,14 @@
 
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
+#include "hair/tools/ShowerTool.h"
 
 namespace game {
 
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<ShowerTool>());
     tools.push_back(std::make_unique<BrushTool>());
     tools.push_back(std::make_unique<CutTool>(false));
     tools.push_back(std::make_unique<CutTool>(true));
