@@ -8,6 +8,7 @@
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/ShowerTool.h"
+#include "hair/tools/WashTools.h"
 #include "hair/tools/ToolService.h"
 
 #include "framework/FrameworkComponents.h"
@@ -24,6 +25,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
@@ -99,6 +101,8 @@ protected:
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         m_world.WriteData("Scenes/Tools.json", k_scene);
+        m_world.WriteData("Prefabs/Particles/Sparkle.json", R"({"name": "Sparkle", "components": [{"type": "ParticleSystem",
+            "m_playOnAwake": false, "m_rateOverTime": 0, "m_maxParticles": 100, "m_startLifetime": {"m_min": 0.5, "m_max": 0.5}}]})");
         // A looping use sound for the grow tool, a two-second one-shot for the flat scissors.
         const std::vector<uint8_t> wav = engine::EncodeWav16(std::vector<float>(96000, 0.2f), 1, 48000);
         m_world.WriteData("Clips/Long.wav", std::string(wav.begin(), wav.end()));
@@ -224,17 +228,17 @@ TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
 
 TEST_F(HairToolTest, SwitchingEndsTheStrokeBeforeDeactivating) {
     ProbeTool& shampoo = AddProbe(HairTool::Tool::SHAMPOO);
-    AddProbe(HairTool::Tool::DRYER);
+    AddProbe(HairTool::Tool::BACKGROUND);
     m_tools->AddToolUIActiveChangedHandler([this](HairTool::Tool in_tool, bool in_active, UISelectionType) {
         m_calls.push_back(std::string("ui:") + std::string(engine::EnumToName(in_tool)) + (in_active ? "+" : "-"));
     });
     m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
     m_tools->OnPointerDown(Screen({0.0f, 1.0f}));
-    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
-    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);  // again: nothing more
+    m_tools->SetTool(HairTool::Tool::BACKGROUND, UISelectionType::MANUAL);
+    m_tools->SetTool(HairTool::Tool::BACKGROUND, UISelectionType::MANUAL);  // again: nothing more
     m_world.Step();
     const std::vector<std::string> expected = {"SHAMPOO:Activate", "ui:SHAMPOO+", "SHAMPOO:Begin", "SHAMPOO:End", "ui:SHAMPOO-",
-                                               "SHAMPOO:Deactivate", "DRYER:Activate", "ui:DRYER+"};
+                                               "SHAMPOO:Deactivate", "BACKGROUND:Activate", "ui:BACKGROUND+"};
     EXPECT_EQ(m_calls, expected);
     EXPECT_GT(shampoo.m_inactive, 0);  // the old tool keeps its inactive update
     m_tools->OnPointerUp(Screen({0.0f, 1.0f}));  // the new tool had no Begin; its End is harmless
@@ -424,6 +428,50 @@ TEST_F(HairToolTest, AStrandReplacedDuringItsWashWaveLeavesNoListenerBehind) {
     HairInputData hit;
     const HairStrand& fresh = *Root(1)->GetStrand();
     EXPECT_TRUE(Root(1)->CalculateHairInputData(fresh.GetSegment(1).Pos, hit, 0.5f, 0.5f));  // hit-testable
+}
+
+TEST_F(HairToolTest, MaskSparklesOnceSoakedInUntilWaterWashesIt) {
+    auto* mask = static_cast<HairMaskTool*>(m_tools->GetTool(HairTool::Tool::MASK));
+    ASSERT_NE(mask, nullptr);
+    m_tools->SetTool(HairTool::Tool::MASK, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    ASSERT_GE(mask->GetMaskedSegmentCount(), 1);
+    engine::SceneObject* sparkleObject = m_world->FindObject("Sparkle");  // shown with the first masked segment
+    ASSERT_NE(sparkleObject, nullptr);
+    engine::ParticleSystem* sparkle = sparkleObject->GetComponentInChildren<engine::ParticleSystem>(true);
+    m_world.Step(60);  // 1.2 s: still soaking in
+    EXPECT_EQ(sparkle->GetParticleCount(), 0);
+    m_world.Step(30);
+    EXPECT_GT(sparkle->GetParticleCount(), 0);
+    // Water on the masked segments washes them out.
+    for (int i = 0; i < 4; ++i) {
+        HairStrand& strand = *Root(i)->GetStrand();
+        for (int k = 0; k < strand.GetSegmentCount(); ++k) strand.GetSegment(k).Wet += 0.5f;
+    }
+    m_world.Step();
+    EXPECT_EQ(mask->GetMaskedSegmentCount(), 0);
+    // The pause between bursts: up to 0.8 s below ten masked segments, 0.25 s from ten.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_LE(mask->NextTimeBetweenSparkles(9), 0.8f);
+        EXPECT_GE(mask->NextTimeBetweenSparkles(9), 0.5f);  // never below the sparkle's lifetime
+        EXPECT_FLOAT_EQ(mask->NextTimeBetweenSparkles(10), 0.5f);
+    }
+}
+
+TEST_F(HairToolTest, DryerDriesAtOneUnitASecondAndFreesTheStrandsAfter) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    for (int k = 0; k < strand.GetSegmentCount(); ++k) strand.GetSegment(k).Wet = 0.6f;
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({5.0f, 2.0f}));
+    m_world.Step(20);  // 0.4 s
+    EXPECT_NEAR(strand.GetSegment(2).Wet, 0.2f, 0.03f);
+    EXPECT_EQ(strand.GetSegment(2).State, HairSegment::HairState::Stiff);
+    m_world.Step(20);
+    EXPECT_EQ(strand.GetSegment(2).Wet, 0.0f);
+    m_tools->OnPointerUp(Screen({5.0f, 2.0f}));
+    m_world.Step();
+    EXPECT_EQ(strand.GetSegment(2).State, HairSegment::HairState::Free);
+    EXPECT_FALSE(strand.DisableAngularConstraints);
 }
 
 TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {

@@ -3,6 +3,7 @@
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/ShowerTool.h"
+#include "hair/tools/WashTools.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
     tools.push_back(std::make_unique<ShowerTool>());
+    tools.push_back(std::make_unique<DryerTool>());
+    tools.push_back(std::make_unique<HairMaskTool>());
     tools.push_back(std::make_unique<BrushTool>());
     tools.push_back(std::make_unique<CutTool>(false));
     tools.push_back(std::make_unique<CutTool>(true));
