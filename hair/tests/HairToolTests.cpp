@@ -5,6 +5,7 @@
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
+#include "hair/testscene/HairToolTestDirector.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/ShowerTool.h"
@@ -38,25 +39,11 @@
 namespace game {
 namespace {
 
-class ToolTestDirector final : public LocalDirector {
-public:
-    std::string GetDirectorName() const override { return "ToolTestDirector"; }
-
-protected:
-    void OnRegisteringLocalServices() override {
-        m_serviceProvider->RegisterService<HairService>();
-        m_serviceProvider->RegisterService<ToolService>();
-    }
-    void StartOnState() override {
-        for (HairHead* head : GetWorld().FindComponents<HairHead>()) head->Init(0, true, false, "");
-    }
-};
-
 // Four front roots of length 8 across the head, hanging straight down from y = 5, and a
 // ponytail root on top.
 constexpr const char* k_scene = R"({"objects": [
   {"name": "Camera", "position": [0, 2], "components": [{"type": "Camera", "m_orthographicSize": 6}]},
-  {"name": "Director", "components": [{"type": "ToolTestDirector"}]},
+  {"name": "Director", "components": [{"type": "HairToolTestDirector"}]},
   {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}],
    "children": [
     {"name": "F0", "position": [-1.5, 0, 0.3], "components": [{"type": "HairRoot", "HairIndex": 0, "m_length": 8, "CreationAngle": 0}]},
@@ -113,8 +100,7 @@ protected:
           {"Id": "SFX_Tool_Use_SCISSORS_FLAT", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"}])");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         InstallHair(m_world.GetWorld());
-        m_world->GetComponentRegistry().Register<ToolTestDirector>("ToolTestDirector");
-        ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
+            ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
         hooks.m_logEventPair = [this](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
             m_events.push_back(std::string(in_name) + "|" + std::string(in_key) + "|" + std::string(in_value));
         };
