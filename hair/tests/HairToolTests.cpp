@@ -8,6 +8,7 @@
 #include "hair/testscene/HairToolTestDirector.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/CuttingTools.h"
+#include "hair/tools/DesignTool.h"
 #include "hair/tools/ShowerTool.h"
 #include "hair/tools/WashTools.h"
 #include "hair/tools/ToolService.h"
@@ -458,6 +459,37 @@ TEST_F(HairToolTest, DryerDriesAtOneUnitASecondAndFreesTheStrandsAfter) {
     m_world.Step();
     EXPECT_EQ(strand.GetSegment(2).State, HairSegment::HairState::Free);
     EXPECT_FALSE(strand.DisableAngularConstraints);
+}
+
+TEST_F(HairToolTest, StyleWavesRunOncePerActivationAndEndOnTheToolsCurve) {
+    auto* straightener = static_cast<DesignTool*>(m_tools->GetTool(HairTool::Tool::STRAIGHTENER));
+    ASSERT_NE(straightener, nullptr);
+    Root(1)->ShapeCurve = {0.3f, 1.4f, 0.6f};
+    m_tools->SetTool(HairTool::Tool::STRAIGHTENER, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    const int waves = straightener->GetWaveCount();
+    ASSERT_GE(waves, 1);
+    m_world.Step(10);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});  // the same strands again: nothing new
+    EXPECT_LE(straightener->GetWaveCount(), waves);
+    m_world.Step(80);  // 8 units at 10 a second
+    EXPECT_EQ(straightener->GetWaveCount(), 0);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.offset, 0.3f);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.frequency, 0.6f);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.scale, 0.1f);
+
+    // Voltify styles every strand at its first touch, ponytails too, and only then.
+    Root(4)->CreateStrand(4.0f, Root(4)->GetRootColours(), HairPatternType::Ponytail_Straight);
+    auto* voltify = static_cast<DesignTool*>(m_tools->GetTool(HairTool::Tool::VOLTIFY));
+    m_tools->SetTool(HairTool::Tool::VOLTIFY, UISelectionType::MANUAL);
+    Stroke({{5.0f, 5.0f}, {5.1f, 5.0f}});
+    EXPECT_EQ(voltify->GetWaveCount(), 5);
+    m_world.Step(100);
+    Stroke({{5.0f, 5.0f}, {5.1f, 5.0f}});
+    EXPECT_EQ(voltify->GetWaveCount(), 0);
+    EXPECT_FLOAT_EQ(Root(4)->ShapeCurve.scale, 0.0f);
+    // Wavy does not even test ponytail roots.
+    EXPECT_FALSE(m_tools->GetTool(HairTool::Tool::WAVY)->CanInteractWithStrandType(HairStrandType::PONYTAIL));
 }
 
 TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {

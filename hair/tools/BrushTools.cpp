@@ -15,12 +15,6 @@ namespace {
 
 using HairState = HairSegment::HairState;
 
-HairStrand* HeldStrand(const engine::Ref<HairRoot>& in_root, uint32_t in_generation) {
-    const HairRoot* root = in_root.Get();
-    if (root == nullptr || root->GetStrandGeneration() != in_generation) return nullptr;
-    return root->GetStrand();
-}
-
 void MoveToActiveSorting(HairRoot& io_root) {
     if (HairHead* head = io_root.GetHead()) head->MoveStrandToActiveSorting(io_root);
 }
@@ -39,7 +33,7 @@ float DistanceFromRoot(const HairStrand& in_strand, glm::vec2 in_point) {
 // --- Brusher
 
 HairStrand* Brusher::Data::GetStrand() const {
-    HairStrand* strand = HeldStrand(m_root, m_generation);
+    HairStrand* strand = FindHeldStrand(m_root, m_generation);
     // The split and its sub-segment must still be there (nothing else edits a held strand).
     return strand != nullptr && SubSegment() < strand->GetSegmentCount() ? strand : nullptr;
 }
@@ -173,7 +167,7 @@ void MousseTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in
     if (!m_strands.empty()) AddScore(glm::length(delta));
     for (int i = static_cast<int>(m_strands.size()) - 1; i >= 0; --i) {
         const Held& held = m_strands[static_cast<std::size_t>(i)];
-        HairStrand* strand = HeldStrand(held.m_root, held.m_generation);
+        HairStrand* strand = FindHeldStrand(held.m_root, held.m_generation);
         const auto hit = std::find_if(in_hits.begin(), in_hits.end(),
                                       [&held](const HairToolHit& in_hit) { return in_hit.m_root == held.m_root.Get(); });
         if (strand != nullptr && hit != in_hits.end()) {
@@ -235,7 +229,7 @@ void MousseTool::OnStrandReleasedByTool(HairStrand& io_strand) {
 
 void MousseTool::ReleaseAll() {
     for (const Held& held : m_strands) {
-        if (HairStrand* strand = HeldStrand(held.m_root, held.m_generation)) OnStrandReleasedByTool(*strand);
+        if (HairStrand* strand = FindHeldStrand(held.m_root, held.m_generation)) OnStrandReleasedByTool(*strand);
     }
     m_strands.clear();
 }

@@ -3,6 +3,7 @@
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/salon/SalonParticleService.h"
+#include "hair/tools/DesignTool.h"
 #include "hair/stubble/HairStubble.h"
 
 #include "framework/core/Time.h"
@@ -18,9 +19,6 @@ namespace game {
 namespace {
 
 using Particle = SalonParticleService::ParticleType;
-
-// The shape a new strand takes: straight, with the faint wave every straight strand has.
-constexpr HairShapeCurve k_straightShapeCurve{0.0f, 0.6f, 0.1f};
 
 // Hair particles take the colour of the hair they come from; the strand's colour is its root's.
 void EmitHair(SalonParticleService* in_particles, const HairRoot& in_root, glm::vec2 in_point) {
@@ -153,7 +151,7 @@ GrowTool::GrowData* GrowTool::FindEntry(const HairRoot& in_root) {
 }
 
 void GrowTool::CreateStrand(HairRoot& io_root) {
-    io_root.ShapeCurve = k_straightShapeCurve;
+    io_root.ShapeCurve = DesignTool::k_straightShapeCurve;
     const bool ponytail = io_root.StrandType == HairStrandType::PONYTAIL;
     io_root.CreateStrand(m_initialLength, io_root.GetRootColours(),
                          ponytail ? HairPatternType::Ponytail_Straight : HairPatternType::Straight);

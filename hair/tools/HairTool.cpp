@@ -44,6 +44,12 @@ std::string DurationEventName(HairTool::Tool in_tool) {
 
 } // namespace
 
+HairStrand* FindHeldStrand(const engine::Ref<HairRoot>& in_root, uint32_t in_generation) {
+    const HairRoot* root = in_root.Get();
+    if (root == nullptr || root->GetStrandGeneration() != in_generation) return nullptr;
+    return root->GetStrand();
+}
+
 // --- InputRange
 
 float HairTool::InputRange::ContinuousMin() const {

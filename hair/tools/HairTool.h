@@ -33,6 +33,10 @@ struct HairToolHit {
     HairInputData m_data;
 };
 
+// The strand a tool took hold of, found again: null once the root is gone or its strand was
+// shaved or replaced (a new strand generation).
+HairStrand* FindHeldStrand(const engine::Ref<HairRoot>& in_root, uint32_t in_generation);
+
 enum class UISelectionType { AUTO = 0, MANUAL = 1 };
 
 class HairTool {

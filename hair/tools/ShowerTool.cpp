@@ -9,30 +9,8 @@
 #include <algorithm>
 
 namespace game {
-namespace {
-
-HairStrand* HeldStrand(const engine::Ref<HairRoot>& in_root, uint32_t in_generation) {
-    const HairRoot* root = in_root.Get();
-    if (root == nullptr || root->GetStrandGeneration() != in_generation) return nullptr;
-    return root->GetStrand();
-}
-
-} // namespace
-
 bool ShowerTool::Area::Contains(glm::vec2 in_point) const {
     return in_point.x >= m_x && in_point.x <= m_x + m_width && in_point.y >= m_y && in_point.y <= m_y + m_height;
-}
-
-ShowerTool::ShowerTool() {
-    m_data.reserve(64);
-    m_strands.reserve(64);
-}
-
-ShowerTool::~ShowerTool() {
-    // A wave's listener points at this tool: it must not outlive it on a strand that stays.
-    for (const Data& wave : m_data) {
-        if (HairStrand* strand = HeldStrand(wave.m_root, wave.m_generation)) strand->RemoveUpdateListener(wave.m_listener);
-    }
 }
 
 void ShowerTool::ForEachStrand(void (*in_apply)(HairStrand&)) {
@@ -89,7 +67,7 @@ void ShowerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
 
     for (int i = static_cast<int>(m_strands.size()) - 1; i >= 0; --i) {
         Held& held = m_strands[static_cast<std::size_t>(i)];
-        HairStrand* strand = HeldStrand(held.m_root, held.m_generation);
+        HairStrand* strand = FindHeldStrand(held.m_root, held.m_generation);
         if (strand == nullptr) continue;  // shaved or replaced since the shower was picked
         strand->IsDry = false;
         m_hairIsDry = false;
@@ -106,7 +84,8 @@ void ShowerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
         if (held.m_soaked || !allWet) continue;
         held.m_soaked = true;
         strand->DisableAngularConstraints = true;  // wet hair hangs without joint limits
-        StartWave(*held.m_root.Get());
+        HairRoot& root = *held.m_root.Get();
+        m_data.Start(root, [this](HairStrand& io_strand) { OnUpdateRemoveColor(io_strand); });
     }
     if (SalonParticleService* particles = ParticleService()) {
         particles->PlayAt(SalonParticleService::ParticleType::SHOWER, glm::vec3(in_point, 0.0f));
@@ -115,50 +94,17 @@ void ShowerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
 
 // --- Wash waves
 
-void ShowerTool::StartWave(HairRoot& io_root) {
-    HairStrand& strand = *io_root.GetStrand();
-    const uint32_t generation = io_root.GetStrandGeneration();
-    // One wave per strand: a strand soaked again restarts its wave from the root.
-    for (Data& wave : m_data) {
-        if (wave.m_root.Get() == &io_root && wave.m_generation == generation && !wave.m_done) {
-            wave.m_position = 0.0f;
-            return;
-        }
-    }
-    const int listener = strand.AddUpdateListener([this](HairStrand& io_strand) { OnUpdateRemoveColor(io_strand); });
-    m_data.push_back({engine::Ref<HairRoot>(&io_root), generation, listener, 0.0f, false});
-}
-
 void ShowerTool::OnUpdateRemoveColor(HairStrand& io_strand) {
-    const float dt = Time::GetDeltaTime(TimeChannel::GAME);
-    if (dt <= 0.0f) return;  // a zero step skips the frame (and would divide by zero below)
-    for (Data& wave : m_data) {
-        if (wave.m_done || HeldStrand(wave.m_root, wave.m_generation) != &io_strand) continue;
-        const float length = io_strand.GetLength();
-        const float step = k_washRate * dt;
-        const float bottom = std::clamp(wave.m_position + step, 0.0f, length);
-        const float feather = (bottom - wave.m_position) / step * 0.5f;
-        // Far from the tip the washed part grows by half a step; near it the step grows.
-        wave.m_position += step * (1.0f - feather);
-        if (wave.m_position >= length) wave.m_done = true;  // its listener goes in the tool's next frame
-        return;
-    }
-}
-
-void ShowerTool::RetireWaves() {
-    std::erase_if(m_data, [](const Data& in_wave) {
-        HairStrand* strand = HeldStrand(in_wave.m_root, in_wave.m_generation);
-        if (strand == nullptr) return true;  // the strand went, and its listeners with it
-        if (!in_wave.m_done) return false;
-        strand->RemoveUpdateListener(in_wave.m_listener);
-        return true;
-    });
+    StrandWaves::Wave* wave = m_data.Find(io_strand);
+    StrandWaves::Step step;
+    if (wave == nullptr) return;
+    StrandWaves::Advance(*wave, io_strand.GetLength(), k_washRate, Time::GetDeltaTime(TimeChannel::GAME), step);
 }
 
 // --- Passive drying
 
 void ShowerTool::InactiveUpdate() {
-    RetireWaves();
+    m_data.Retire();
     if (m_hairIsDry) return;
     const float dt = Time::GetDeltaTime(TimeChannel::GAME);
     if (dt <= 0.0f) return;

@@ -2,11 +2,11 @@
 // The shower: a column of water under the finger that grows downwards while the finger is held.
 // Segments in it soak up wetness and hang free; a strand wet through starts a wash wave that runs
 // from root to tip. While another tool is current the shower dries all hair that nothing keeps
-// wet. Built once by ToolService. Strands are held as their root's Ref and strand generation, and
-// each wave's strand listener is removed by the tool (never from inside the listener), also when
-// the tool goes before the strand.
+// wet. Built once by ToolService. Strands are held as their root's Ref and strand generation; the
+// wash waves are StrandWaves.
 
 #include "hair/tools/HairTool.h"
+#include "hair/tools/StrandWaves.h"
 
 #include "engine/core/Ref.h"
 
@@ -37,8 +37,7 @@ public:
         bool Contains(glm::vec2 in_point) const;
     };
 
-    ShowerTool();
-    ~ShowerTool() override;
+    ShowerTool() { m_strands.reserve(64); }
 
     Tool HairToolType() const override { return Tool::SHOWER; }
     void Activate() override;
@@ -46,7 +45,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    void ActiveUpdate() override { RetireWaves(); }
+    void ActiveUpdate() override { m_data.Retire(); }
     void InactiveUpdate() override;
     std::string GetRewardName() const override { return "HairTool_Shower"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
@@ -54,7 +53,7 @@ public:
     const Area& GetArea() const { return m_area; }
     bool IsHairDry() const { return m_hairIsDry; }
     // Waves still running (a finished one counts until the tool's next frame removes it).
-    int GetWaveCount() const { return static_cast<int>(m_data.size()); }
+    int GetWaveCount() const { return m_data.GetCount(); }
 
 private:
     struct Held {
@@ -62,23 +61,11 @@ private:
         uint32_t m_generation = 0;
         bool m_soaked = false;  // wet through during this activation
     };
-    // A wash wave: the washed distance from the root, and the strand listener that steps it.
-    struct Data {
-        engine::Ref<HairRoot> m_root;
-        uint32_t m_generation = 0;
-        int m_listener = 0;
-        float m_position = 0.0f;
-        bool m_done = false;
-    };
-
-    void StartWave(HairRoot& io_root);
     void OnUpdateRemoveColor(HairStrand& io_strand);
-    // Takes away the listeners of finished waves and of strands that are gone.
-    void RetireWaves();
     void ForEachStrand(void (*in_apply)(HairStrand&));
 
     Area m_area;
-    std::vector<Data> m_data;
+    StrandWaves m_data;
     std::vector<Held> m_strands;
     bool m_hairIsDry = false;
     glm::vec3 m_rewardSource{0.0f};

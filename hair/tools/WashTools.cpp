@@ -20,12 +20,6 @@
 namespace game {
 namespace {
 
-HairStrand* HeldStrand(const engine::Ref<HairRoot>& in_root, uint32_t in_generation) {
-    const HairRoot* root = in_root.Get();
-    if (root == nullptr || root->GetStrandGeneration() != in_generation) return nullptr;
-    return root->GetStrand();
-}
-
 glm::vec2 Position2D(const engine::Component& in_component) {
     const glm::vec3 p = in_component.GetTransform().GetPosition();
     return {p.x, p.y};
@@ -41,7 +35,7 @@ glm::vec2 Normalised(glm::vec2 in_v) {
 // --- Mask
 
 HairSegment* HairMaskTool::SegmentData::Get() const {
-    HairStrand* strand = HeldStrand(m_root, m_generation);
+    HairStrand* strand = FindHeldStrand(m_root, m_generation);
     return strand != nullptr && m_segment < strand->GetSegmentCount() ? &strand->GetSegment(m_segment) : nullptr;
 }
 
@@ -146,7 +140,7 @@ void HairMaskTool::UpdateSparkles() {
 
 // --- Dryer
 
-HairStrand* DryerTool::Held::Get() const { return HeldStrand(m_root, m_generation); }
+HairStrand* DryerTool::Held::Get() const { return FindHeldStrand(m_root, m_generation); }
 
 void DryerTool::Activate() {
     m_strands.clear();
