@@ -7,6 +7,7 @@
 #include "hair/salon/SalonParticleService.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/testscene/HairTestDirector.h"
+#include "hair/testscene/HairToolTestDirector.h"
 
 #include "framework/core/LocalDirector.h"
 #include "progress/coins/CurrencyAnimationManager.h"
@@ -23,6 +24,7 @@ void InstallHair(engine::World& io_world) {
     registry.Register<HairStubble>("HairStubble");
     registry.Register<HairTestDirector>("HairTestDirector");
     registry.Register<HairTestDragMono>("HairTestDragMono");
+    registry.Register<HairToolTestDirector>("HairToolTestDirector");
     registry.Register<NavigationHighlight>("NavigationHighlight");
     registry.Register<SalonBackground>("SalonBackground");
     // Flying coins trail the scene's small shine.

@@ -46,6 +46,15 @@ void InstallPublisher(engine::World& io_world) {
     activity.m_startSplitEvent = [](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
         if (AnalyticsService* a = GlobalDirector::Service<AnalyticsService>()) a->StartSplitEvent(in_name, {{in_key, in_value}});
     };
+    activity.m_logEventPair = [](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
+        if (AnalyticsService* a = GlobalDirector::Service<AnalyticsService>()) a->LogEvent(in_name, {{in_key, in_value}});
+    };
+    activity.m_startTimedEvent = [](std::string_view in_name) {
+        if (AnalyticsService* a = GlobalDirector::Service<AnalyticsService>()) a->StartTimedEvent(in_name);
+    };
+    activity.m_endTimedEvent = [](std::string_view in_name) {
+        if (AnalyticsService* a = GlobalDirector::Service<AnalyticsService>()) a->EndTimedEvent(in_name);
+    };
     activity.m_logActivityEntered = [](ActivityType in_type) {
         if (AnalyticsService* a = GlobalDirector::Service<AnalyticsService>()) a->LogLoopStepActivityEnteredEvent(in_type);
     };

@@ -24,6 +24,10 @@ struct ActivityPublisherHooks {
     std::function<void()> m_showBannerAds;
     std::function<void(std::string_view in_eventName)> m_logEvent;
     std::function<void(std::string_view in_eventName, std::string_view in_key, std::string_view in_value)> m_startSplitEvent;
+    // An event with one key/value pair, and the two ends of a timed event (the tools' usage spans).
+    std::function<void(std::string_view in_eventName, std::string_view in_key, std::string_view in_value)> m_logEventPair;
+    std::function<void(std::string_view in_eventName)> m_startTimedEvent;
+    std::function<void(std::string_view in_eventName)> m_endTimedEvent;
     std::function<void(ActivityType in_activity)> m_logActivityEntered;
     std::function<void(ActivityType in_activity)> m_logActivityCompleted;
     std::function<FlowActionResult(FlowState& io_state, const std::string& in_scene)> m_changeSceneWithAd;

@@ -141,12 +141,15 @@ Buffer Looped(const Buffer& in_clip, double in_fadeSeconds) {
     return looped;
 }
 
-// Quiet room tone for the salon: low soft noise that loops seamlessly.
-Buffer Ambience() {
-    Buffer looped = Looped(SoftNoise(4.0, 7, 0.03, [](double) { return 1.0; }), 0.5);
-    Normalise(looped, 0.2f);
+// Soft noise that loops seamlessly (its ends cross-faded over in_fade seconds).
+Buffer LoopedNoise(double in_seconds, uint32_t in_seed, double in_smoothing, double in_fade, float in_peak) {
+    Buffer looped = Looped(SoftNoise(in_seconds, in_seed, in_smoothing, [](double) { return 1.0; }), in_fade);
+    Normalise(looped, in_peak);
     return looped;
 }
+
+// Quiet room tone for the salon: low soft noise.
+Buffer Ambience() { return LoopedNoise(4.0, 7, 0.03, 0.5, 0.2f); }
 
 // A make-up tool on the skin, looped while the finger paints: soft noise swaying in_strokes
 // times a loop; more smoothing is a softer brush, less a scratchier pencil.
@@ -155,6 +158,21 @@ Buffer Brushing(uint32_t in_seed, double in_smoothing, int in_strokes) {
     Buffer looped = Looped(SoftNoise(1.4, in_seed, in_smoothing, sway), 0.2);
     Normalise(looped, 0.22f);
     return looped;
+}
+
+// A soft looping hum of one second: whole cycles of in_hz (with a little of its octave and,
+// for a buzz, its odd harmonics), gently swelling in_tremolo times a second, so the loop joins.
+Buffer Hum(int in_hz, int in_tremolo, bool in_buzz, float in_peak) {
+    Buffer clip(static_cast<std::size_t>(Frames(1.0)), 0.0f);
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        const double t = static_cast<double>(i) / k_rate;
+        const double phase = k_twoPi * in_hz * t;
+        double value = std::sin(phase) + 0.25 * std::sin(2.0 * phase);
+        if (in_buzz) value += 0.3 * std::sin(3.0 * phase) + 0.15 * std::sin(5.0 * phase);
+        clip[i] = static_cast<float>(value * (0.75 + 0.25 * std::sin(k_twoPi * in_tremolo * t)));
+    }
+    Normalise(clip, in_peak);
+    return clip;
 }
 
 // --- Tunes
@@ -243,6 +261,21 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYEBROWS", Brushing(14, 0.2, 3));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_COLOUR", Brushing(15, 0.07, 2));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_PATTERN", Brushing(16, 0.1, 2));
+    // The hair tools: water, air and brushing as soft noise, hums for the clippers and growing,
+    // pops for snips and the mask, and a chime of its own for choosing each tool.
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SHOWER", LoopedNoise(2.0, 11, 0.35, 0.3, 0.22f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_DRYER", LoopedNoise(2.0, 13, 0.08, 0.3, 0.22f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_BRUSH", LoopedNoise(1.5, 17, 0.15, 0.3, 0.14f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_MOUSSE", LoopedNoise(1.5, 19, 0.5, 0.3, 0.12f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_GROW", Hum(523, 6, false, 0.16f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SHAVER_BUZZ", Hum(110, 8, true, 0.18f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SHAVER_BALD", Hum(150, 4, true, 0.15f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SCISSORS_FLAT", Pop(1600.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SCISSORS_ANGLED", Pop(1900.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_MASK", Pop(420.0));
+    for (int i = 0; i < 22; ++i) {
+        ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_" + std::to_string(i), Chime(74 + Pentatonic(i % 7)));
+    }
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));

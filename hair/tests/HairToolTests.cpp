@@ -1,0 +1,506 @@
+// The hair tools driven by a scripted finger over a head: input stepping, hits, tool switching,
+// usage analytics, and the cutting, shaving and growing tools' effect on the strands.
+
+#include "hair/HairInstall.h"
+#include "hair/head/HairHead.h"
+#include "hair/head/HairRoot.h"
+#include "hair/head/HairService.h"
+#include "hair/testscene/HairToolTestDirector.h"
+#include "hair/tools/BrushTools.h"
+#include "hair/tools/CuttingTools.h"
+#include "hair/tools/DesignTool.h"
+#include "hair/tools/ShowerTool.h"
+#include "hair/tools/WashTools.h"
+#include "hair/tools/ToolService.h"
+
+#include "framework/FrameworkComponents.h"
+#include "framework/core/GlobalDirector.h"
+#include "framework/core/LocalDirector.h"
+#include "framework/core/TimeScaleService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
+
+#include "framework/media/AudioService.h"
+#include "framework/media/AudioUtils.h"
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/serial/ComponentRegistry.h"
+#include "engine/testing/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+// Four front roots of length 8 across the head, hanging straight down from y = 5, and a
+// ponytail root on top.
+constexpr const char* k_scene = R"({"objects": [
+  {"name": "Camera", "position": [0, 2], "components": [{"type": "Camera", "m_orthographicSize": 6}]},
+  {"name": "Director", "components": [{"type": "HairToolTestDirector"}]},
+  {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}],
+   "children": [
+    {"name": "F0", "position": [-1.5, 0, 0.3], "components": [{"type": "HairRoot", "HairIndex": 0, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F1", "position": [-0.5, 0, 0.1], "components": [{"type": "HairRoot", "HairIndex": 1, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F2", "position": [0.5, 0, 0.2], "components": [{"type": "HairRoot", "HairIndex": 2, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "F3", "position": [1.5, 0, 0.0], "components": [{"type": "HairRoot", "HairIndex": 3, "m_length": 8, "CreationAngle": 0}]},
+    {"name": "P4", "position": [0, 1.5, 0.5], "components": [{"type": "HairRoot", "HairIndex": 4, "StrandType": "PONYTAIL",
+        "CreateStrandOnStart": false}]}]}
+]})";
+
+// Records every call it gets, with its name in front.
+class ProbeTool final : public HairTool {
+public:
+    ProbeTool(Tool in_type, std::vector<std::string>& io_log, bool in_track = true)
+        : m_type(in_type), m_log(io_log), m_track(in_track) {}
+    Tool HairToolType() const override { return m_type; }
+    bool ShouldTrackDefaultUsageForMetrics() const override { return m_track; }
+    void Activate() override { Note("Activate"); HairTool::Activate(); }
+    void Deactivate() override { Note("Deactivate"); HairTool::Deactivate(); }
+    void BeginInput() override { Note("Begin"); HairTool::BeginInput(); }
+    void EndInput() override { Note("End"); HairTool::EndInput(); }
+    void UpdateInput(glm::vec2, std::span<const HairToolHit> in_hits) override {
+        m_hits.assign(in_hits.begin(), in_hits.end());
+        ++m_updates;
+    }
+    void InactiveUpdate() override { ++m_inactive; }
+
+    std::vector<HairToolHit> m_hits;
+    int m_updates = 0;
+    int m_inactive = 0;
+
+private:
+    void Note(const char* in_what) { m_log.push_back(std::string(engine::EnumToName(m_type)) + ":" + in_what); }
+    Tool m_type;
+    std::vector<std::string>& m_log;
+    bool m_track;
+};
+
+class HairToolTest : public ::testing::Test {
+protected:
+    HairToolTest() {
+        m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
+        m_world.WriteData("Scenes/Tools.json", k_scene);
+        m_world.WriteData("Prefabs/Particles/Sparkle.json", R"({"name": "Sparkle", "components": [{"type": "ParticleSystem",
+            "m_playOnAwake": false, "m_rateOverTime": 0, "m_maxParticles": 100, "m_startLifetime": {"m_min": 0.5, "m_max": 0.5}}]})");
+        // A looping use sound for the grow tool, a two-second one-shot for the flat scissors.
+        const std::vector<uint8_t> wav = engine::EncodeWav16(std::vector<float>(96000, 0.2f), 1, 48000);
+        m_world.WriteData("Clips/Long.wav", std::string(wav.begin(), wav.end()));
+        m_world.WriteData("AudioSourcePrefab.json",
+                          R"({"name": "AudioSourcePrefab", "active": false, "components": [{"type": "AudioSource"}]})");
+        m_world.WriteData("Audio/Banks/AudioBank_Tools.json", R"([
+          {"Id": "SFX_Tool_Use_GROW", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "SFX"},
+          {"Id": "SFX_Tool_Use_SCISSORS_FLAT", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"}])");
+        RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        InstallHair(m_world.GetWorld());
+            ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
+        hooks.m_logEventPair = [this](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
+            m_events.push_back(std::string(in_name) + "|" + std::string(in_key) + "|" + std::string(in_value));
+        };
+        hooks.m_startTimedEvent = [this](std::string_view in_name) { m_events.push_back("start|" + std::string(in_name)); };
+        hooks.m_endTimedEvent = [this](std::string_view in_name) { m_events.push_back("end|" + std::string(in_name)); };
+        GlobalDirector::GetInstance();
+        GlobalDirector::Service<AudioService>()->LoadAudioBank(AudioUtils::BuildAudioBankPath("Tools"));
+        m_world.Step();
+        EXPECT_TRUE(m_world->LoadSceneNow("Tools"));
+        for (int i = 0; i < 10 && m_tools == nullptr; ++i) {
+            m_world.Step();
+            LocalDirector* director = LocalDirector::GetInstance();
+            if (director != nullptr && director->IsReady()) m_tools = director->GetService<ToolService>();
+        }
+        EXPECT_NE(m_tools, nullptr);
+        m_head = m_world->FindObject("Head")->GetComponent<HairHead>();
+        m_world.Step(100);  // the strands settle, hanging down
+    }
+
+    HairRoot* Root(int in_index) { return m_head->GetRoots()[static_cast<std::size_t>(in_index)].Get(); }
+    glm::vec2 Screen(glm::vec2 in_world) {
+        const glm::vec3 p = engine::Camera::GetMain()->WorldToScreenPoint(glm::vec3(in_world, 0.0f));
+        return {p.x, p.y};
+    }
+    // Presses at in_from, drags to each point, a frame each, and lifts at the last.
+    void Stroke(std::vector<glm::vec2> in_points) {
+        m_tools->OnPointerDown(Screen(in_points.front()));
+        for (std::size_t i = 1; i < in_points.size(); ++i) {
+            m_tools->OnPointerDragged(Screen(in_points[i]));
+            m_world.Step();
+        }
+        m_tools->OnPointerUp(Screen(in_points.back()));
+        m_world.Step();
+    }
+    bool IsPlaying(std::string_view in_sound) {
+        AudioService* audio = GlobalDirector::Service<AudioService>();
+        for (int id : audio->GetAudioInstanceIds(in_sound)) {
+            if (audio->IsSoundPlaying(id)) return true;
+        }
+        return false;
+    }
+    ProbeTool& AddProbe(HairTool::Tool in_type, bool in_track = true) {
+        auto probe = std::make_unique<ProbeTool>(in_type, m_calls, in_track);
+        ProbeTool& out = *probe;
+        m_tools->AddTool(std::move(probe));
+        return out;
+    }
+
+    engine::ScopedLogCapture m_log;
+    std::vector<std::string> m_calls;   // before the world: the tools still note calls as it closes
+    std::vector<std::string> m_events;
+    engine::testing::TestWorld m_world{0.02};
+    ToolService* m_tools = nullptr;
+    HairHead* m_head = nullptr;
+};
+
+TEST(ToolServiceSteps, OneStepPerHalfUnitAtMostFive) {
+    struct Case { float m_distance; int m_steps; };
+    const Case k_cases[] = {{0.0f, 1}, {0.1f, 1}, {0.5f, 1}, {0.51f, 2}, {1.6f, 4}, {3.7f, 5}, {-3.7f, 5}};
+    for (const Case& c : k_cases) EXPECT_EQ(ToolService::CountInputSteps(c.m_distance), c.m_steps) << c.m_distance;
+}
+
+TEST(HairToolInputRange, TracksExtremesTravelAndChange) {
+    HairTool::InputRange range;
+    EXPECT_FALSE(range.HasValue());
+    EXPECT_FALSE(range.HasChanged(0.0f));
+    range.AddInput(2.0f);
+    range.AddInput(1.0f);
+    EXPECT_EQ(range.m_min, 1.0f);
+    EXPECT_EQ(range.m_max, 2.0f);
+    EXPECT_TRUE(range.HasChanged(100.0f));  // the first frame of a touch on the root
+    range.Validate();
+    range.Next();
+    EXPECT_FALSE(range.HasValue());
+    EXPECT_EQ(range.m_last, 1.0f);
+    range.AddInput(1.2f);
+    range.AddInput(1.1f);
+    EXPECT_NEAR(range.m_travel, 0.3f, 1e-6f);  // from the last input of the frame before
+    EXPECT_FALSE(range.HasChanged(0.5f));
+    EXPECT_TRUE(range.HasChanged(0.3f - 1e-6f));
+    EXPECT_EQ(range.ContinuousMin(), 1.0f);  // joined to where it was consumed
+    EXPECT_EQ(range.ContinuousMax(), 1.2f);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::NONE) == HairTool::ToolCategory::NONE);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::COUNT) == HairTool::ToolCategory::NONE);
+    EXPECT_TRUE(HairTool::GetCategoryForTool(HairTool::Tool::WAVY) == HairTool::ToolCategory::STYLE);
+    EXPECT_EQ(HairTool::GetLockNameForTool(HairTool::Tool::SCISSORS_ANGLED), "TOOL_SCISSORS_ANGLED");
+}
+
+TEST_F(HairToolTest, StepsEndAtTheFingerAndEachRootHitsOnceInRootOrder) {
+    ProbeTool& probe = AddProbe(HairTool::Tool::SHAMPOO);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    // 3.7 units across all four strands at y = 1 (4 below the roots) in one frame.
+    m_tools->OnPointerDown(Screen({-1.85f, 1.0f}));
+    m_tools->OnPointerDragged(Screen({1.85f, 1.0f}));
+    m_world.Step();
+    const std::span<const glm::vec2> steps = m_tools->GetInputSteps();
+    ASSERT_EQ(steps.size(), 5u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i].x, -1.85f + 0.74f * static_cast<float>(i + 1), 1e-3f);
+    ASSERT_EQ(probe.m_hits.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(probe.m_hits[static_cast<std::size_t>(i)].m_root, Root(i));
+        EXPECT_NEAR(probe.m_hits[static_cast<std::size_t>(i)].m_data.m_length, 4.0f, 0.3f);
+    }
+    // A small move: one step, at the finger.
+    m_tools->OnPointerDragged(Screen({1.95f, 1.0f}));
+    m_world.Step();
+    ASSERT_EQ(m_tools->GetInputSteps().size(), 1u);
+    EXPECT_NEAR(m_tools->GetInputSteps()[0].x, 1.95f, 1e-3f);
+    m_tools->OnPointerUp(Screen({1.95f, 1.0f}));
+}
+
+TEST_F(HairToolTest, SwitchingEndsTheStrokeBeforeDeactivating) {
+    ProbeTool& shampoo = AddProbe(HairTool::Tool::SHAMPOO);
+    AddProbe(HairTool::Tool::BACKGROUND);
+    m_tools->AddToolUIActiveChangedHandler([this](HairTool::Tool in_tool, bool in_active, UISelectionType) {
+        m_calls.push_back(std::string("ui:") + std::string(engine::EnumToName(in_tool)) + (in_active ? "+" : "-"));
+    });
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({0.0f, 1.0f}));
+    m_tools->SetTool(HairTool::Tool::BACKGROUND, UISelectionType::MANUAL);
+    m_tools->SetTool(HairTool::Tool::BACKGROUND, UISelectionType::MANUAL);  // again: nothing more
+    m_world.Step();
+    const std::vector<std::string> expected = {"SHAMPOO:Activate", "ui:SHAMPOO+", "SHAMPOO:Begin", "SHAMPOO:End", "ui:SHAMPOO-",
+                                               "SHAMPOO:Deactivate", "BACKGROUND:Activate", "ui:BACKGROUND+"};
+    EXPECT_EQ(m_calls, expected);
+    EXPECT_GT(shampoo.m_inactive, 0);  // the old tool keeps its inactive update
+    m_tools->OnPointerUp(Screen({0.0f, 1.0f}));  // the new tool had no Begin; its End is harmless
+    m_tools->SetTool(HairTool::Tool::NONE, UISelectionType::AUTO);
+    EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
+    m_tools->SetToolLocked(true);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::AUTO);
+    EXPECT_EQ(m_tools->GetCurrentTool(), nullptr);
+}
+
+TEST_F(HairToolTest, OneUsageSpanPerActivation) {
+    AddProbe(HairTool::Tool::SHAMPOO);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
+    Stroke({{0.0f, 1.0f}, {0.2f, 1.0f}});
+    m_tools->SetTool(HairTool::Tool::PONYTAIL, UISelectionType::MANUAL);  // tracks nothing
+    Stroke({{0.0f, 6.5f}, {0.1f, 6.5f}});
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);  // never touched
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    const std::vector<std::string> expected = {"start|SHAMPOO_tool_duration", "Salon_Tool_Start|free|SHAMPOO",
+                                               "end|SHAMPOO_tool_duration", "Salon_Tool_Completed|free|SHAMPOO"};
+    EXPECT_EQ(m_events, expected);
+}
+
+TEST_F(HairToolTest, ScissorsCutWhereTheFingerCrosses) {
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
+    // 5.5 below the roots: every strand of 8 is cut to about 5.5; then a cut below the minimum.
+    Stroke({{-2.0f, -0.5f}, {-0.5f, -0.5f}, {1.0f, -0.5f}, {2.0f, -0.5f}});
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(Root(i)->GetStrand(), nullptr);
+        EXPECT_NEAR(Root(i)->GetStrand()->GetLength(), 5.5f, 0.3f) << i;
+    }
+    EXPECT_TRUE(IsPlaying("SFX_Tool_Use_SCISSORS_FLAT"));  // a one-shot plays on after the stroke
+    m_world.Step(50);
+    Stroke({{-2.0f, 4.5f}, {-1.0f, 4.5f}});  // 0.5 below F0's root: held at its minimum of 2
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);
+}
+
+TEST_F(HairToolTest, ClipperAndRazorNearTheRoot) {
+    m_tools->SetTool(HairTool::Tool::SHAVER_BUZZ, UISelectionType::MANUAL);
+    Stroke({{-1.5f, 4.8f}, {-1.45f, 4.8f}});
+    EXPECT_EQ(Root(0)->GetStrand(), nullptr);
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::STUBBLE);
+    Stroke({{-1.5f, 5.0f}, {-1.45f, 5.0f}});  // the clipper leaves stubble alone
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::STUBBLE);
+    m_tools->SetTool(HairTool::Tool::SHAVER_BALD, UISelectionType::MANUAL);
+    Stroke({{-1.5f, 5.0f}, {-1.45f, 5.0f}});
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::BALD);
+    Stroke({{-0.5f, 2.0f}, {-0.45f, 2.0f}});  // further out: a cut
+    ASSERT_NE(Root(1)->GetStrand(), nullptr);
+    EXPECT_NEAR(Root(1)->GetStrand()->GetLength(), 3.0f, 0.3f);
+}
+
+TEST_F(HairToolTest, GrowStartsNewStrandsAtTheMinimumAndStopsAtTheMaximum) {
+    Root(0)->Shave(false);
+    m_tools->SetTool(HairTool::Tool::GROW, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-1.5f, 5.0f}));
+    m_tools->OnPointerDragged(Screen({-1.45f, 5.0f}));
+    m_world.Step();
+    ASSERT_NE(Root(0)->GetStrand(), nullptr);
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_minCutLength);  // 1.0 grown: held at 2.0
+    EXPECT_EQ(Root(0)->GetState(), HairRoot::RootState::NORMAL);
+    EXPECT_TRUE(IsPlaying("SFX_Tool_Use_GROW"));
+    m_world.Step(10);  // 0.2 s at 10 a second over the root area
+    EXPECT_NEAR(Root(0)->GetStrand()->GetLength(), 4.0f, 0.05f);
+    m_world.Step(100);
+    EXPECT_FLOAT_EQ(Root(0)->GetStrand()->GetLength(), Root(0)->m_maxLength);
+    EXPECT_TRUE(Root(0)->IsGlowing() == false);  // at its maximum it no longer glows
+    // The root goes while the stroke holds it: nothing dangles.
+    m_world->Destroy(Root(0)->GetObject());
+    m_world.Step(2);
+    m_tools->OnPointerUp(Screen({-1.45f, 5.0f}));
+    m_world.Step();
+    EXPECT_FALSE(IsPlaying("SFX_Tool_Use_GROW"));
+}
+
+TEST_F(HairToolTest, BrushHoldsAtTheFingerAndLeavesTheStrandAsItWas) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const int segments = strand.GetSegmentCount();
+    const float length = strand.GetLength();
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));  // 4 below the root
+    m_tools->OnPointerDragged(Screen({-0.48f, 1.0f}));
+    m_world.Step();
+    ASSERT_EQ(strand.GetSegmentCount(), segments + 1);  // split at the finger
+    const int split = strand.GetSegmentAtLength(3.99f, 0);
+    EXPECT_NEAR(strand.GetSegment(split + 1).StrandLength, 4.0f, 0.1f);
+    for (float y : {0.5f, 0.0f, -0.5f, -1.0f}) {  // slides along to 6
+        m_tools->OnPointerDragged(Screen({-0.3f, y}));
+        m_world.Step();
+    }
+    EXPECT_EQ(strand.GetSegmentCount(), segments + 1);
+    EXPECT_NEAR(strand.GetSegment(strand.GetSegmentAtLength(5.99f, 0) + 1).StrandLength, 6.0f, 0.15f);
+    EXPECT_EQ(strand.GetSegment(0).State, HairSegment::HairState::LockedFromRoot);
+    m_tools->OnPointerDragged(Screen({-0.3f, -4.0f}));  // past the end: let go
+    m_world.Step();
+    EXPECT_EQ(strand.GetSegmentCount(), segments);
+    EXPECT_FLOAT_EQ(strand.GetLength(), length);
+    m_tools->OnPointerUp(Screen({-0.3f, -4.0f}));
+    m_world.Step();
+    // A strand shaved while held is dropped, not healed into a dangling strand.
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));
+    m_world.Step();
+    Root(1)->Shave(true);
+    m_tools->OnPointerDragged(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    m_tools->OnPointerUp(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    EXPECT_EQ(Root(1)->GetStrand(), nullptr);
+}
+
+TEST_F(HairToolTest, MousseDragsTheTouchedStretchAndLocksItOnRelease) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const glm::vec2 tipBefore = strand.GetSegment(strand.GetSegmentCount() - 1).Pos;
+    m_tools->SetTool(HairTool::Tool::MOUSSE, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.3f, 1.0f}, {-0.1f, 1.0f}, {0.1f, 1.0f}, {0.3f, 1.0f}, {0.5f, 1.0f}});
+    for (int i = 0; i < strand.GetSegmentCount(); ++i) {
+        EXPECT_EQ(strand.GetSegment(i).State, HairSegment::HairState::LockedFromRoot) << i;
+    }
+    const int touched = strand.GetSegmentAtLength(4.0f, 0);
+    EXPECT_GT(strand.GetSegment(touched).Pos.x, 0.0f);  // moved most of the metre with the finger
+    EXPECT_GT(strand.GetSegment(strand.GetSegmentCount() - 1).Pos.x, tipBefore.x + 0.2f);
+    m_world.Step(50);  // and keeps that shape
+    EXPECT_GT(strand.GetSegment(touched).Pos.x, -0.2f);
+}
+
+float StrandWetness(const HairStrand& in_strand) {
+    float wet = 0.0f;
+    for (int k = 0; k < in_strand.GetSegmentCount(); ++k) wet += in_strand.GetSegment(k).Wet;
+    return wet;
+}
+
+TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
+    auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
+    ASSERT_NE(shower, nullptr);
+    HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5 to y = -3
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(10);
+    // The column starts 0.5 above the finger and grows down 4 a second.
+    EXPECT_NEAR(shower->GetArea().m_height, 0.8f, 1e-3f);
+    EXPECT_NEAR(shower->GetArea().m_y + shower->GetArea().m_height, 6.5f, 1e-3f);
+    m_world.Step(50);  // reaches y = 2.5: the top is wet, the rest is not
+    EXPECT_EQ(strand.GetSegment(0).Wet, 1.0f);
+    EXPECT_LT(strand.GetSegment(strand.GetSegmentCount() - 1).Wet, 1.0f);
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+    m_world.Step(100);  // past the tip and 0.25 s more: soaked, its wave runs
+    EXPECT_EQ(StrandWetness(strand), static_cast<float>(strand.GetSegmentCount()));
+    EXPECT_GE(shower->GetWaveCount(), 1);
+    HairInputData hit;
+    EXPECT_FALSE(Root(1)->CalculateHairInputData(strand.GetSegment(3).Pos, hit, 0.5f, 0.5f));  // no tool reaches it
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    m_world.Step(70);  // about a second of 8 a second
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+
+    // Game time stopped: nothing dries, nothing divides by a zero step.
+    m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
+    TimeScaleService* time = GlobalDirector::Service<TimeScaleService>();
+    const TimeScaleService::RequestHandle stop = time->CreateTimeStopTimeProfileRequest(0.0f, 0.0f);
+    time->AddTimeProfileRequest(stop);
+    m_world.Step();
+    const float wetBefore = StrandWetness(strand);
+    m_world.Step(20);
+    EXPECT_EQ(StrandWetness(strand), wetBefore);
+    stop->Unrequest();
+    // Passive drying: 0.05 a second from fully wet, so dry after 20 s.
+    m_world.Step(950);
+    EXPECT_GT(StrandWetness(strand), 0.0f);
+    EXPECT_FALSE(strand.IsDry);
+    m_world.Step(60);
+    EXPECT_TRUE(strand.IsDry);
+    EXPECT_TRUE(shower->IsHairDry());
+}
+
+TEST_F(HairToolTest, AStrandReplacedDuringItsWashWaveLeavesNoListenerBehind) {
+    Root(0)->Shave(true);  // only F1 under the water
+    Root(2)->Shave(true);
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(160);
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
+    ASSERT_EQ(shower->GetWaveCount(), 1);
+    Root(1)->CreateStrand(3.0f, Root(1)->GetRootColours(), HairPatternType::Straight);  // the old strand goes
+    m_world.Step(3);
+    EXPECT_EQ(shower->GetWaveCount(), 0);
+    HairInputData hit;
+    const HairStrand& fresh = *Root(1)->GetStrand();
+    EXPECT_TRUE(Root(1)->CalculateHairInputData(fresh.GetSegment(1).Pos, hit, 0.5f, 0.5f));  // hit-testable
+}
+
+TEST_F(HairToolTest, MaskSparklesOnceSoakedInUntilWaterWashesIt) {
+    auto* mask = static_cast<HairMaskTool*>(m_tools->GetTool(HairTool::Tool::MASK));
+    ASSERT_NE(mask, nullptr);
+    m_tools->SetTool(HairTool::Tool::MASK, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    ASSERT_GE(mask->GetMaskedSegmentCount(), 1);
+    engine::SceneObject* sparkleObject = m_world->FindObject("Sparkle");  // shown with the first masked segment
+    ASSERT_NE(sparkleObject, nullptr);
+    engine::ParticleSystem* sparkle = sparkleObject->GetComponentInChildren<engine::ParticleSystem>(true);
+    m_world.Step(60);  // 1.2 s: still soaking in
+    EXPECT_EQ(sparkle->GetParticleCount(), 0);
+    m_world.Step(30);
+    EXPECT_GT(sparkle->GetParticleCount(), 0);
+    // Water on the masked segments washes them out.
+    for (int i = 0; i < 4; ++i) {
+        HairStrand& strand = *Root(i)->GetStrand();
+        for (int k = 0; k < strand.GetSegmentCount(); ++k) strand.GetSegment(k).Wet += 0.5f;
+    }
+    m_world.Step();
+    EXPECT_EQ(mask->GetMaskedSegmentCount(), 0);
+    // The pause between bursts: up to 0.8 s below ten masked segments, 0.25 s from ten.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_LE(mask->NextTimeBetweenSparkles(9), 0.8f);
+        EXPECT_GE(mask->NextTimeBetweenSparkles(9), 0.5f);  // never below the sparkle's lifetime
+        EXPECT_FLOAT_EQ(mask->NextTimeBetweenSparkles(10), 0.5f);
+    }
+}
+
+TEST_F(HairToolTest, DryerDriesAtOneUnitASecondAndFreesTheStrandsAfter) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    for (int k = 0; k < strand.GetSegmentCount(); ++k) strand.GetSegment(k).Wet = 0.6f;
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({5.0f, 2.0f}));
+    m_world.Step(20);  // 0.4 s
+    EXPECT_NEAR(strand.GetSegment(2).Wet, 0.2f, 0.03f);
+    EXPECT_EQ(strand.GetSegment(2).State, HairSegment::HairState::Stiff);
+    m_world.Step(20);
+    EXPECT_EQ(strand.GetSegment(2).Wet, 0.0f);
+    m_tools->OnPointerUp(Screen({5.0f, 2.0f}));
+    m_world.Step();
+    EXPECT_EQ(strand.GetSegment(2).State, HairSegment::HairState::Free);
+    EXPECT_FALSE(strand.DisableAngularConstraints);
+}
+
+TEST_F(HairToolTest, StyleWavesRunOncePerActivationAndEndOnTheToolsCurve) {
+    auto* straightener = static_cast<DesignTool*>(m_tools->GetTool(HairTool::Tool::STRAIGHTENER));
+    ASSERT_NE(straightener, nullptr);
+    Root(1)->ShapeCurve = {0.3f, 1.4f, 0.6f};
+    m_tools->SetTool(HairTool::Tool::STRAIGHTENER, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    const int waves = straightener->GetWaveCount();
+    ASSERT_GE(waves, 1);
+    m_world.Step(10);
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});  // the same strands again: nothing new
+    EXPECT_LE(straightener->GetWaveCount(), waves);
+    m_world.Step(80);  // 8 units at 10 a second
+    EXPECT_EQ(straightener->GetWaveCount(), 0);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.offset, 0.3f);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.frequency, 0.6f);
+    EXPECT_FLOAT_EQ(Root(1)->ShapeCurve.scale, 0.1f);
+
+    // Voltify styles every strand at its first touch, ponytails too, and only then.
+    Root(4)->CreateStrand(4.0f, Root(4)->GetRootColours(), HairPatternType::Ponytail_Straight);
+    auto* voltify = static_cast<DesignTool*>(m_tools->GetTool(HairTool::Tool::VOLTIFY));
+    m_tools->SetTool(HairTool::Tool::VOLTIFY, UISelectionType::MANUAL);
+    Stroke({{5.0f, 5.0f}, {5.1f, 5.0f}});
+    EXPECT_EQ(voltify->GetWaveCount(), 5);
+    m_world.Step(100);
+    Stroke({{5.0f, 5.0f}, {5.1f, 5.0f}});
+    EXPECT_EQ(voltify->GetWaveCount(), 0);
+    EXPECT_FLOAT_EQ(Root(4)->ShapeCurve.scale, 0.0f);
+    // Wavy does not even test ponytail roots.
+    EXPECT_FALSE(m_tools->GetTool(HairTool::Tool::WAVY)->CanInteractWithStrandType(HairStrandType::PONYTAIL));
+}
+
+TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {
+    m_tools->SetTool(HairTool::Tool::PONYTAIL, UISelectionType::MANUAL);
+    Stroke({{0.0f, 6.5f}, {0.05f, 6.5f}});
+    ASSERT_NE(Root(4)->GetStrand(), nullptr);
+    EXPECT_FLOAT_EQ(Root(4)->GetStrand()->GetLength(), 7.5f);
+    const float before = Root(1)->GetStrand()->GetLength();
+    Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
+    EXPECT_FLOAT_EQ(Root(1)->GetStrand()->GetLength(), before);
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,134 @@
+#include "hair/tools/ShowerTool.h"
+
+#include "hair/head/HairRoot.h"
+#include "hair/head/HairService.h"
+#include "hair/salon/SalonParticleService.h"
+
+#include "framework/core/Time.h"
+
+#include <algorithm>
+
+namespace game {
+bool ShowerTool::Area::Contains(glm::vec2 in_point) const {
+    return in_point.x >= m_x && in_point.x <= m_x + m_width && in_point.y >= m_y && in_point.y <= m_y + m_height;
+}
+
+void ShowerTool::ForEachStrand(void (*in_apply)(HairStrand&)) {
+    const HairService* hair = HairService::Find();
+    if (hair == nullptr) return;
+    for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
+        HairRoot* root = ref.Get();
+        if (HairStrand* strand = root != nullptr ? root->GetStrand() : nullptr) in_apply(*strand);
+    }
+}
+
+// --- Activation and strokes
+
+void ShowerTool::Activate() {
+    m_strands.clear();
+    if (const HairService* hair = HairService::Find()) {
+        for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
+            HairRoot* root = ref.Get();
+            HairStrand* strand = root != nullptr ? root->GetStrand() : nullptr;
+            if (strand == nullptr) continue;
+            strand->DisablePassiveDry = true;
+            m_strands.push_back({ref, root->GetStrandGeneration(), false});
+        }
+    }
+    HairTool::Activate();
+}
+
+void ShowerTool::Deactivate() {
+    m_strands.clear();
+    ForEachStrand([](HairStrand& io_strand) { io_strand.DisablePassiveDry = false; });
+    HairTool::Deactivate();
+}
+
+void ShowerTool::BeginInput() {
+    m_area = {0.0f, 0.0f, k_columnWidth, 0.0f};
+    PlayAudio();
+    HairTool::BeginInput();
+}
+
+void ShowerTool::EndInput() {
+    if (SalonParticleService* particles = ParticleService()) particles->Stop(SalonParticleService::ParticleType::SHOWER);
+    ForEachStrand([](HairStrand& io_strand) { io_strand.DisableAngularConstraints = false; });
+    EndAudio();
+}
+
+void ShowerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
+    const float dt = Time::GetDeltaTime(TimeChannel::GAME);
+    if (dt <= 0.0f) return;  // game time stopped: the water stands still
+    m_rewardSource = glm::vec3(in_point, 0.0f);
+    AddScore(k_wetRate * dt);
+    m_area.m_height += k_wetRate * k_dropRate * dt;
+    m_area.m_x = in_point.x - m_area.m_width * 0.5f;
+    m_area.m_y = in_point.y + k_yOffset - m_area.m_height;
+
+    for (int i = static_cast<int>(m_strands.size()) - 1; i >= 0; --i) {
+        Held& held = m_strands[static_cast<std::size_t>(i)];
+        HairStrand* strand = FindHeldStrand(held.m_root, held.m_generation);
+        if (strand == nullptr) continue;  // shaved or replaced since the shower was picked
+        strand->IsDry = false;
+        m_hairIsDry = false;
+        bool allWet = true;
+        const int count = strand->GetSegmentCount();
+        for (int k = 0; k < count; ++k) {
+            HairSegment& segment = strand->GetSegment(k);
+            if (m_area.Contains(segment.Pos) && !held.m_soaked) {
+                segment.Wet = std::min(1.0f, segment.Wet + k_wetRate * k_dropRate * dt);
+                for (int j = k; j < count; ++j) strand->GetSegment(j).SetHairState(HairSegment::HairState::Free);
+            }
+            if (segment.Wet < 1.0f) allWet = false;
+        }
+        if (held.m_soaked || !allWet) continue;
+        held.m_soaked = true;
+        strand->DisableAngularConstraints = true;  // wet hair hangs without joint limits
+        HairRoot& root = *held.m_root.Get();
+        m_data.Start(root, [this](HairStrand& io_strand) { OnUpdateRemoveColor(io_strand); });
+    }
+    if (SalonParticleService* particles = ParticleService()) {
+        particles->PlayAt(SalonParticleService::ParticleType::SHOWER, glm::vec3(in_point, 0.0f));
+    }
+}
+
+// --- Wash waves
+
+void ShowerTool::OnUpdateRemoveColor(HairStrand& io_strand) {
+    StrandWaves::Wave* wave = m_data.Find(io_strand);
+    StrandWaves::Step step;
+    if (wave == nullptr) return;
+    StrandWaves::Advance(*wave, io_strand.GetLength(), k_washRate, Time::GetDeltaTime(TimeChannel::GAME), step);
+}
+
+// --- Passive drying
+
+void ShowerTool::InactiveUpdate() {
+    m_data.Retire();
+    if (m_hairIsDry) return;
+    const float dt = Time::GetDeltaTime(TimeChannel::GAME);
+    if (dt <= 0.0f) return;
+    const HairService* hair = HairService::Find();
+    if (hair == nullptr) return;
+    float total = 0.0f;
+    for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
+        HairRoot* root = ref.Get();
+        HairStrand* strand = root != nullptr ? root->GetStrand() : nullptr;
+        if (strand == nullptr || strand->DisablePassiveDry || strand->IsDry) continue;
+        if (strand->GetSegmentCount() == 0) {
+            strand->IsDry = true;
+            continue;
+        }
+        float wet = 0.0f;
+        for (int k = 0; k < strand->GetSegmentCount(); ++k) {
+            HairSegment& segment = strand->GetSegment(k);
+            segment.Wet = std::max(0.0f, segment.Wet - k_passiveDryRate * dt);
+            wet += segment.Wet;
+        }
+        if (wet <= 0.0f) strand->IsDry = true;
+        total += wet;
+    }
+    if (total <= 0.0f) m_hairIsDry = true;
+}
+
+} // namespace game
