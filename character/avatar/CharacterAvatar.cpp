@@ -1,6 +1,8 @@
 #include "character/avatar/CharacterAvatar.h"
 
 #include "character/animation/CharacterAnimationController.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/makeup/CharacterMakeUp.h"
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
 #include "character/texture/CharacterTextureSet.h"
@@ -73,10 +75,7 @@ engine::Transform* CharacterAvatar::GetTrans() const {
 
 // ---- Layers
 
-void CharacterAvatar::BuildAttachments(AttachmentPolicy /*in_policy*/) {
-    // The attachment layer (accessories and stickers) is made here with the policy; its objects
-    // go under the rig's "CharacterContainer" so that they are destroyed with it.
-}
+void CharacterAvatar::BuildAttachments(AttachmentPolicy in_policy) { m_attachments = std::make_unique<CharacterAttachments>(in_policy); }
 
 void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
     // The hair head is bound and built here in NORMAL and FIXED modes (read-only unless
@@ -84,33 +83,48 @@ void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
 }
 
 void CharacterAvatar::ApplyAttachments() {
-    // The attachment layer applies the record's AttachmentsData here, after the body.
+    // The objects are made under the "CharacterContainer", so destroying it takes them too.
+    AttachmentTarget target;
+    target.m_kind = AttachmentTarget::Kind::AVATAR;
+    target.m_skeleton = m_skeletonAnim.Get();
+    target.m_parent = m_rig.Get() != nullptr ? m_rig->GetParent() : nullptr;
+    target.m_sortingOrder = m_sortingOrder;
+    m_attachments->ApplyData(m_char->AttachmentsData, target);
 }
 
-void CharacterAvatar::BuildMakeUp(int /*in_flags*/) {
-    // The make-up layer is made on the pages here and applies MakeUpData and its saved texture;
-    // without k_editMakeup its working textures are released at once.
+void CharacterAvatar::BuildMakeUp(int in_flags) {
+    m_makeUp = std::make_unique<CharacterMakeUp>(*m_char, *m_textureSet);
+    m_makeUp->ApplyData(m_char->MakeUpData.get());
+    m_makeUp->ApplyLoadedTexture();
+    // The painted make-up stays in the pages; the working textures only serve a painting scene.
+    if ((in_flags & k_editMakeup) == 0) m_makeUp->UnloadTextures();
 }
 
-void CharacterAvatar::UpdateAttachments() {
-    // The attachment layer follows its bones here.
-}
+void CharacterAvatar::UpdateAttachments() { m_attachments->UpdateAttachments(); }
 
-void CharacterAvatar::DestroyLayers() {
-    // The hair head deletes its roots here; the attachment objects live under the container.
-}
+void CharacterAvatar::DestroyLayers() { m_attachments->ClearAllAttachments(); }
 
 // ---- Textures and sorting
 
 void CharacterAvatar::SetSortingOrder(int in_order) {
     m_sortingOrder = in_order;
     m_animController->SetSortingOrder(in_order);
+    m_attachments->SetSortingOrder(in_order);
 }
 
-void CharacterAvatar::UnloadTextures() { m_textureSet->UnloadTextures(); }
+void CharacterAvatar::UnloadTextures() {
+    m_textureSet->UnloadTextures();
+    if (m_makeUp != nullptr) m_makeUp->UnloadTextures();
+}
 
-void CharacterAvatar::AddReferenceToTextures(const std::string& in_label) { m_textureSet->AddReferenceToTextures(in_label); }
+void CharacterAvatar::AddReferenceToTextures(const std::string& in_label) {
+    m_textureSet->AddReferenceToTextures(in_label);
+    if (m_makeUp != nullptr) m_makeUp->AddReferenceToTextures(in_label);
+}
 
-void CharacterAvatar::ReduceTextures() { m_textureSet->ReduceTextures(); }
+void CharacterAvatar::ReduceTextures() {
+    m_textureSet->ReduceTextures();
+    if (m_makeUp != nullptr) m_makeUp->ReduceTextures();
+}
 
 } // namespace game

@@ -3,7 +3,10 @@
 // completion hook, container, attachment objects, texture owners).
 
 #include "character/animation/CharacterAnimationController.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/makeup/CharacterMakeUp.h"
 #include "character/tests/AvatarFixture.h"
+#include "character/texture/ColourGradientBank.h"
 #include "character/texture/CustomisableTexture.h"
 
 #include "engine/core/Log.h"
@@ -91,23 +94,39 @@ TEST_F(AvatarTest, DestroyRemovesTheAnimationEntryAndARebuiltAvatarOfTheNameIsAc
 
 TEST_F(AvatarTest, DestroyLeavesNoSceneObjectAndReleasesEveryTextureOwner) {
     const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine", {"top_blue"});
-    CharacterAvatar* avatar = m_world.Create(record, CharacterAvatar::k_editBody);
+    record->AttachmentsData = std::make_shared<CharacterAttachmentsData>(CharacterAttachmentsData{{}, {AvatarWorld::Star("chest")}});
+    CharacterAvatar* avatar = m_world.Create(record, CharacterAvatar::k_editBody | CharacterAvatar::k_editMakeup);
     ASSERT_NE(avatar, nullptr);
-    // An attachment object placed where the layers place theirs, under the container.
-    engine::SceneObject* container = avatar->GetRig()->GetParent();
-    ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->GetName(), CharacterAvatarService::k_containerName);
-    engine::SceneObject& sticker = m_world.World()->CreateObject("Sticker", container);
-    const engine::Ref<engine::SceneObject> stickerRef(&sticker);
-    const std::string label = avatar->GetTextureSet().GetLabelForReference();
-    ASSERT_GT(m_world.Textures().GetTextureCount(), 0);
+    // The saved sticker is placed under the container, on its bone.
+    ASSERT_EQ(avatar->GetAttachments().GetStickerCount(), 1);
+    const engine::Ref<engine::SceneObject> sticker(avatar->GetAttachments().GetEntries()[0].m_object.Get());
+    ASSERT_NE(sticker.Get(), nullptr);
+    EXPECT_EQ(sticker->GetParent(), avatar->GetRig()->GetParent());
+    EXPECT_EQ(sticker->GetParent()->GetName(), CharacterAvatarService::k_containerName);
+    ASSERT_NE(avatar->GetMakeUp(), nullptr);
+    ASSERT_NE(avatar->GetMakeUp()->GetPersistentTexture(), nullptr);  // kept while make-up is edited
     m_world.World().Step();
 
     EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
     m_world.World().Step();
     EXPECT_EQ(CountObjects(m_world.World().GetWorld(), CharacterAvatarService::k_containerName), 0);
-    EXPECT_EQ(stickerRef.Get(), nullptr);
-    EXPECT_EQ(m_world.Textures().GetTextureCount(), 0);
+    EXPECT_EQ(sticker.Get(), nullptr);
+    // Every page and make-up owner label is gone; only the run-wide gradient texture stays.
+    const bool gradients = m_world.Textures().TryGetTexture(std::string(ColourGradientBank::k_textureCacheId)) != nullptr;
+    EXPECT_EQ(m_world.Textures().GetTextureCount(), gradients ? 1 : 0);
+}
+
+// Without make-up editing the working textures go at once; the painted make-up stays in the pages.
+TEST_F(AvatarTest, MakeUpWorkingTexturesLiveOnlyWhileMakeUpIsEdited) {
+    struct Case { int m_flags; bool m_held; };
+    for (const Case c : {Case{0, false}, Case{CharacterAvatar::k_editMakeup, true}, Case{CharacterAvatar::k_preRendered, false}}) {
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        CharacterAvatar* avatar = m_world.Create(record, c.m_flags);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetMakeUp() == nullptr, (c.m_flags & CharacterAvatar::k_preRendered) != 0) << c.m_flags;
+        EXPECT_EQ(m_world.Textures().TryGetTexture("MakeUpWorking_sylphine") != nullptr, c.m_held) << c.m_flags;
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    }
 }
 
 TEST_F(AvatarTest, TheSceneEndingUnlinksEveryRecord) {
