@@ -44,7 +44,7 @@ inline constexpr const char* k_avatarSkeleton = R"({
     "body": { "body": { "width": 1, "height": 1 } },
     "top": { "top": { "width": 1, "height": 1 } },
     "iris": { "iris": { "width": 0.1, "height": 0.1 } },
-    "lip_top": { "lip_top": { "width": 0.64, "height": 0.32 } } } },
+    "lip_top": { "lip_top": { "y": -0.4, "width": 0.64, "height": 0.16 } } } },
   "animations": {
     "idle": { "bones": { "hip": { "translate": [ { "time": 0, "x": 0 }, { "time": 1, "x": 0 } ] } } },
     "happy": { "bones": { "hip": { "translate": [ { "time": 0, "x": 0 }, { "time": 0.5, "x": 0 } ] } } },
