@@ -129,6 +129,28 @@ TEST_F(AvatarTest, MakeUpWorkingTexturesLiveOnlyWhileMakeUpIsEdited) {
     }
 }
 
+// Each save flag takes its own layer's record from the live avatar and no other.
+TEST_F(AvatarTest, EachSaveFlagWritesItsOwnLayer) {
+    struct Case { int m_flags; bool m_makeUp; bool m_attachments; };
+    const Case k_cases[] = {{Character::k_saveMakeUpFlag, true, false},
+                            {Character::k_saveAttachmentsFlag, false, true},
+                            {Character::k_saveNailsFlag, false, false}};
+    for (const Case& c : k_cases) {
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        record->AttachmentsData = std::make_shared<CharacterAttachmentsData>(CharacterAttachmentsData{{}, {AvatarWorld::Star("chest")}});
+        ASSERT_NE(m_world.Create(record, CharacterAvatar::k_editMakeup), nullptr);
+        record->MakeUpData.reset();
+        record->AttachmentsData.reset();
+        EXPECT_TRUE(record->Save(c.m_flags));
+        EXPECT_EQ(record->MakeUpData != nullptr, c.m_makeUp) << c.m_flags;
+        ASSERT_EQ(record->AttachmentsData != nullptr, c.m_attachments) << c.m_flags;
+        if (c.m_attachments) {
+            EXPECT_EQ(record->AttachmentsData->stickers.size(), 1u);
+        }
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    }
+}
+
 TEST_F(AvatarTest, TheSceneEndingUnlinksEveryRecord) {
     const std::shared_ptr<Character> record = AvatarWorld::Record("LUPETTA", "lupetta");
     ASSERT_NE(m_world.Create(record), nullptr);
