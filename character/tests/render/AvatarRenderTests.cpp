@@ -2,6 +2,7 @@
 // player's saved file, and the same again after a restart of the game. Offscreen GL.
 
 #include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/CharacterAvatarUIView.h"
 #include "character/makeup/CharacterMakeUp.h"
 #include "character/tests/AvatarFixture.h"
 #include "character/texture/TextureRegion.h"
@@ -13,6 +14,9 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/testing/OffscreenGLEnvironment.h"
 #include "framework/data/RuntimeFileUtils.h"
 
@@ -136,6 +140,48 @@ TEST_F(AvatarRenderTest, MakeUpAndAStickerLookTheSameAfterARestart) {
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->GetPixels32(), before->GetPixels32());
     EXPECT_EQ(after->GetPixel32(32, k_lipRow), lipstick);
+}
+
+// On the canvas: the avatar stands where no world camera looks, and the view's image shows her
+// framed as the world test frames her; the view's camera goes with her container.
+TEST_F(AvatarRenderTest, OnTheCanvasThroughARenderTexture) {
+    engine::World& scene = m_world->World().GetWorld();
+    m_pipeline = std::make_unique<engine::RenderPipeline>(scene);
+    engine::Camera* camera = scene.CreateObject("Camera").AddComponent<engine::Camera>();
+    camera->GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    camera->m_orthographicSize = 1.28f;
+    camera->m_backgroundColor = glm::vec4(1.0f);
+    m_customer = Character::LoadCustomerCharacter(Characters::SYLPHINE);
+    CharacterAvatar* avatar = m_world->Avatars().CreateAvatar(m_customer, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL,
+                                                              CharacterAvatar::HairMode::NONE, 0, glm::vec3(100.0f, 0.0f, 0.0f));
+    ASSERT_NE(avatar, nullptr);
+    engine::SceneObject& canvas = scene.CreateObject("Canvas", nullptr, true);
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& picture = scene.CreateObject("Avatar", &canvas, true);
+    engine::RawImage* image = picture.AddComponent<engine::RawImage>();
+    engine::RectTransform* rect = image->GetRectTransform();
+    ASSERT_NE(rect, nullptr);
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    m_world->World().Step(2);
+    const std::shared_ptr<engine::Texture> world = m_pipeline->CaptureScreenshotAsTexture();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->GetPixel32(32, k_topRow), (Colour32{255, 255, 255, 255}));  // no world camera sees her
+
+    auto view = std::make_unique<CharacterAvatarUIView>(*avatar, *image, glm::ivec2(k_size, k_size), glm::vec2(0.0f, 1.0f), 1.28f);
+    m_world->World().Step(2);
+    const std::shared_ptr<engine::Texture> shown = m_pipeline->CaptureScreenshotAsTexture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetPixel32(32, k_bodyRow), k_skinColour);
+    EXPECT_EQ(shown->GetPixel32(32, k_topRow), k_outfitColours.at("top_red"));
+    EXPECT_EQ(shown->GetPixel32(4, k_topRow), (Colour32{255, 255, 255, 255}));  // clear around her
+
+    const engine::Ref<engine::Camera> viewCamera(view->GetCamera());
+    EXPECT_TRUE(m_world->Avatars().DestroyAvatar(*m_customer));
+    m_world->World().Step();
+    EXPECT_EQ(viewCamera.Get(), nullptr);
+    view.reset();
 }
 
 } // namespace
