@@ -2,6 +2,7 @@
 
 #include "character/animation/CharacterAnimationController.h"
 #include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/AvatarHair.h"
 #include "character/makeup/CharacterMakeUp.h"
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
@@ -50,7 +51,7 @@ CharacterAvatar::CharacterAvatar(std::shared_ptr<Character> in_char, engine::Sce
                              m_char->GetName());
     }
     BuildAttachments(in_attachmentPolicy);
-    BuildHair(in_hairMode, in_level);
+    BuildHair(in_hairMode, in_level, (in_flags & k_editHair) == 0);
 
     if (m_body != nullptr) m_body->ApplyData(m_char->BodyData.get());
     ApplyAttachments();
@@ -77,9 +78,12 @@ engine::Transform* CharacterAvatar::GetTrans() const {
 
 void CharacterAvatar::BuildAttachments(AttachmentPolicy in_policy) { m_attachments = std::make_unique<CharacterAttachments>(in_policy); }
 
-void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
-    // The hair head is bound and built here in NORMAL and FIXED modes (read-only unless
-    // k_editHair); every mode shows the rig's packaged hair until the hair head exists.
+void CharacterAvatar::BuildHair(HairMode in_hairMode, int in_level, bool in_readOnly) {
+    // Without a hair module the rig shows its packaged hair.
+    const AvatarHairFactory* factory = m_rig->GetWorld().GetContext().Find<AvatarHairFactory>();
+    if (factory == nullptr || !factory->m_create) return;
+    m_hair = factory->m_create(m_char, *m_rig, *m_textureSet, in_level, in_hairMode, in_readOnly,
+                               Character::GetHairTexturePersistenceFileName(*m_char) + ".png");
 }
 
 void CharacterAvatar::ApplyAttachments() {
@@ -89,6 +93,11 @@ void CharacterAvatar::ApplyAttachments() {
     target.m_skeleton = m_skeletonAnim.Get();
     target.m_parent = m_rig.Get() != nullptr ? m_rig->GetParent() : nullptr;
     target.m_sortingOrder = m_sortingOrder;
+    if (m_hair != nullptr) {
+        target.m_attachToStrand = [hair = m_hair.get()](engine::Transform& in_object, int in_strand, float in_length) {
+            return hair->AttachToStrand(in_object, in_strand, in_length);
+        };
+    }
     m_attachments->ApplyData(m_char->AttachmentsData, target);
 }
 
@@ -102,17 +111,22 @@ void CharacterAvatar::BuildMakeUp(int in_flags) {
 
 void CharacterAvatar::UpdateAttachments() { m_attachments->UpdateAttachments(); }
 
-void CharacterAvatar::DestroyLayers() { m_attachments->ClearAllAttachments(); }
+void CharacterAvatar::DestroyLayers() {
+    if (m_hair != nullptr) m_hair->DeleteRoots();
+    m_attachments->ClearAllAttachments();
+}
 
 // ---- Textures and sorting
 
 void CharacterAvatar::SetSortingOrder(int in_order) {
     m_sortingOrder = in_order;
     m_animController->SetSortingOrder(in_order);
+    if (m_hair != nullptr) m_hair->SetSortingOrder(in_order);
     m_attachments->SetSortingOrder(in_order);
 }
 
 void CharacterAvatar::UnloadTextures() {
+    if (m_hair != nullptr) m_hair->UnloadTextures();
     m_textureSet->UnloadTextures();
     if (m_makeUp != nullptr) m_makeUp->UnloadTextures();
 }

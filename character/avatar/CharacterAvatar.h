@@ -26,6 +26,7 @@ class CharacterAnimationController;
 class CharacterAttachments;
 class CharacterMakeUp;
 class CharacterTextureSet;
+class IAvatarHair;
 
 class CharacterAvatar {
 public:
@@ -55,6 +56,8 @@ public:
     // The clothing layer; null when no module provides one.
     IAvatarBody* GetBody() const { return m_body.get(); }
     CharacterAttachments& GetAttachments() const { return *m_attachments; }
+    // The hair layer; null in hair mode NONE or when no module provides one (AvatarHair.h).
+    IAvatarHair* GetHair() const { return m_hair.get(); }
     // The make-up layer; null for a pre-rendered avatar.
     CharacterMakeUp* GetMakeUp() const { return m_makeUp.get(); }
     int GetSortingOrder() const { return m_sortingOrder; }
@@ -75,7 +78,7 @@ public:
 private:
     // The layers that plug in beside the body; each is one call here.
     void BuildAttachments(AttachmentPolicy in_policy);
-    void BuildHair(HairMode in_hairMode, int in_level);
+    void BuildHair(HairMode in_hairMode, int in_level, bool in_readOnly);
     void ApplyAttachments();
     void BuildMakeUp(int in_flags);
 
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<CharacterTextureSet> m_textureSet;
     std::unique_ptr<IAvatarBody> m_body;
     std::unique_ptr<CharacterAttachments> m_attachments;
+    std::unique_ptr<IAvatarHair> m_hair;
     std::unique_ptr<CharacterMakeUp> m_makeUp;
     int m_sortingOrder = 0;
 };

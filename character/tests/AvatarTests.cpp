@@ -4,6 +4,7 @@
 
 #include "character/animation/CharacterAnimationController.h"
 #include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/AvatarHair.h"
 #include "character/makeup/CharacterMakeUp.h"
 #include "character/tests/AvatarFixture.h"
 #include "character/texture/ColourGradientBank.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace game::testing {
@@ -148,6 +150,62 @@ TEST_F(AvatarTest, EachSaveFlagWritesItsOwnLayer) {
             EXPECT_EQ(record->AttachmentsData->stickers.size(), 1u);
         }
         EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    }
+}
+
+// Stands in for the hair module: notes every call the avatar makes.
+class NotedHair final : public IAvatarHair {
+public:
+    explicit NotedHair(std::vector<std::string>& io_calls) : m_calls(io_calls) {}
+    void SetSortingOrder(int in_order) override { m_calls.push_back("sort " + std::to_string(in_order)); }
+    void UnloadTextures() override { m_calls.push_back("unload"); }
+    void DeleteRoots() override { m_calls.push_back("delete roots"); }
+    HairHeadData CreateData() override {
+        m_calls.push_back("data");
+        HairHeadData data;
+        data.RootClippersStored = true;
+        return data;
+    }
+    bool SaveTexture() override {
+        m_calls.push_back("save");
+        return true;
+    }
+    std::unique_ptr<Attachment> AttachToStrand(engine::Transform&, int, float) override { return nullptr; }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+// The hair module's head is asked for in every mode (NONE removes it), read-only unless hair is
+// edited; it sorts with the avatar, saves under flag 1 and goes before the textures.
+TEST_F(AvatarTest, TheHairLayerPlugsInThroughItsSlot) {
+    std::vector<std::string> calls;
+    m_world.World()->GetContext().Get<AvatarHairFactory>().m_create =
+        [&calls](std::shared_ptr<Character>, engine::SceneObject&, CharacterTextureSet&, int, CharacterAvatar::HairMode in_mode, bool in_readOnly,
+                 const std::string& in_file) -> std::unique_ptr<IAvatarHair> {
+        calls.push_back(fmt::format("create {} {} {}", engine::EnumToName(in_mode), in_readOnly, in_file));
+        if (in_mode == CharacterAvatar::HairMode::NONE) return nullptr;
+        return std::make_unique<NotedHair>(calls);
+    };
+    struct Case { CharacterAvatar::HairMode m_mode; int m_flags; std::vector<std::string> m_expected; };
+    const Case k_cases[] = {
+        {CharacterAvatar::HairMode::NORMAL, CharacterAvatar::k_editHair,
+         {"create NORMAL false sylphine_customer_hair.png", "sort 7", "data", "save", "delete roots", "unload"}},
+        {CharacterAvatar::HairMode::NONE, 0, {"create NONE true sylphine_customer_hair.png"}},
+    };
+    for (const Case& c : k_cases) {
+        calls.clear();
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        CharacterAvatar* avatar = m_world.Avatars().CreateAvatar(record, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL, c.m_mode,
+                                                                 c.m_flags);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetHair() != nullptr, c.m_mode != CharacterAvatar::HairMode::NONE);
+        avatar->SetSortingOrder(7);
+        record->HairData.reset();
+        record->Save(Character::k_saveHairFlag);
+        EXPECT_EQ(record->HairData != nullptr, avatar->GetHair() != nullptr);
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+        EXPECT_EQ(calls, c.m_expected) << engine::EnumToName(c.m_mode);
     }
 }
 
