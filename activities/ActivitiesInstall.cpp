@@ -1,8 +1,11 @@
 #include "activities/ActivitiesInstall.h"
 
 #include "activities/banks/BankLookups.h"
+#include "activities/banks/MakeUpBank.h"
+#include "activities/banks/OutfitBank.h"
 #include "activities/dressup/CharacterBody.h"
 #include "character/avatar/AvatarBody.h"
+#include "progress/badges/RewardGraphicSources.h"
 
 #include "engine/core/World.h"
 
@@ -15,6 +18,15 @@ void InstallActivities(engine::World& io_world) {
         return std::make_unique<CharacterBody>(in_bodyOutfitId, in_skeleton, in_textureSet, in_displayOnly, in_clothingMode);
     };
     InstallBankLookups(io_world);
+    RewardGraphicSources& rewards = io_world.GetContext().Get<RewardGraphicSources>();
+    rewards.m_makeUpIconKey = [](const std::string& in_item) -> std::optional<std::string> {
+        const MakeUpData* item = MakeUpBank::GetInstance().MakeUp.Find(in_item);
+        return item != nullptr ? std::optional<std::string>(item->IconKey) : std::nullopt;
+    };
+    rewards.m_outfitIconKey = [](const std::string& in_item) -> std::optional<std::string> {
+        const OutfitData* item = OutfitBank::GetInstance().Outfits.Find(in_item);
+        return item != nullptr ? std::optional<std::string>(item->IconKey) : std::nullopt;
+    };
 }
 
 } // namespace game
