@@ -1,9 +1,12 @@
 #include "activities/ActivitiesInstall.h"
 
 #include "activities/banks/BankLookups.h"
+#include "activities/banks/MakeUpBank.h"
+#include "activities/banks/OutfitBank.h"
 #include "activities/dressup/CharacterBody.h"
 #include "activities/makeup/UIMakeUp.h"
 #include "character/avatar/AvatarBody.h"
+#include "progress/badges/RewardGraphicSources.h"
 
 #include "engine/core/World.h"
 
@@ -17,6 +20,15 @@ void InstallActivities(engine::World& io_world) {
     };
     InstallBankLookups(io_world);
     InstallMakeUp(io_world);
+    RewardGraphicSources& rewards = io_world.GetContext().Get<RewardGraphicSources>();
+    rewards.m_makeUpIconKey = [](const std::string& in_item) -> std::optional<std::string> {
+        const MakeUpData* item = MakeUpBank::GetInstance().MakeUp.Find(in_item);
+        return item != nullptr ? std::optional<std::string>(item->IconKey) : std::nullopt;
+    };
+    rewards.m_outfitIconKey = [](const std::string& in_item) -> std::optional<std::string> {
+        const OutfitData* item = OutfitBank::GetInstance().Outfits.Find(in_item);
+        return item != nullptr ? std::optional<std::string>(item->IconKey) : std::nullopt;
+    };
 }
 
 } // namespace game

@@ -1,3 +1,4 @@
+#include "activities/ActivitiesInstall.h"
 #include "activities/banks/BankLookups.h"
 #include "activities/banks/MakeUpBank.h"
 #include "activities/banks/MakeUpStickerBank.h"
@@ -6,6 +7,7 @@
 #include "activities/banks/OutfitBank.h"
 
 #include "character/model/ItemLookups.h"
+#include "progress/badges/RewardGraphicSources.h"
 #include "engine/core/Log.h"
 #include "engine/testing/TestWorld.h"
 
@@ -157,6 +159,18 @@ TEST_F(BankTest, LookupsAnswerFromTheBanks) {
     EXPECT_TRUE(stickers.m_exists("Stickers", "star"));
     EXPECT_TRUE(stickers.m_exists("NailAccessories", "ring_a"));
     EXPECT_FALSE(stickers.m_exists("Stickers", "retired"));
+}
+
+// The event rewards' icons come from the make-up and outfit banks; an unknown item has none.
+TEST_F(BankTest, RewardIconsComeFromTheBanks) {
+    WritePackaged("MakeUp/MakeUpBank", R"({"lip_red": {"Category": "Lipstick", "IconKey": "icon_lip_red"}})");
+    WritePackaged("Outfits/OutfitBank", R"({"top_star": {"Category": "Top", "IconKey": "icon_top_star"}})");
+    InstallActivities(m_world.GetWorld());
+    const RewardGraphicSources& rewards = m_world->GetContext().Get<RewardGraphicSources>();
+    EXPECT_EQ(rewards.m_makeUpIconKey("lip_red"), std::optional<std::string>("icon_lip_red"));
+    EXPECT_EQ(rewards.m_outfitIconKey("top_star"), std::optional<std::string>("icon_top_star"));
+    EXPECT_EQ(rewards.m_makeUpIconKey("top_star"), std::nullopt);
+    EXPECT_EQ(rewards.m_outfitIconKey("gone"), std::nullopt);
 }
 
 TEST_F(BankTest, MissingOrDamagedFilesLeaveBanksEmpty) {

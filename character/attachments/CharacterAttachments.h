@@ -7,6 +7,7 @@
 // updates it every late frame. Main thread only.
 
 #include "character/attachments/Attachment.h"
+#include "character/avatar/AvatarBody.h"
 #include "character/model/CharacterRecords.h"
 
 #include "engine/core/Ref.h"
@@ -40,7 +41,7 @@ struct AttachmentTarget {
 
 class CharacterAttachments {
 public:
-    enum class AttachmentPolicy { ALLOW_ALL = 0, DISALLOW_ACCESSORIES = 1 };
+    using AttachmentPolicy = game::AttachmentPolicy;
     using Data = CharacterAttachmentsData;
     static constexpr int k_maxAccessories = 10;  // for accessories and, apart, for stickers
     static constexpr std::string_view k_accessoryBankPath = "Metadata/AccessoryBank";

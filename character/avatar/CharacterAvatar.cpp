@@ -1,6 +1,9 @@
 #include "character/avatar/CharacterAvatar.h"
 
 #include "character/animation/CharacterAnimationController.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/AvatarHair.h"
+#include "character/makeup/CharacterMakeUp.h"
 #include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
 #include "character/texture/CharacterTextureSet.h"
@@ -48,7 +51,7 @@ CharacterAvatar::CharacterAvatar(std::shared_ptr<Character> in_char, engine::Sce
                              m_char->GetName());
     }
     BuildAttachments(in_attachmentPolicy);
-    BuildHair(in_hairMode, in_level);
+    BuildHair(in_hairMode, in_level, (in_flags & k_editHair) == 0);
 
     if (m_body != nullptr) m_body->ApplyData(m_char->BodyData.get());
     ApplyAttachments();
@@ -73,31 +76,44 @@ engine::Transform* CharacterAvatar::GetTrans() const {
 
 // ---- Layers
 
-void CharacterAvatar::BuildAttachments(AttachmentPolicy /*in_policy*/) {
-    // The attachment layer (accessories and stickers) is made here with the policy; its objects
-    // go under the rig's "CharacterContainer" so that they are destroyed with it.
-}
+void CharacterAvatar::BuildAttachments(AttachmentPolicy in_policy) { m_attachments = std::make_unique<CharacterAttachments>(in_policy); }
 
-void CharacterAvatar::BuildHair(HairMode /*in_hairMode*/, int /*in_level*/) {
-    // The hair head is bound and built here in NORMAL and FIXED modes (read-only unless
-    // k_editHair); every mode shows the rig's packaged hair until the hair head exists.
+void CharacterAvatar::BuildHair(HairMode in_hairMode, int in_level, bool in_readOnly) {
+    // Without a hair module the rig shows its packaged hair.
+    const AvatarHairFactory* factory = m_rig->GetWorld().GetContext().Find<AvatarHairFactory>();
+    if (factory == nullptr || !factory->m_create) return;
+    m_hair = factory->m_create(m_char, *m_rig, *m_textureSet, in_level, in_hairMode, in_readOnly,
+                               Character::GetHairTexturePersistenceFileName(*m_char) + ".png");
 }
 
 void CharacterAvatar::ApplyAttachments() {
-    // The attachment layer applies the record's AttachmentsData here, after the body.
+    // The objects are made under the "CharacterContainer", so destroying it takes them too.
+    AttachmentTarget target;
+    target.m_kind = AttachmentTarget::Kind::AVATAR;
+    target.m_skeleton = m_skeletonAnim.Get();
+    target.m_parent = m_rig.Get() != nullptr ? m_rig->GetParent() : nullptr;
+    target.m_sortingOrder = m_sortingOrder;
+    if (m_hair != nullptr) {
+        target.m_attachToStrand = [hair = m_hair.get()](engine::Transform& in_object, int in_strand, float in_length) {
+            return hair->AttachToStrand(in_object, in_strand, in_length);
+        };
+    }
+    m_attachments->ApplyData(m_char->AttachmentsData, target);
 }
 
-void CharacterAvatar::BuildMakeUp(int /*in_flags*/) {
-    // The make-up layer is made on the pages here and applies MakeUpData and its saved texture;
-    // without k_editMakeup its working textures are released at once.
+void CharacterAvatar::BuildMakeUp(int in_flags) {
+    m_makeUp = std::make_unique<CharacterMakeUp>(*m_char, *m_textureSet);
+    m_makeUp->ApplyData(m_char->MakeUpData.get());
+    m_makeUp->ApplyLoadedTexture();
+    // The painted make-up stays in the pages; the working textures only serve a painting scene.
+    if ((in_flags & k_editMakeup) == 0) m_makeUp->UnloadTextures();
 }
 
-void CharacterAvatar::UpdateAttachments() {
-    // The attachment layer follows its bones here.
-}
+void CharacterAvatar::UpdateAttachments() { m_attachments->UpdateAttachments(); }
 
 void CharacterAvatar::DestroyLayers() {
-    // The hair head deletes its roots here; the attachment objects live under the container.
+    if (m_hair != nullptr) m_hair->DeleteRoots();
+    m_attachments->ClearAllAttachments();
 }
 
 // ---- Textures and sorting
@@ -105,12 +121,24 @@ void CharacterAvatar::DestroyLayers() {
 void CharacterAvatar::SetSortingOrder(int in_order) {
     m_sortingOrder = in_order;
     m_animController->SetSortingOrder(in_order);
+    if (m_hair != nullptr) m_hair->SetSortingOrder(in_order);
+    m_attachments->SetSortingOrder(in_order);
 }
 
-void CharacterAvatar::UnloadTextures() { m_textureSet->UnloadTextures(); }
+void CharacterAvatar::UnloadTextures() {
+    if (m_hair != nullptr) m_hair->UnloadTextures();
+    m_textureSet->UnloadTextures();
+    if (m_makeUp != nullptr) m_makeUp->UnloadTextures();
+}
 
-void CharacterAvatar::AddReferenceToTextures(const std::string& in_label) { m_textureSet->AddReferenceToTextures(in_label); }
+void CharacterAvatar::AddReferenceToTextures(const std::string& in_label) {
+    m_textureSet->AddReferenceToTextures(in_label);
+    if (m_makeUp != nullptr) m_makeUp->AddReferenceToTextures(in_label);
+}
 
-void CharacterAvatar::ReduceTextures() { m_textureSet->ReduceTextures(); }
+void CharacterAvatar::ReduceTextures() {
+    m_textureSet->ReduceTextures();
+    if (m_makeUp != nullptr) m_makeUp->ReduceTextures();
+}
 
 } // namespace game

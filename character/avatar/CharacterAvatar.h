@@ -23,7 +23,10 @@ namespace game {
 
 class Character;
 class CharacterAnimationController;
+class CharacterAttachments;
+class CharacterMakeUp;
 class CharacterTextureSet;
+class IAvatarHair;
 
 class CharacterAvatar {
 public:
@@ -52,14 +55,20 @@ public:
     CharacterTextureSet& GetTextureSet() const { return *m_textureSet; }
     // The clothing layer; null when no module provides one.
     IAvatarBody* GetBody() const { return m_body.get(); }
+    CharacterAttachments& GetAttachments() const { return *m_attachments; }
+    // The hair layer; null in hair mode NONE or when no module provides one (AvatarHair.h).
+    IAvatarHair* GetHair() const { return m_hair.get(); }
+    // The make-up layer; null for a pre-rendered avatar.
+    CharacterMakeUp* GetMakeUp() const { return m_makeUp.get(); }
     int GetSortingOrder() const { return m_sortingOrder; }
 
     // Applies the order to the rig's renderer, the hair and the attachments.
     void SetSortingOrder(int in_order);
     // Releases the hair, page and make-up textures (every owner label of this avatar's layers).
     void UnloadTextures();
-    // Adds in_label as an owner of the avatar's textures, so that they survive it.
+    // Adds in_label as an owner of the pages and make-up textures, so that they survive it.
     void AddReferenceToTextures(const std::string& in_label);
+    // Halves the pages and the make-up textures.
     void ReduceTextures();
     // Updates the attachments after the frame's pose (the service calls it every late frame).
     void UpdateAttachments();
@@ -69,7 +78,7 @@ public:
 private:
     // The layers that plug in beside the body; each is one call here.
     void BuildAttachments(AttachmentPolicy in_policy);
-    void BuildHair(HairMode in_hairMode, int in_level);
+    void BuildHair(HairMode in_hairMode, int in_level, bool in_readOnly);
     void ApplyAttachments();
     void BuildMakeUp(int in_flags);
 
@@ -79,6 +88,9 @@ private:
     std::unique_ptr<CharacterAnimationController> m_animController;
     std::unique_ptr<CharacterTextureSet> m_textureSet;
     std::unique_ptr<IAvatarBody> m_body;
+    std::unique_ptr<CharacterAttachments> m_attachments;
+    std::unique_ptr<IAvatarHair> m_hair;
+    std::unique_ptr<CharacterMakeUp> m_makeUp;
     int m_sortingOrder = 0;
 };
 

@@ -21,6 +21,7 @@ namespace game {
 class Character;
 class CharacterAnimationController;
 class CharacterHand;
+class CharacterNails;
 class HandTextureSet;
 
 class CharacterHandAvatar {
@@ -35,6 +36,7 @@ public:
 
     Character& GetChar() const { return *m_char; }
     CharacterHand& GetHand() const { return *m_hand; }
+    CharacterNails& GetNails() const { return *m_nails; }
     engine::SceneObject* GetObject() const { return m_object.Get(); }
     engine::Transform* GetTrans() const;
     engine::SkeletonAnimation* GetSkeletonAnim() const { return m_skeletonAnim.Get(); }
@@ -54,7 +56,7 @@ public:
     void UnloadTextures();
 
 private:
-    // The nail layer plugs in at these calls.
+    // The record's nails (or five default ones), their attachments rebuilt, all composited.
     void BuildNails();
     void UpdateNailAttachments();
     void UnloadNailTextures();
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<CharacterAnimationController> m_animController;
     std::unique_ptr<HandTextureSet> m_textureSet;
     std::unique_ptr<CharacterHand> m_hand;
+    std::unique_ptr<CharacterNails> m_nails;
     float m_textureScale = 1.0f;
     int m_sortingOrder = 0;
 };

@@ -118,7 +118,6 @@ void CharacterMakeUp::CreateWorkingTexture(const Character& in_character) {
                                  m_characterName, k_regionNames[i]);
             continue;
         }
-        m_displayRegions[i]->rig = true;
         sizes[i] = {{m_displayRegions[i]->w, m_displayRegions[i]->h}, k_regionMultipleReadsRequired[i]};
     }
     const int size = static_cast<int>(std::floor(m_textureScale * static_cast<float>(k_standardWorkingTexWidth)));

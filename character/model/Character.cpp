@@ -1,9 +1,13 @@
 #include "character/model/Character.h"
 
+#include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/AvatarHair.h"
 #include "character/avatar/CharacterAvatar.h"
 #include "character/hand/CharacterHand.h"
 #include "character/hand/CharacterHandAvatar.h"
+#include "character/makeup/CharacterMakeUp.h"
 #include "character/model/CharacterUtils.h"
+#include "character/nails/CharacterNails.h"
 
 #include "engine/core/Log.h"
 #include "engine/serial/Fields.h"
@@ -129,11 +133,25 @@ Character::Data Character::ToData() const {
 
 bool Character::Save(int in_flags) {
     // The flags choose which avatar layers write their aspects and textures back into the record;
-    // without a live avatar the record already holds them, so only the file is written.
+    // without a live avatar the record already holds them, so only the file is written. Textures
+    // are written even for a read-only record, whose layers have no file to write.
+    if (IAvatarHair* hair = m_avatar != nullptr ? m_avatar->GetHair() : nullptr; (in_flags & k_saveHairFlag) != 0 && hair != nullptr) {
+        HairData = std::make_shared<HairHeadData>(hair->CreateData());
+        hair->SaveTexture();
+    }
     IAvatarBody* body = m_avatar != nullptr ? m_avatar->GetBody() : nullptr;
     if ((in_flags & k_saveBodyFlag) != 0 && body != nullptr) BodyData = std::make_shared<CharacterBodyData>(body->CreateData());
+    if (CharacterMakeUp* makeUp = m_avatar != nullptr ? m_avatar->GetMakeUp() : nullptr; (in_flags & k_saveMakeUpFlag) != 0 && makeUp != nullptr) {
+        MakeUpData = std::make_shared<CharacterMakeUpData>(makeUp->CreateData());
+        makeUp->SaveTexture();
+    }
+    if ((in_flags & k_saveAttachmentsFlag) != 0 && m_avatar != nullptr) {
+        AttachmentsData = std::make_shared<CharacterAttachmentsData>(m_avatar->GetAttachments().CreateData());
+    }
     if ((in_flags & k_saveNailsFlag) != 0 && m_handAvatar != nullptr) {
         HandData = std::make_shared<CharacterHandData>(m_handAvatar->GetHand().CreateData());
+        NailsData = std::make_shared<CharacterNailsData>(m_handAvatar->GetNails().CreateData());
+        m_handAvatar->GetNails().SaveTexture();
     }
     return SaveCharacter(*this);
 }

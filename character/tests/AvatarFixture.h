@@ -1,10 +1,10 @@
 #pragma once
 // A scene with the avatar and animation services over a small customer rig: bones root, hip,
 // chest, head with two eyes and their irises; slots "body" (hip), "top" (chest) and "iris"; a
-// placeholder atlas laying out those regions; animations idle, happy, a character's own
+// lip_top (head), the make-up layer's upper lip; a placeholder atlas laying out those regions; animations idle, happy, a character's own
 // "sylphine-happy", wave, blink and the entrance. Clothing comes from a painting stand-in for
 // the clothing layer: the bare body paints "body" in skin colour, each outfit its colour into
-// "top".
+// "top". Stickers are "Prefabs/MakeUp/MakeUpSticker" showing the patterned "Stickers/star".
 
 #include "character/animation/CharacterAnimationService.h"
 #include "character/avatar/CharacterAvatarService.h"
@@ -37,12 +37,14 @@ inline constexpr const char* k_avatarSkeleton = R"({
   "slots": [
     { "name": "body", "bone": "hip", "attachment": "body" },
     { "name": "top", "bone": "chest", "attachment": "top" },
-    { "name": "iris", "bone": "iris_left", "attachment": "iris" }
+    { "name": "iris", "bone": "iris_left", "attachment": "iris" },
+    { "name": "lip_top", "bone": "head", "attachment": "lip_top" }
   ],
   "skins": { "default": {
     "body": { "body": { "width": 1, "height": 1 } },
     "top": { "top": { "width": 1, "height": 1 } },
-    "iris": { "iris": { "width": 0.1, "height": 0.1 } } } },
+    "iris": { "iris": { "width": 0.1, "height": 0.1 } },
+    "lip_top": { "lip_top": { "y": -0.4, "width": 0.64, "height": 0.16 } } } },
   "animations": {
     "idle": { "bones": { "hip": { "translate": [ { "time": 0, "x": 0 }, { "time": 1, "x": 0 } ] } } },
     "happy": { "bones": { "hip": { "translate": [ { "time": 0, "x": 0 }, { "time": 0.5, "x": 0 } ] } } },
@@ -77,6 +79,13 @@ iris
   xy: 32, 0
   size: 4, 4
   orig: 4, 4
+  offset: 0, 0
+  index: -1
+lip_top
+  rotate: false
+  xy: 40, 0
+  size: 8, 4
+  orig: 8, 4
   offset: 0, 0
   index: -1
 )";
@@ -130,6 +139,10 @@ public:
             world.WriteData(std::string("CharacterMasterRig/") + rig + ".json",
                             R"({"name": "Rig", "components": [{"type": "SkeletonAnimation", "m_skeletonDataAsset": "Skeletons/Avatar/Avatar"}]})");
         }
+        world.WriteData("Prefabs/MakeUp/MakeUpSticker.json",
+                        R"({"name": "Sticker", "components": [{"type": "MakeUpSticker"}],
+                            "children": [{"name": "Image", "components": [{"type": "SpriteRenderer", "m_sprite": "Stickers/star"}]}]})");
+        world.WriteData("Stickers/star.png", EncodePattern(32, 32, 7));
         world.WriteData("Scenes/Avatars.json", R"({"objects": [{"name": "Director", "components": [{"type": "AvatarTestDirector"}]}]})");
         Start();
     }
@@ -147,6 +160,15 @@ public:
         data.Type = "CUSTOMER";
         data.BodyData = CharacterBodyData{std::move(in_clothing)};
         return Character::FromData(std::move(data), "test");
+    }
+    // A star sticker saved on in_bone.
+    static CharacterAttachmentData Star(const char* in_bone) {
+        CharacterAttachmentData entry;
+        entry.name = "star";
+        entry.atlas = "Stickers";
+        entry.attachmentType = CharacterAttachmentData::AttachmentType::BONE;
+        entry.boneName = in_bone;
+        return entry;
     }
     CharacterAvatar* Create(const std::shared_ptr<Character>& in_char, int in_flags = 0) {
         return Avatars().CreateAvatar(in_char, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL, CharacterAvatar::HairMode::NONE,

@@ -3,12 +3,17 @@
 // completion hook, container, attachment objects, texture owners).
 
 #include "character/animation/CharacterAnimationController.h"
+#include "character/attachments/CharacterAttachments.h"
+#include "character/avatar/AvatarHair.h"
+#include "character/makeup/CharacterMakeUp.h"
 #include "character/tests/AvatarFixture.h"
+#include "character/texture/ColourGradientBank.h"
 #include "character/texture/CustomisableTexture.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace game::testing {
@@ -91,23 +96,117 @@ TEST_F(AvatarTest, DestroyRemovesTheAnimationEntryAndARebuiltAvatarOfTheNameIsAc
 
 TEST_F(AvatarTest, DestroyLeavesNoSceneObjectAndReleasesEveryTextureOwner) {
     const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine", {"top_blue"});
-    CharacterAvatar* avatar = m_world.Create(record, CharacterAvatar::k_editBody);
+    record->AttachmentsData = std::make_shared<CharacterAttachmentsData>(CharacterAttachmentsData{{}, {AvatarWorld::Star("chest")}});
+    CharacterAvatar* avatar = m_world.Create(record, CharacterAvatar::k_editBody | CharacterAvatar::k_editMakeup);
     ASSERT_NE(avatar, nullptr);
-    // An attachment object placed where the layers place theirs, under the container.
-    engine::SceneObject* container = avatar->GetRig()->GetParent();
-    ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->GetName(), CharacterAvatarService::k_containerName);
-    engine::SceneObject& sticker = m_world.World()->CreateObject("Sticker", container);
-    const engine::Ref<engine::SceneObject> stickerRef(&sticker);
-    const std::string label = avatar->GetTextureSet().GetLabelForReference();
-    ASSERT_GT(m_world.Textures().GetTextureCount(), 0);
+    // The saved sticker is placed under the container, on its bone.
+    ASSERT_EQ(avatar->GetAttachments().GetStickerCount(), 1);
+    const engine::Ref<engine::SceneObject> sticker(avatar->GetAttachments().GetEntries()[0].m_object.Get());
+    ASSERT_NE(sticker.Get(), nullptr);
+    EXPECT_EQ(sticker->GetParent(), avatar->GetRig()->GetParent());
+    EXPECT_EQ(sticker->GetParent()->GetName(), CharacterAvatarService::k_containerName);
+    ASSERT_NE(avatar->GetMakeUp(), nullptr);
+    ASSERT_NE(avatar->GetMakeUp()->GetPersistentTexture(), nullptr);  // kept while make-up is edited
     m_world.World().Step();
 
     EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
     m_world.World().Step();
     EXPECT_EQ(CountObjects(m_world.World().GetWorld(), CharacterAvatarService::k_containerName), 0);
-    EXPECT_EQ(stickerRef.Get(), nullptr);
-    EXPECT_EQ(m_world.Textures().GetTextureCount(), 0);
+    EXPECT_EQ(sticker.Get(), nullptr);
+    // Every page and make-up owner label is gone; only the run-wide gradient texture stays.
+    const bool gradients = m_world.Textures().TryGetTexture(std::string(ColourGradientBank::k_textureCacheId)) != nullptr;
+    EXPECT_EQ(m_world.Textures().GetTextureCount(), gradients ? 1 : 0);
+}
+
+// Without make-up editing the working textures go at once; the painted make-up stays in the pages.
+TEST_F(AvatarTest, MakeUpWorkingTexturesLiveOnlyWhileMakeUpIsEdited) {
+    struct Case { int m_flags; bool m_held; };
+    for (const Case c : {Case{0, false}, Case{CharacterAvatar::k_editMakeup, true}, Case{CharacterAvatar::k_preRendered, false}}) {
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        CharacterAvatar* avatar = m_world.Create(record, c.m_flags);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetMakeUp() == nullptr, (c.m_flags & CharacterAvatar::k_preRendered) != 0) << c.m_flags;
+        EXPECT_EQ(m_world.Textures().TryGetTexture("MakeUpWorking_sylphine") != nullptr, c.m_held) << c.m_flags;
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    }
+}
+
+// Each save flag takes its own layer's record from the live avatar and no other.
+TEST_F(AvatarTest, EachSaveFlagWritesItsOwnLayer) {
+    struct Case { int m_flags; bool m_makeUp; bool m_attachments; };
+    const Case k_cases[] = {{Character::k_saveMakeUpFlag, true, false},
+                            {Character::k_saveAttachmentsFlag, false, true},
+                            {Character::k_saveNailsFlag, false, false}};
+    for (const Case& c : k_cases) {
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        record->AttachmentsData = std::make_shared<CharacterAttachmentsData>(CharacterAttachmentsData{{}, {AvatarWorld::Star("chest")}});
+        ASSERT_NE(m_world.Create(record, CharacterAvatar::k_editMakeup), nullptr);
+        record->MakeUpData.reset();
+        record->AttachmentsData.reset();
+        EXPECT_TRUE(record->Save(c.m_flags));
+        EXPECT_EQ(record->MakeUpData != nullptr, c.m_makeUp) << c.m_flags;
+        ASSERT_EQ(record->AttachmentsData != nullptr, c.m_attachments) << c.m_flags;
+        if (c.m_attachments) {
+            EXPECT_EQ(record->AttachmentsData->stickers.size(), 1u);
+        }
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+    }
+}
+
+// Stands in for the hair module: notes every call the avatar makes.
+class NotedHair final : public IAvatarHair {
+public:
+    explicit NotedHair(std::vector<std::string>& io_calls) : m_calls(io_calls) {}
+    void SetSortingOrder(int in_order) override { m_calls.push_back("sort " + std::to_string(in_order)); }
+    void UnloadTextures() override { m_calls.push_back("unload"); }
+    void DeleteRoots() override { m_calls.push_back("delete roots"); }
+    HairHeadData CreateData() override {
+        m_calls.push_back("data");
+        HairHeadData data;
+        data.RootClippersStored = true;
+        return data;
+    }
+    bool SaveTexture() override {
+        m_calls.push_back("save");
+        return true;
+    }
+    std::unique_ptr<Attachment> AttachToStrand(engine::Transform&, int, float) override { return nullptr; }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+// The hair module's head is asked for in every mode (NONE removes it), read-only unless hair is
+// edited; it sorts with the avatar, saves under flag 1 and goes before the textures.
+TEST_F(AvatarTest, TheHairLayerPlugsInThroughItsSlot) {
+    std::vector<std::string> calls;
+    m_world.World()->GetContext().Get<AvatarHairFactory>().m_create =
+        [&calls](std::shared_ptr<Character>, engine::SceneObject&, CharacterTextureSet&, int, CharacterAvatar::HairMode in_mode, bool in_readOnly,
+                 const std::string& in_file) -> std::unique_ptr<IAvatarHair> {
+        calls.push_back(fmt::format("create {} {} {}", engine::EnumToName(in_mode), in_readOnly, in_file));
+        if (in_mode == CharacterAvatar::HairMode::NONE) return nullptr;
+        return std::make_unique<NotedHair>(calls);
+    };
+    struct Case { CharacterAvatar::HairMode m_mode; int m_flags; std::vector<std::string> m_expected; };
+    const Case k_cases[] = {
+        {CharacterAvatar::HairMode::NORMAL, CharacterAvatar::k_editHair,
+         {"create NORMAL false sylphine_customer_hair.png", "sort 7", "data", "save", "delete roots", "unload"}},
+        {CharacterAvatar::HairMode::NONE, 0, {"create NONE true sylphine_customer_hair.png"}},
+    };
+    for (const Case& c : k_cases) {
+        calls.clear();
+        const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+        CharacterAvatar* avatar = m_world.Avatars().CreateAvatar(record, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL, c.m_mode,
+                                                                 c.m_flags);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetHair() != nullptr, c.m_mode != CharacterAvatar::HairMode::NONE);
+        avatar->SetSortingOrder(7);
+        record->HairData.reset();
+        record->Save(Character::k_saveHairFlag);
+        EXPECT_EQ(record->HairData != nullptr, avatar->GetHair() != nullptr);
+        EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));
+        EXPECT_EQ(calls, c.m_expected) << engine::EnumToName(c.m_mode);
+    }
 }
 
 TEST_F(AvatarTest, TheSceneEndingUnlinksEveryRecord) {

@@ -1,6 +1,7 @@
 #include "character/tests/TextureFixtures.h"
 #include "character/texture/ColourGradientBank.h"
 #include "character/texture/TextureRegion.h"
+#include "progress/badges/RewardGraphicSources.h"
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -43,6 +44,12 @@ TEST_F(ColourGradientTests, GradientsAreImageRowsFromTheTop) {
     EXPECT_TRUE(bank.GetPalette("Nope").empty());
     EXPECT_EQ(bank.GetGradient("Nope"), nullptr);
     EXPECT_EQ(&ColourGradientBank::GetInstance(), &bank);
+    // The event rewards read the same colours; an unknown gradient has none.
+    const RewardGraphicSources& rewards = m_world.World()->GetContext().Get<RewardGraphicSources>();
+    std::vector<glm::vec4> colours;
+    ASSERT_TRUE(rewards.m_gradientColours("Pair", colours));
+    EXPECT_EQ(colours, std::vector<glm::vec4>(pair.begin(), pair.end()));
+    EXPECT_FALSE(rewards.m_gradientColours("Nope", colours));
 }
 
 TEST_F(ColourGradientTests, SavedGradientsOverrideThePackagedImage) {

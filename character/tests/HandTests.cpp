@@ -4,6 +4,7 @@
 #include "character/hand/CharacterHand.h"
 #include "character/hand/CharacterHandAvatarService.h"
 #include "character/model/Character.h"
+#include "character/nails/CharacterNails.h"
 #include "character/tests/TextureFixtures.h"
 #include "character/texture/HandTextureSet.h"
 #include "character/texture/TextureRegion.h"
@@ -196,6 +197,27 @@ TEST_F(HandTest, ColouringByCharacter) {
     ASSERT_NE(zenobe, nullptr);
     EXPECT_EQ(RegionColour(*zenobe, "palm"), palm);
     EXPECT_EQ(RegionColour(*zenobe, "cuff").a, 0);
+}
+
+// A record without nails shows five default ones, and saving the hand writes them with the
+// rings; other flags leave both records alone.
+TEST_F(HandTest, SavingTheHandWritesItsNailsAndRings) {
+    for (const int flags : {Character::k_saveNailsFlag, Character::k_saveAttachmentsFlag}) {
+        const std::shared_ptr<Character> record = Record("SYLPHINE", "sylphine", CharacterHandData{{{"index_ring_slot", "ring_star"}}});
+        CharacterHandAvatar* avatar = Create(record);
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->GetNails().CreateData().Nails.size(), CharacterNails::k_nailCount);
+        record->HandData.reset();
+        EXPECT_TRUE(record->Save(flags));
+        const bool saved = flags == Character::k_saveNailsFlag;
+        ASSERT_EQ(record->NailsData != nullptr, saved) << flags;
+        ASSERT_EQ(record->HandData != nullptr, saved) << flags;
+        if (saved) {
+            EXPECT_EQ(record->NailsData->Nails.size(), CharacterNails::k_nailCount);
+            EXPECT_EQ(record->HandData->Rings.size(), 1u);
+        }
+        EXPECT_TRUE(Hands().DestroyAvatar(*record));
+    }
 }
 
 TEST_F(HandTest, DestroyLeavesNothingAndUnlinks) {

@@ -99,6 +99,27 @@ TEST_F(TextureSetTest, ItemImagesArePaintedAtTheRegionsSizeAndReleased) {
     EXPECT_TRUE(set.IsDisplayOnly());
 }
 
+// Work arrays and whole-region blits reach the same pixels of a character page, whose regions
+// measure y from the top: a stroke painted through the work array lands in its own region,
+// and what a blit wrote reads back through it.
+TEST_F(TextureSetTest, WorkArraysAndBlitsAgreeOnCharacterPages) {
+    CharacterTextureSet set("seamora", Avatar(), 0, false);
+    TextureRegion* back = set.FindRegion("back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->rig);
+    const Colour32 painted{10, 200, 30, 255};
+    back->PrepareDefaultWorkRegion();
+    back->Clear(engine::ToColor(painted));
+    back->PushWorkArray(true);
+    EXPECT_EQ(PixelOf(*back), painted);
+    const Colour32 blitted{200, 10, 30, 255};
+    back->BlitColourToFullRegion(blitted);
+    back->PrepareDefaultWorkRegion();
+    const Colour average = back->GetAverageColour();
+    EXPECT_NEAR(average.r, 200.0f / 255.0f, 1e-3f);
+    EXPECT_NEAR(average.g, 10.0f / 255.0f, 1e-3f);
+}
+
 TEST_F(TextureSetTest, HandRegionsAreColouredByTheirOwnRedChannel) {
     HandTextureSet hand("lupetta", Avatar(), 0.5f);
     ASSERT_EQ(hand.GetPages().size(), 2u);

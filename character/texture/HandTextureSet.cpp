@@ -23,10 +23,6 @@ HandTextureSet::HandTextureSet(std::string in_name, engine::SkeletonAnimation& i
         pages = service->CreateOrLoadRigAtlasBasedCustomisableTextures(m_label, std::string(k_placeholderAtlasDescFilePath), true, in_scale,
                                                                        m_name, std::nullopt, CustomisableTexture::AccessType::READ_WRITE);
     }
-    // The hand's regions are edited through work arrays, in the rig's convention.
-    for (CustomisableTexture* page : pages) {
-        for (const std::string& name : page->GetRegionNames()) page->GetRegion(name)->rig = true;
-    }
     engine::World* world = engine::World::Current();
     Init(std::move(pages), world != nullptr ? &world->GetContext().Get<HandSlotRegions>() : nullptr);
 }

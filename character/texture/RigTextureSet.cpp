@@ -26,6 +26,11 @@ RigTextureSet::RigTextureSet(std::string in_name, std::string in_label, engine::
 
 void RigTextureSet::Init(std::vector<CustomisableTexture*> in_pages, SlotRegionMap* io_slotMap) {
     m_atlases = std::move(in_pages);
+    // Page regions measure y from the top (the atlas convention of the whole-region blits); work
+    // arrays must read and write the same rows, or a stroke lands in another region.
+    for (CustomisableTexture* page : m_atlases) {
+        for (const std::string& name : page->GetRegionNames()) page->GetRegion(name)->rig = true;
+    }
     OverrideCharacterMaterials();
     m_slotMap = io_slotMap;
     engine::SkeletonAnimation* anim = m_skeletonAnim.Get();
