@@ -1,0 +1,283 @@
+#include "activities/nails/NailStickerRules.h"
+#include "activities/nails/NailsActivityColourPainting.h"
+#include "activities/nails/NailsActivityNailBank.h"
+#include "character/model/Character.h"
+#include "character/model/ItemLookups.h"
+#include "character/nails/CharacterNails.h"
+#include "character/tests/TextureFixtures.h"
+#include "character/texture/CustomisableTexture.h"
+#include "character/texture/HandTextureSet.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Png.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tests/SkeletonTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace game::testing {
+namespace {
+
+using Regions = CharacterNails::Regions;
+constexpr int k_nail = 40;  // each nail region is 40 x 40 pixels
+
+std::string EncodeSolid(int in_w, int in_h, Colour32 in_colour) {
+    const std::vector<Colour32> pixels(static_cast<std::size_t>(in_w) * in_h, in_colour);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
+    const std::vector<uint8_t> png = engine::EncodePng(in_w, in_h, 4, std::span(bytes, pixels.size() * 4));
+    return std::string(png.begin(), png.end());
+}
+
+// The scene as the activities see it: the screen's square (0..100, 0..100) is the nail.
+class FakeHost final : public INailsActivityHost {
+public:
+    struct Score {
+        float m_amount;
+        std::string m_subTask;
+    };
+    CharacterNails* GetNails() override { return m_nails; }
+    bool ConvertScreenPositionToUV(glm::vec2 in_screen, glm::vec2& out_uv) override {
+        out_uv = in_screen / 100.0f;
+        const bool on = in_screen.x >= 0.0f && in_screen.x <= 100.0f && in_screen.y >= 0.0f && in_screen.y <= 100.0f;
+        if (!on) out_uv = glm::vec2(0.0f);
+        return on;
+    }
+    glm::vec3 ScreenToWorld(glm::vec2 in_screen) override { return glm::vec3(in_screen, 0.0f); }
+    std::span<const Colour> GetGradientColours(const std::string&) override { return m_red; }
+    void AddScoreToSubTask(float in_score, std::string_view in_subTask, const glm::vec3&) override {
+        m_scores.push_back({in_score, std::string(in_subTask)});
+    }
+    void SendTutorialMessage(std::string_view in_message) override { m_messages.emplace_back(in_message); }
+    int PlaySound(std::string_view in_sound) override {
+        m_sounds.emplace_back(in_sound);
+        m_playing = true;
+        return 7;
+    }
+    bool IsSoundPlaying(int) override { return m_playing; }
+    void StopSound(int) override { m_playing = false; }
+    void LogToolUsage(bool in_completed, std::string_view, const std::string& in_tool) override {
+        m_usage.push_back((in_completed ? "Completed " : "Start ") + in_tool);
+    }
+    float TotalScore(std::string_view in_subTask) const {
+        float total = 0.0f;
+        for (const Score& score : m_scores) total += score.m_subTask == in_subTask ? score.m_amount : 0.0f;
+        return total;
+    }
+
+    CharacterNails* m_nails = nullptr;
+    std::vector<Colour> m_red = std::vector<Colour>(5, Colour(1.0f, 0.0f, 0.0f, 1.0f));
+    std::vector<Score> m_scores;
+    std::vector<std::string> m_messages;
+    std::vector<std::string> m_sounds;
+    std::vector<std::string> m_usage;
+    bool m_playing = false;
+};
+
+// A hand of five 40 x 40 nails with a white base tip, a blue tip and two neutral shapes.
+class NailsActivityTest : public ::testing::Test {
+protected:
+    NailsActivityTest() {
+        std::string atlas = "hand.png\nsize: 200, 40\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
+        for (std::size_t i = 0; i < CharacterNails::k_nailCount; ++i) {
+            atlas += std::string(CharacterNails::k_regionNames[i]) + "\n  rotate: false\n  xy: " + std::to_string(k_nail * i) +
+                     ", 0\n  size: 40, 40\n  orig: 40, 40\n  offset: 0, 0\n  index: -1\n";
+        }
+        engine::testing::TestWorld& world = m_world.World();
+        world.WriteData("Nails/HandAvatar/skeleton.atlas.txt", atlas);
+        world.WriteData("Nails/HandAvatar/hand.png", EncodeSolid(200, 40, {0, 0, 0, 0}));
+        world.WriteData("CharacterTextures/nails/shape/shape_round.bytes", EncodeSolid(k_nail, k_nail, {128, 128, 128, 255}));
+        world.WriteData("CharacterTextures/nails/shape/shape_square.bytes", EncodeSolid(k_nail, k_nail, {128, 128, 128, 255}));
+        world.WriteData("CharacterTextures/nails/tips/tip_base.bytes", EncodeSolid(k_nail, k_nail, {255, 255, 255, 255}));
+        world.WriteData("CharacterTextures/nails/tips/tip_french.bytes", EncodeSolid(k_nail, k_nail, {0, 0, 200, 255}));
+        NailItemLookup& items = world->GetContext().Get<NailItemLookup>();
+        items.m_findImage = [](std::string_view in_id, bool in_shape) -> std::optional<std::string> {
+            static const std::map<std::string, std::string, std::less<>> k_shapes{{"round", "shape_round"}, {"square", "shape_square"}};
+            static const std::map<std::string, std::string, std::less<>> k_tips{{"pattern_base", "tip_base"}, {"french", "tip_french"}};
+            const auto& table = in_shape ? k_shapes : k_tips;
+            const auto found = table.find(in_id);
+            return found != table.end() ? std::optional<std::string>(found->second) : std::nullopt;
+        };
+        items.m_firstItem = [](bool in_shape) { return std::string(in_shape ? "round" : "pattern_base"); };
+
+        m_anim = world->CreateObject("Hand").AddComponent<engine::SkeletonAnimation>();
+        m_anim->m_skeletonDataAsset = engine::testing::MakeTestSkeletonAsset();
+        EXPECT_TRUE(m_anim->Initialize(false));
+        m_set = std::make_unique<HandTextureSet>("morvella", *m_anim, 1.0f);
+        Character::Data data;
+        data.Char = "MORVELLA";
+        data.Name = "morvella";
+        data.Type = "CUSTOMER";
+        m_record = Character::FromData(data, "test");
+        AttachmentTarget target;
+        target.m_kind = AttachmentTarget::Kind::HAND;
+        target.m_skeleton = m_anim;
+        m_nails = std::make_unique<CharacterNails>(*m_record, *m_set, target, std::vector<Colour>{});
+        m_nails->ApplyData(CharacterNails::CreateDefaultData());
+        m_nails->SetActiveEditingRegion(Regions::RING_FINGER);
+        m_nails->Composite();
+        m_host.m_nails = m_nails.get();
+    }
+    // The edited nail's displayed pixel at a position inside the nail (0..1).
+    Colour32 Shown(glm::vec2 in_uv) const {
+        const TextureRegion& region = *m_nails->GetActiveEditingDisplayRegion();
+        const CustomisableTexture& page = *region.GetCustomisableTexture();
+        const int x = static_cast<int>(in_uv.x * k_nail);
+        const int y = static_cast<int>(in_uv.y * k_nail);
+        const int row = region.rig ? page.h() - region.y - region.h + y : region.y + y;
+        return page.GetPixels32()[static_cast<std::size_t>(row * page.w() + region.x + x)];
+    }
+    bool IsRed(glm::vec2 in_uv) const { return Shown(in_uv).r > 200 && Shown(in_uv).b < 50; }
+
+    TextureServiceWorld m_world;
+    engine::SkeletonAnimation* m_anim = nullptr;
+    std::unique_ptr<HandTextureSet> m_set;
+    std::shared_ptr<Character> m_record;
+    std::unique_ptr<CharacterNails> m_nails;
+    FakeHost m_host;
+};
+
+TEST(NailBrushTests, BrushSizesFollowTheNailWidth) {
+    struct Case {
+        float m_width, m_feather;
+        int m_regionWidth, m_diameter, m_core;
+    };
+    const Case k_cases[] = {
+        {0.075f, 0.05f, 256, 19, -3},  // the thin brush has no full-strength core
+        {0.2f, 0.05f, 256, 51, 13},
+        {0.2f, 0.05f, 40, 8, 2},
+    };
+    for (const Case& c : k_cases) {
+        const auto size = NailsActivityColourPainting::ComputeBrushSize(c.m_width, c.m_feather, c.m_regionWidth);
+        EXPECT_EQ(size.m_width, c.m_diameter) << c.m_width << " " << c.m_regionWidth;
+        EXPECT_EQ(size.m_coreRadius, c.m_core) << c.m_width << " " << c.m_regionWidth;
+    }
+    // The generated brushes: the thin one's centre is below full strength, the thick one's is full.
+    for (const auto& [width, full] : {std::pair{0.075f, false}, std::pair{0.2f, true}}) {
+        const auto size = NailsActivityColourPainting::ComputeBrushSize(width, 0.05f, 256);
+        const TextureRegion::Brush brush = TextureRegion::GenerateRoundBrush(
+            size.m_width, size.m_width, static_cast<float>(size.m_coreRadius), static_cast<float>(size.m_width / 2), 1.0f, 1.0f, false);
+        const float centre = brush.BrushArray[static_cast<std::size_t>(size.m_width / 2 * size.m_width + size.m_width / 2)];
+        EXPECT_EQ(centre >= 0.999f, full) << width << " centre " << centre;
+    }
+}
+
+TEST_F(NailsActivityTest, AStrokeThatLeavesTheNailPaintsNoLineAcrossTheGap) {
+    NailsActivityColourPainting thick(m_host, NailsActivityType::COLOUR_THICK, 0.2f, 0.05f, 4.0f);
+    thick.OnStart();
+    ASSERT_NE(thick.GetBrush(), nullptr);
+    EXPECT_EQ(thick.GetBrush()->w, 8);  // sized once from the 40-pixel nail
+    EXPECT_EQ(thick.GetRewardSuffix(), "_ring_finger");
+    thick.OnItemSelected("Red", LockBank::LockType::NONE);
+
+    thick.OnInputDown({10.0f, 50.0f});
+    thick.OnUpdate();
+    thick.OnInputDragged({30.0f, 50.0f});
+    thick.OnUpdate();
+    thick.OnInputDragged({150.0f, 50.0f});  // off the nail: the stroke ends
+    EXPECT_FALSE(thick.IsPainting());
+    thick.OnUpdate();
+    thick.OnInputDragged({90.0f, 50.0f});  // back on: a new stroke from here
+    thick.OnUpdate();
+    thick.OnInputDragged({95.0f, 50.0f});
+    thick.OnUpdate();
+    thick.OnInputUp();
+    thick.OnUpdate();
+
+    EXPECT_TRUE(IsRed({0.3f, 0.5f}));  // under the dabs at 0.1 and 0.3
+    EXPECT_TRUE(IsRed({0.92f, 0.5f}));
+    EXPECT_FALSE(IsRed({0.6f, 0.5f})) << "bridged the gap";
+    EXPECT_FALSE(IsRed({0.2f, 0.1f}));
+    // Progress is the painted length only: 0.2 then 0.05.
+    EXPECT_NEAR(m_host.TotalScore("Nails_Colour_ring_finger"), 0.25f, 1e-4f);
+    EXPECT_EQ(m_host.m_messages, (std::vector<std::string>{"NailsPaintDragStart", "NailsPaintDragEnd"}));
+    EXPECT_EQ(m_host.m_sounds, (std::vector<std::string>{"SFX_Tool_Use_NAILCOLOUR", "SFX_Tool_Use_NAILCOLOUR"}));
+    EXPECT_FALSE(m_host.m_playing);  // stopped in the first frame without a stroke
+
+    // One usage span from the first press to the next selection.
+    thick.OnItemSelected("Eraser", LockBank::LockType::NONE);
+    EXPECT_EQ(m_host.m_usage, (std::vector<std::string>{"Start COLOUR_THICK_Red", "Completed COLOUR_THICK_Red"}));
+    thick.OnInputDown({15.0f, 50.0f});
+    thick.OnInputDragged({35.0f, 50.0f});
+    thick.OnUpdate();
+    thick.OnStop();
+    EXPECT_FALSE(IsRed({0.3f, 0.5f}));  // the eraser took it off
+    EXPECT_EQ(m_host.m_usage.back(), "Completed COLOUR_THICK_Eraser");
+}
+
+TEST_F(NailsActivityTest, ATipClearsThePaintAndAShapeKeepsIt) {
+    NailsActivityColourPainting thick(m_host, NailsActivityType::COLOUR_THICK, 0.2f, 0.05f, 4.0f);
+    NailsActivityChangeTip tip(m_host);
+    NailsActivityChangeShape shape(m_host);
+    EXPECT_TRUE(tip.SupportsActivityType(NailsActivityType::NAIL_TIPS));
+    EXPECT_FALSE(tip.SupportsActivityType(NailsActivityType::NAIL_SHAPE));
+    const auto paint = [&] {
+        thick.OnStart();
+        thick.OnItemSelected("Red", LockBank::LockType::NONE);
+        thick.OnInputDown({20.0f, 50.0f});
+        thick.OnInputDragged({80.0f, 50.0f});
+        thick.OnUpdate();
+        thick.OnStop();
+        ASSERT_TRUE(IsRed({0.5f, 0.5f}));
+    };
+    paint();
+    shape.OnStart();
+    shape.OnItemSelected("square", LockBank::LockType::NONE);
+    EXPECT_TRUE(IsRed({0.5f, 0.5f}));
+    EXPECT_EQ(m_nails->GetDataForRegion(Regions::RING_FINGER)->Shape, "square");
+
+    tip.OnStart();
+    tip.OnItemSelected("french", LockBank::LockType::NONE);
+    EXPECT_FALSE(IsRed({0.5f, 0.5f}));
+    EXPECT_GT(Shown({0.5f, 0.5f}).b, 150);  // the new tip shows
+    EXPECT_EQ(m_nails->GetDataForRegion(Regions::RING_FINGER)->Tip, "french");
+    EXPECT_EQ(m_host.TotalScore("Nails_Shape_ring_finger"), 1.0f);
+    EXPECT_EQ(m_host.TotalScore("Nails_Tips_ring_finger"), 1.0f);
+
+    // The suffix is taken at start: a nail changed under a running activity keeps it.
+    m_nails->SetActiveEditingRegion(Regions::THUMB);
+    tip.OnItemSelected("pattern_base", LockBank::LockType::NONE);
+    EXPECT_EQ(m_host.TotalScore("Nails_Tips_ring_finger"), 2.0f);
+    tip.OnStart();
+    tip.OnItemSelected("french", LockBank::LockType::NONE);
+    EXPECT_EQ(m_host.TotalScore("Nails_Tips_thumb"), 1.0f);
+}
+
+TEST(NailStickerRulesTests, StickerCountScaleAndDropBox) {
+    EXPECT_TRUE(NailStickerRules::CanAddSticker(9));
+    EXPECT_FALSE(NailStickerRules::CanAddSticker(10));  // the eleventh is refused
+
+    struct ScaleCase {
+        float m_current, m_change, m_viewScale, m_expected;
+    };
+    const ScaleCase k_scales[] = {
+        {1.875f, 10.0f, 1.0f, 2.875f}, {1.875f, 100.0f, 1.0f, 4.0f}, {1.875f, -100.0f, 1.0f, 1.25f},
+        {1.0f, 100.0f, 2.0f, 2.0f},  // a view scaled twice: world scale 4 at offset 2
+        {1.0f, -100.0f, 2.0f, 0.625f},
+    };
+    for (const ScaleCase& c : k_scales) {
+        EXPECT_FLOAT_EQ(NailStickerRules::PinchScale(c.m_current, c.m_change, c.m_viewScale), c.m_expected) << c.m_change;
+    }
+
+    NailStickerRules::NailQuad quad;
+    quad.m_position = {1.0f, 2.0f, 0.0f};
+    quad.m_worldScale = 2.0f;
+    quad.m_width = 0.396f;
+    quad.m_height = 0.792f;
+    struct DropCase {
+        glm::vec2 m_at;
+        bool m_stays;
+    };
+    const DropCase k_drops[] = {
+        {{1.0f, 2.0f}, true},
+        {{1.0f - 0.396f, 2.0f}, true},            // exactly on the left edge
+        {{1.0f, 2.0f + 0.792f}, true},            // exactly on the top edge
+        {{1.0f + 0.396f + 0.001f, 2.0f}, false},  // just beyond the right edge
+        {{1.0f, 2.0f - 0.8f}, false},
+    };
+    for (const DropCase& c : k_drops) EXPECT_EQ(NailStickerRules::IsOnNail(quad, c.m_at), c.m_stays) << c.m_at.x << ", " << c.m_at.y;
+}
+
+} // namespace
+} // namespace game::testing
