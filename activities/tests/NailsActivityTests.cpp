@@ -1,34 +1,17 @@
 #include "activities/nails/NailStickerRules.h"
 #include "activities/nails/NailsActivityColourPainting.h"
 #include "activities/nails/NailsActivityNailBank.h"
-#include "character/model/Character.h"
-#include "character/model/ItemLookups.h"
+#include "activities/tests/NailHandFixture.h"
 #include "character/nails/CharacterNails.h"
-#include "character/tests/TextureFixtures.h"
-#include "character/texture/CustomisableTexture.h"
-#include "character/texture/HandTextureSet.h"
-
-#include "engine/core/SceneObject.h"
-#include "engine/render/Png.h"
-#include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/tests/SkeletonTestData.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace game::testing {
 namespace {
 
 using Regions = CharacterNails::Regions;
 constexpr int k_nail = 40;  // each nail region is 40 x 40 pixels
-
-std::string EncodeSolid(int in_w, int in_h, Colour32 in_colour) {
-    const std::vector<Colour32> pixels(static_cast<std::size_t>(in_w) * in_h, in_colour);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.data());
-    const std::vector<uint8_t> png = engine::EncodePng(in_w, in_h, 4, std::span(bytes, pixels.size() * 4));
-    return std::string(png.begin(), png.end());
-}
 
 // The scene as the activities see it: the screen's square (0..100, 0..100) is the nail.
 class FakeHost final : public INailsActivityHost {
@@ -75,66 +58,15 @@ public:
     bool m_playing = false;
 };
 
-// A hand of five 40 x 40 nails with a white base tip, a blue tip and two neutral shapes.
+// The fixture's hand with the activities' view of the scene.
 class NailsActivityTest : public ::testing::Test {
 protected:
-    NailsActivityTest() {
-        std::string atlas = "hand.png\nsize: 200, 40\nformat: RGBA8888\nfilter: Linear, Linear\nrepeat: none\n";
-        for (std::size_t i = 0; i < CharacterNails::k_nailCount; ++i) {
-            atlas += std::string(CharacterNails::k_regionNames[i]) + "\n  rotate: false\n  xy: " + std::to_string(k_nail * i) +
-                     ", 0\n  size: 40, 40\n  orig: 40, 40\n  offset: 0, 0\n  index: -1\n";
-        }
-        engine::testing::TestWorld& world = m_world.World();
-        world.WriteData("Nails/HandAvatar/skeleton.atlas.txt", atlas);
-        world.WriteData("Nails/HandAvatar/hand.png", EncodeSolid(200, 40, {0, 0, 0, 0}));
-        world.WriteData("CharacterTextures/nails/shape/shape_round.bytes", EncodeSolid(k_nail, k_nail, {128, 128, 128, 255}));
-        world.WriteData("CharacterTextures/nails/shape/shape_square.bytes", EncodeSolid(k_nail, k_nail, {128, 128, 128, 255}));
-        world.WriteData("CharacterTextures/nails/tips/tip_base.bytes", EncodeSolid(k_nail, k_nail, {255, 255, 255, 255}));
-        world.WriteData("CharacterTextures/nails/tips/tip_french.bytes", EncodeSolid(k_nail, k_nail, {0, 0, 200, 255}));
-        NailItemLookup& items = world->GetContext().Get<NailItemLookup>();
-        items.m_findImage = [](std::string_view in_id, bool in_shape) -> std::optional<std::string> {
-            static const std::map<std::string, std::string, std::less<>> k_shapes{{"round", "shape_round"}, {"square", "shape_square"}};
-            static const std::map<std::string, std::string, std::less<>> k_tips{{"pattern_base", "tip_base"}, {"french", "tip_french"}};
-            const auto& table = in_shape ? k_shapes : k_tips;
-            const auto found = table.find(in_id);
-            return found != table.end() ? std::optional<std::string>(found->second) : std::nullopt;
-        };
-        items.m_firstItem = [](bool in_shape) { return std::string(in_shape ? "round" : "pattern_base"); };
-
-        m_anim = world->CreateObject("Hand").AddComponent<engine::SkeletonAnimation>();
-        m_anim->m_skeletonDataAsset = engine::testing::MakeTestSkeletonAsset();
-        EXPECT_TRUE(m_anim->Initialize(false));
-        m_set = std::make_unique<HandTextureSet>("morvella", *m_anim, 1.0f);
-        Character::Data data;
-        data.Char = "MORVELLA";
-        data.Name = "morvella";
-        data.Type = "CUSTOMER";
-        m_record = Character::FromData(data, "test");
-        AttachmentTarget target;
-        target.m_kind = AttachmentTarget::Kind::HAND;
-        target.m_skeleton = m_anim;
-        m_nails = std::make_unique<CharacterNails>(*m_record, *m_set, target, std::vector<Colour>{});
-        m_nails->ApplyData(CharacterNails::CreateDefaultData());
-        m_nails->SetActiveEditingRegion(Regions::RING_FINGER);
-        m_nails->Composite();
-        m_host.m_nails = m_nails.get();
-    }
-    // The edited nail's displayed pixel at a position inside the nail (0..1).
-    Colour32 Shown(glm::vec2 in_uv) const {
-        const TextureRegion& region = *m_nails->GetActiveEditingDisplayRegion();
-        const CustomisableTexture& page = *region.GetCustomisableTexture();
-        const int x = static_cast<int>(in_uv.x * k_nail);
-        const int y = static_cast<int>(in_uv.y * k_nail);
-        const int row = region.rig ? page.h() - region.y - region.h + y : region.y + y;
-        return page.GetPixels32()[static_cast<std::size_t>(row * page.w() + region.x + x)];
-    }
+    NailsActivityTest() { m_host.m_nails = &m_hand.Nails(); }
+    Colour32 Shown(glm::vec2 in_uv) const { return m_hand.Shown(in_uv); }
     bool IsRed(glm::vec2 in_uv) const { return Shown(in_uv).r > 200 && Shown(in_uv).b < 50; }
+    CharacterNails* Nails() { return &m_hand.Nails(); }
 
-    TextureServiceWorld m_world;
-    engine::SkeletonAnimation* m_anim = nullptr;
-    std::unique_ptr<HandTextureSet> m_set;
-    std::shared_ptr<Character> m_record;
-    std::unique_ptr<CharacterNails> m_nails;
+    NailHand m_hand{k_nail};
     FakeHost m_host;
 };
 
@@ -225,18 +157,18 @@ TEST_F(NailsActivityTest, ATipClearsThePaintAndAShapeKeepsIt) {
     shape.OnStart();
     shape.OnItemSelected("square", LockBank::LockType::NONE);
     EXPECT_TRUE(IsRed({0.5f, 0.5f}));
-    EXPECT_EQ(m_nails->GetDataForRegion(Regions::RING_FINGER)->Shape, "square");
+    EXPECT_EQ(Nails()->GetDataForRegion(Regions::RING_FINGER)->Shape, "square");
 
     tip.OnStart();
     tip.OnItemSelected("french", LockBank::LockType::NONE);
     EXPECT_FALSE(IsRed({0.5f, 0.5f}));
     EXPECT_GT(Shown({0.5f, 0.5f}).b, 150);  // the new tip shows
-    EXPECT_EQ(m_nails->GetDataForRegion(Regions::RING_FINGER)->Tip, "french");
+    EXPECT_EQ(Nails()->GetDataForRegion(Regions::RING_FINGER)->Tip, "french");
     EXPECT_EQ(m_host.TotalScore("Nails_Shape_ring_finger"), 1.0f);
     EXPECT_EQ(m_host.TotalScore("Nails_Tips_ring_finger"), 1.0f);
 
     // The suffix is taken at start: a nail changed under a running activity keeps it.
-    m_nails->SetActiveEditingRegion(Regions::THUMB);
+    Nails()->SetActiveEditingRegion(Regions::THUMB);
     tip.OnItemSelected("pattern_base", LockBank::LockType::NONE);
     EXPECT_EQ(m_host.TotalScore("Nails_Tips_ring_finger"), 2.0f);
     tip.OnStart();
