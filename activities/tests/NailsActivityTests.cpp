@@ -1,6 +1,7 @@
 #include "activities/nails/NailStickerRules.h"
 #include "activities/nails/NailsActivityColourPainting.h"
 #include "activities/nails/NailsActivityNailBank.h"
+#include "activities/nails/NailView.h"
 #include "activities/tests/NailHandFixture.h"
 #include "character/nails/CharacterNails.h"
 
@@ -209,6 +210,42 @@ TEST(NailStickerRulesTests, StickerCountScaleAndDropBox) {
         {{1.0f, 2.0f - 0.8f}, false},
     };
     for (const DropCase& c : k_drops) EXPECT_EQ(NailStickerRules::IsOnNail(quad, c.m_at), c.m_stays) << c.m_at.x << ", " << c.m_at.y;
+}
+
+TEST(NailViewTests, QuadFollowsTheRegionAndHitsMapIntoIt) {
+    // A region twice as tall as wide, at (0.25, 0.5) of its page, 0.1 x 0.2 of it.
+    const glm::vec4 uvRect(0.25f, 0.5f, 0.1f, 0.2f);
+    const NailView::Quad quad = NailView::BuildQuad(0.396f, {0.5f, 0.5f}, 20, 40, uvRect, 0.0f);
+    EXPECT_FLOAT_EQ(quad.m_height, 0.792f);
+    EXPECT_EQ(quad.m_positions[0], glm::vec3(-0.198f, -0.396f, 0.0f));
+    EXPECT_EQ(quad.m_positions[3], glm::vec3(0.198f, 0.396f, 0.0f));
+    EXPECT_EQ(quad.m_uvs[0], glm::vec2(0.25f, 0.5f));
+    EXPECT_FLOAT_EQ(quad.m_uvs[3].x, 0.35f);
+    EXPECT_FLOAT_EQ(quad.m_uvs[3].y, 0.7f);
+    // A pivot at the bottom edge puts the quad above it.
+    EXPECT_FLOAT_EQ(NailView::BuildQuad(0.396f, {0.5f, 0.0f}, 20, 40, uvRect, 1.0f).m_positions[3].y, 0.792f);
+
+    const glm::vec2 inside = NailView::ToRegionUV({0.3f, 0.65f}, uvRect);
+    EXPECT_NEAR(inside.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(inside.y, 0.75f, 1e-5f);
+    EXPECT_EQ(NailView::ToRegionUV({0.3f, 0.65f}, glm::vec4(0.0f)), glm::vec2(0.0f));  // no region
+}
+
+TEST(NailViewTests, DecorationsGoBackToTheHandOnTheNailBone) {
+    CharacterAttachmentsData data;
+    data.stickers.resize(2);
+    data.stickers[0].name = "star";
+    data.accessories.resize(1);
+    data.accessories[0].attachmentType = CharacterAttachmentData::AttachmentType::HAIR;
+    const CharacterAttachmentsData converted = NailView::ConvertForBone(data, "ring_bone_tip");
+    ASSERT_EQ(converted.stickers.size(), 2u);
+    for (const auto* list : {&converted.stickers, &converted.accessories}) {
+        for (const CharacterAttachmentData& entry : *list) {
+            EXPECT_EQ(entry.attachmentType, CharacterAttachmentData::AttachmentType::BONE);
+            EXPECT_EQ(entry.boneName, std::optional<std::string>("ring_bone_tip"));
+        }
+    }
+    EXPECT_EQ(converted.stickers[0].name, "star");
 }
 
 } // namespace
