@@ -1,4 +1,6 @@
+#include "activities/nails/NailCopyBonus.h"
 #include "activities/nails/NailStickerRules.h"
+#include "activities/nails/NailsMessages.h"
 #include "activities/nails/NailsActivityColourPainting.h"
 #include "activities/nails/NailsActivityNailBank.h"
 #include "activities/nails/NailView.h"
@@ -246,6 +248,50 @@ TEST(NailViewTests, DecorationsGoBackToTheHandOnTheNailBone) {
         }
     }
     EXPECT_EQ(converted.stickers[0].name, "star");
+}
+
+TEST(NailCopyBonusTests, TheCopiedNailsEarningsGoToTheOtherFourOnce) {
+    NailCopyBonus bonus;
+    std::vector<std::pair<Regions, int>> spread;
+    const auto claim = [&](float in_scoreNow) {
+        NailCopyBonus::SpreadToOtherNails(bonus.TryClaim(in_scoreNow), Regions::THUMB, [&](float in_amount, int in_sparkles, Regions in_nail) {
+            EXPECT_FLOAT_EQ(in_amount, 0.25f);
+            spread.emplace_back(in_nail, in_sparkles);
+        });
+    };
+    bonus.StartTracking(1.0f);  // the thumb opened
+    claim(1.25f);               // back to the hand without a copy: nothing
+    EXPECT_TRUE(spread.empty());
+
+    bonus.StartTracking(1.0f);
+    bonus.OnNailCopiedToAll();
+    claim(1.25f);
+    const std::vector<std::pair<Regions, int>> expected{
+        {Regions::INDEX_FINGER, 3}, {Regions::MIDDLE_FINGER, 3}, {Regions::RING_FINGER, 3}, {Regions::LITTLE_FINGER, 3}};
+    EXPECT_EQ(spread, expected);
+    claim(1.5f);  // a second return claims nothing
+    EXPECT_EQ(spread.size(), 4u);
+}
+
+TEST(NailsMessagesTests, TabsOpenTheirActivityAndNeighboursWrapAround) {
+    struct Case {
+        const char* m_message;
+        NailsActivityType m_type;
+        bool m_tab;
+    };
+    const Case k_cases[] = {
+        {"colourthick", NailsActivityType::COLOUR_THICK, true}, {"colourthin", NailsActivityType::COLOUR_THIN, true},
+        {"nailtips", NailsActivityType::NAIL_TIPS, true},       {"nailshape", NailsActivityType::NAIL_SHAPE, true},
+        {"stickers", NailsActivityType::STICKERS, true},        {"accessories", NailsActivityType::STICKERS, true},
+        {"hand", NailsActivityType::COLOUR_THICK, false},
+    };
+    for (const Case& c : k_cases) {
+        EXPECT_EQ(NailsMessages::ParseActivity(c.m_message), c.m_type) << c.m_message;
+        EXPECT_EQ(NailsMessages::IsActivityMessage(c.m_message), c.m_tab) << c.m_message;
+    }
+    EXPECT_EQ(CharacterNails::GetRegionToLeft(Regions::THUMB), Regions::LITTLE_FINGER);
+    EXPECT_EQ(CharacterNails::GetRegionToRight(Regions::LITTLE_FINGER), Regions::THUMB);
+    EXPECT_EQ(CharacterNails::GetRegionToRight(Regions::INDEX_FINGER), Regions::MIDDLE_FINGER);
 }
 
 } // namespace
