@@ -1,11 +1,14 @@
 #include "activities/nails/NailCopyBonus.h"
 #include "activities/nails/NailStickerRules.h"
+#include "activities/nails/NailSwatch.h"
 #include "activities/nails/NailsMessages.h"
 #include "activities/nails/NailsActivityColourPainting.h"
 #include "activities/nails/NailsActivityNailBank.h"
 #include "activities/nails/NailView.h"
 #include "activities/tests/NailHandFixture.h"
 #include "character/nails/CharacterNails.h"
+
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +295,17 @@ TEST(NailsMessagesTests, TabsOpenTheirActivityAndNeighboursWrapAround) {
     EXPECT_EQ(CharacterNails::GetRegionToLeft(Regions::THUMB), Regions::LITTLE_FINGER);
     EXPECT_EQ(CharacterNails::GetRegionToRight(Regions::LITTLE_FINGER), Regions::THUMB);
     EXPECT_EQ(CharacterNails::GetRegionToRight(Regions::INDEX_FINGER), Regions::MIDDLE_FINGER);
+}
+
+TEST(NailSwatchTests, ButtonsShowColoursFourAndFiveAndAShortGradientIsLogged) {
+    std::vector<Colour> gradient(6, Colour(0.0f, 0.0f, 0.0f, 1.0f));
+    gradient[4] = Colour(1.0f, 0.0f, 0.0f, 1.0f);
+    gradient[5] = Colour(0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(NailSwatchColour(gradient, "berry"), std::optional<Colour>(Colour(0.5f, 0.0f, 0.5f, 1.0f)));
+    engine::ScopedLogCapture log;
+    gradient.resize(5);
+    EXPECT_EQ(NailSwatchColour(gradient, "short"), std::nullopt);
+    EXPECT_TRUE(log.Contains("gradient 'short' has 5 colours", engine::LogLevel::WARNING)) << log.GetText();
 }
 
 } // namespace
