@@ -23,4 +23,13 @@ FlowActionResult ApplyClothing(CharacterBody& io_body, const std::string& in_clo
     return changed ? FlowActionResult::EXECUTED_EXCLUSIVE : FlowActionResult::NOT_EXECUTED;
 }
 
+FlowActionResult ReapplySelectedClothing(CharacterBody& io_body, const std::string* in_selected, bool in_stillLocked, IDressUpScene& io_scene) {
+    if (in_selected == nullptr) return FlowActionResult::NOT_EXECUTED;
+    if (in_stillLocked) {
+        io_scene.RevertMenuSelection();
+        return FlowActionResult::NOT_EXECUTED;
+    }
+    return ApplyClothing(io_body, *in_selected, false, io_scene);
+}
+
 } // namespace game

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace game::testing {
@@ -22,10 +23,12 @@ public:
     void OnClothingPutOn(const OutfitData&, std::string_view in_subTask) override { m_scores.emplace_back(in_subTask); }
     void OnWornClothingChanged(const std::vector<std::string>& in_worn) override { m_selected.push_back(in_worn); }
     void SaveBody() override { ++m_saves; }
+    void RevertMenuSelection() override { ++m_reverts; }
 
     Ids m_scores;
     std::vector<Ids> m_selected;
     int m_saves = 0;
+    int m_reverts = 0;
 };
 
 // A wardrobe of one garment per category (two socks) on the test rig.
@@ -116,6 +119,21 @@ TEST_F(DressUpTest, TakingOffSavesWithoutScoreAndUnknownIdsChangeNothing) {
     EXPECT_EQ(Worn(), (Ids{"top", "skirt"}));
     EXPECT_EQ(m_scene.m_saves, 3);
     EXPECT_EQ(m_scene.m_scores.size(), 2u);
+}
+
+TEST_F(DressUpTest, BackFromALockOfferAStillLockedChoiceRevertsAndAFreedOneIsWorn) {
+    const std::string boots = "boots";
+    EXPECT_EQ(ReapplySelectedClothing(*m_body, &boots, true, m_scene), FlowActionResult::NOT_EXECUTED);
+    EXPECT_EQ(m_scene.m_reverts, 1);
+    EXPECT_TRUE(m_scene.m_scores.empty());
+    EXPECT_EQ(ReapplySelectedClothing(*m_body, &boots, false, m_scene), FlowActionResult::EXECUTED_EXCLUSIVE);
+    EXPECT_EQ(m_scene.m_scores, (Ids{"DressUp_BOOTS"}));
+    // Already worn: kept on, not taken off.
+    EXPECT_EQ(ReapplySelectedClothing(*m_body, &boots, false, m_scene), FlowActionResult::NOT_EXECUTED);
+    const Ids worn = Worn();
+    EXPECT_NE(std::find(worn.begin(), worn.end(), "boots"), worn.end());
+    EXPECT_EQ(ReapplySelectedClothing(*m_body, nullptr, false, m_scene), FlowActionResult::NOT_EXECUTED);
+    EXPECT_EQ(m_scene.m_reverts, 1);
 }
 
 } // namespace
