@@ -84,7 +84,9 @@ void NailsActivityColourPainting::OnUpdate() {
         nails->Paint(m_erase ? std::span<const Colour>() : m_colours, *m_brush, m_prevUV, m_currentUV, m_brushStep);
         const float length = glm::distance(m_currentUV, m_prevUV);
         if (length > 0.0f) m_host.AddScoreToSubTask(length, m_subTask, glm::vec3(m_currentWorldPos.x, m_currentWorldPos.y, 0.0f));
-        if (m_audioInstanceID == INailsActivityHost::k_noSound) m_audioInstanceID = m_host.PlaySound(k_paintSound);
+        if (m_audioInstanceID == INailsActivityHost::k_noSound || !m_host.IsSoundPlaying(m_audioInstanceID)) {
+            m_audioInstanceID = m_host.PlaySound(k_paintSound);
+        }
     } else if (!m_painting && m_audioInstanceID != INailsActivityHost::k_noSound) {
         if (m_host.IsSoundPlaying(m_audioInstanceID)) m_host.StopSound(m_audioInstanceID);
         m_audioInstanceID = INailsActivityHost::k_noSound;
