@@ -4,8 +4,10 @@
 #include "activities/nails/NailsMessages.h"
 #include "activities/nails/NailsActivityColourPainting.h"
 #include "activities/nails/NailsActivityNailBank.h"
+#include "activities/nails/NailsActivityStickers.h"
 #include "activities/nails/NailView.h"
 #include "activities/tests/NailHandFixture.h"
+#include "character/attachments/PlacedObjects.h"
 #include "character/nails/CharacterNails.h"
 
 #include "engine/core/Log.h"
@@ -180,6 +182,37 @@ TEST_F(NailsActivityTest, ATipClearsThePaintAndAShapeKeepsIt) {
     tip.OnStart();
     tip.OnItemSelected("french", LockBank::LockType::NONE);
     EXPECT_EQ(m_host.TotalScore("Nails_Tips_thumb"), 1.0f);
+}
+
+TEST_F(NailsActivityTest, StickersStopAtTenAndTravelToTheHandAndBack) {
+    engine::testing::TestWorld& world = m_hand.World().World();
+    world.WriteData("Prefabs/MakeUp/MakeUpSticker.json", R"({"name": "Sticker", "components": [{"type": "MakeUpSticker"}],
+                                                            "children": [{"name": "Image", "components": [{"type": "SpriteRenderer"}]}]})");
+    engine::ScopedLogCapture log;  // the test scene has no camera or "Sticker" layer
+    NailView& view = *world->CreateObject("NailView").AddComponent<NailView>();
+    view.InitComponents();
+    view.SetBoneReplacement(CharacterNails::GetBoneForRegion(Regions::RING_FINGER));
+    NailsActivityStickers stickers(m_host, view, 0);
+    stickers.OnStart();
+    for (int i = 0; i < 11; ++i) stickers.OnItemSelected(i % 2 == 0 ? "star" : "heart", LockBank::LockType::NONE);
+    ASSERT_EQ(view.GetAttachments().GetStickerCount(), 10);  // the eleventh is refused
+    EXPECT_EQ(m_host.TotalScore("Nails_Stickers_ring_finger"), 10.0f);
+    const MakeUpSticker* last = view.GetAttachments().GetEntries().back().m_sticker.Get();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->SortingOrder, 10);
+    EXPECT_EQ(last->Atlas, "NailAccessories");
+    EXPECT_EQ(last->GetTransform().GetLocalScale(), glm::vec3(1.875f));
+
+    // Written back to the hand on the nail's bone, then shown on the nail view again.
+    const CharacterAttachmentsData forHand = view.GetAttachmentDataConvertedForHandAvatar();
+    ASSERT_EQ(forHand.stickers.size(), 10u);
+    EXPECT_EQ(forHand.stickers[1].name, "heart");
+    EXPECT_EQ(forHand.stickers[1].boneName, std::optional<std::string>("ring_bone_tip"));
+    Nails()->SetAttachmentDataForActiveEditingRegion(forHand);
+    view.SetAttachments(&*Nails()->GetDataForRegion(Regions::RING_FINGER)->Attachments);
+    EXPECT_EQ(view.GetAttachments().GetStickerCount(), 10);
+    EXPECT_EQ(view.GetAttachmentDataConvertedForHandAvatar().stickers[1].name, "heart");
+    stickers.OnStop();
 }
 
 TEST(NailStickerRulesTests, StickerCountScaleAndDropBox) {
