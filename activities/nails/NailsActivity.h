@@ -17,17 +17,19 @@
 
 namespace game {
 
+class CharacterHandAvatar;
 class CharacterNails;
 
 enum class NailsActivityType : int32_t { COLOUR_THICK = 0, COLOUR_THIN, NAIL_TIPS, NAIL_SHAPE, STICKERS, COUNT };
 
-// What the nail activities use of the scene. Lives as long as the scene.
+// What the nail and hand activities use of the scene. Lives as long as the scene.
 class INailsActivityHost {
 public:
     static constexpr int k_noSound = -1;
 
     virtual ~INailsActivityHost() = default;
-    // The hand avatar's nail layer; null before a customer is shown.
+    // The customer's hand avatar and its nail layer; null before a customer is shown.
+    virtual CharacterHandAvatar* GetHandAvatar() = 0;
     virtual CharacterNails* GetNails() = 0;
     // A screen point as a position inside the edited nail (0..1 on each axis); false off the nail.
     virtual bool ConvertScreenPositionToUV(glm::vec2 in_screen, glm::vec2& out_uv) = 0;

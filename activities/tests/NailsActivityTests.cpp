@@ -28,6 +28,7 @@ public:
         float m_amount;
         std::string m_subTask;
     };
+    CharacterHandAvatar* GetHandAvatar() override { return nullptr; }
     CharacterNails* GetNails() override { return m_nails; }
     bool ConvertScreenPositionToUV(glm::vec2 in_screen, glm::vec2& out_uv) override {
         out_uv = in_screen / 100.0f;
