@@ -51,25 +51,30 @@ void HandActivityRings::OnInputDown(glm::vec2 in_screen) {
     engine::RaycastHit hit;
     if (!camera->GetWorld().GetPhysics().RaycastFromScreen(*camera, in_screen, std::numeric_limits<float>::max(),
                                                            engine::Physics::MaskOf(m_stickerPhysicsLayer), hit) ||
-        hit.m_object == nullptr || hit.m_object->GetParent() == nullptr) {
+        hit.m_object == nullptr) {
         return;
     }
-    engine::SceneObject& ringObject = *hit.m_object->GetParent();
-    MakeUpSticker* ring = ringObject.GetComponent<MakeUpSticker>();
+    TryTakeRing(avatar->GetHand(), *hit.m_object, in_screen);
+}
+
+bool HandActivityRings::TryTakeRing(CharacterHand& io_hand, engine::SceneObject& in_hitCollider, glm::vec2 in_screen) {
+    engine::SceneObject* ringObject = in_hitCollider.GetParent();
+    MakeUpSticker* ring = ringObject != nullptr ? ringObject->GetComponent<MakeUpSticker>() : nullptr;
     Attachment* attachment = ring != nullptr ? ring->GetAttachment() : nullptr;
     // Only a ring that sits on this hand: not a falling one, nor a sticker of another kind.
-    if (attachment == nullptr || attachment->GetState() != Attachment::AttachmentState::ATTACHED) return;
-    if (!avatar->GetHand().RemoveRing(ringObject)) return;
+    if (m_draggingRing || attachment == nullptr || attachment->GetState() != Attachment::AttachmentState::ATTACHED) return false;
+    if (!io_hand.RemoveRing(*ringObject)) return false;
     attachment->SetState(Attachment::AttachmentState::STATIC);
     m_draggingRing = ring;
     SetTarget(in_screen);
     if (engine::SceneObject* hint = m_draggingHint.Get()) {
         UISpriteSetter* hintSprite = hint->GetComponentInChildren<UISpriteSetter>();
-        const UISpriteSetter* ringSprite = ringObject.GetComponentInChildren<UISpriteSetter>();
+        const UISpriteSetter* ringSprite = ringObject->GetComponentInChildren<UISpriteSetter>();
         if (hintSprite != nullptr && ringSprite != nullptr) hintSprite->SetSprite(ringSprite->GetEffectiveKey());
         hint->SetActive(true);
     }
     m_host.SendTutorialMessage("RingDragStarted");
+    return true;
 }
 
 void HandActivityRings::OnInputDragged(glm::vec2 in_screen) {

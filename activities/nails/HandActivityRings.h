@@ -13,6 +13,7 @@ namespace engine { class SceneObject; }
 
 namespace game {
 
+class CharacterHand;
 class MakeUpSticker;
 
 enum class HandActivityType : int32_t { RINGS = 0, COUNT };
@@ -52,6 +53,9 @@ public:
     void OnInputUp() override;
 
     MakeUpSticker* GetDraggingRing() const { return m_draggingRing.Get(); }
+    // A press hit in_hitCollider: starts dragging the ring it belongs to when that ring sits on
+    // in_hand (its slot is freed and it stops following the bone); false for anything else.
+    bool TryTakeRing(CharacterHand& io_hand, engine::SceneObject& in_hitCollider, glm::vec2 in_screen);
 
 private:
     void SetTarget(glm::vec2 in_screen);

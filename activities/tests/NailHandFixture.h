@@ -74,6 +74,8 @@ public:
 
     CharacterNails& Nails() { return *m_nails; }
     TextureServiceWorld& World() { return m_world; }
+    engine::SkeletonAnimation& Skeleton() { return *m_anim; }
+    HandTextureSet& TextureSet() { return *m_set; }
     // The edited nail's displayed pixel at a position inside the nail (0..1).
     Colour32 Shown(glm::vec2 in_uv) const {
         const TextureRegion& region = *m_nails->GetActiveEditingDisplayRegion();

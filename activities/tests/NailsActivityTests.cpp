@@ -1,3 +1,4 @@
+#include "activities/nails/HandActivityRings.h"
 #include "activities/nails/NailCopyBonus.h"
 #include "activities/nails/NailStickerRules.h"
 #include "activities/nails/NailSwatch.h"
@@ -8,6 +9,8 @@
 #include "activities/nails/NailView.h"
 #include "activities/tests/NailHandFixture.h"
 #include "character/attachments/PlacedObjects.h"
+#include "character/attachments/TransformAttachment.h"
+#include "character/hand/CharacterHand.h"
 #include "character/nails/CharacterNails.h"
 
 #include "engine/core/Log.h"
@@ -214,6 +217,29 @@ TEST_F(NailsActivityTest, StickersStopAtTenAndTravelToTheHandAndBack) {
     EXPECT_EQ(view.GetAttachments().GetStickerCount(), 10);
     EXPECT_EQ(view.GetAttachmentDataConvertedForHandAvatar().stickers[1].name, "heart");
     stickers.OnStop();
+}
+
+// A press on the sticker layer takes only a ring that sits on the hand: a nail sticker or a
+// falling ring is left alone (it would otherwise be saved as a ring or free another's slot).
+TEST_F(NailsActivityTest, RingsTakeOnlyRingsAttachedToTheHand) {
+    engine::testing::TestWorld& world = m_hand.World().World();
+    engine::ScopedLogCapture log;  // no hint template, no "Sticker" layer in the test data
+    engine::SceneObject& container = world->CreateObject("HandContainer");
+    CharacterHand hand("morvella", m_hand.Skeleton(), m_hand.TextureSet(), container);
+    HandActivityRings rings(m_host, container);
+    for (const auto state : {Attachment::AttachmentState::ATTACHED, Attachment::AttachmentState::FREE}) {
+        engine::SceneObject& object = world->CreateObject("Sticker");
+        engine::SceneObject& collider = world->CreateObject("Collider", &object);
+        MakeUpSticker& sticker = *object.AddComponent<MakeUpSticker>();
+        TransformAttachment attachment(object.GetTransform(), container.GetTransform());
+        attachment.SetState(state);
+        sticker.SetAttachment(&attachment);
+        EXPECT_FALSE(rings.TryTakeRing(hand, collider, {0.0f, 0.0f})) << static_cast<int>(state);
+        EXPECT_EQ(attachment.GetState(), state);  // left where it was
+        EXPECT_EQ(rings.GetDraggingRing(), nullptr);
+        sticker.SetAttachment(nullptr);
+    }
+    EXPECT_TRUE(m_host.m_messages.empty());
 }
 
 TEST(NailStickerRulesTests, StickerCountScaleAndDropBox) {
