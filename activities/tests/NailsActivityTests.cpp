@@ -1,3 +1,4 @@
+#include "activities/nails/FingerView.h"
 #include "activities/nails/HandActivityRings.h"
 #include "activities/nails/NailCopyBonus.h"
 #include "activities/nails/NailStickerRules.h"
@@ -14,6 +15,7 @@
 #include "character/nails/CharacterNails.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,41 @@ TEST_F(NailsActivityTest, RingsTakeOnlyRingsAttachedToTheHand) {
         sticker.SetAttachment(nullptr);
     }
     EXPECT_TRUE(m_host.m_messages.empty());
+}
+
+TEST_F(NailsActivityTest, TheFingerTakesTheCustomersSkinGradient) {
+    engine::testing::TestWorld& world = m_hand.World().World();
+    world.WriteData("Nails/SingleFinger.png", EncodeSolid(8, 16, {128, 128, 128, 255}));
+    world.WriteData("CustomisableTexture/gradients_tex.bytes", EncodeSolid(256, 2, {200, 120, 80, 255}));
+    world.WriteData("CustomisableTexture/gradients.json", R"({"Gradients": [{"Name": "SkinTan", "Row": 0}]})");
+    world.WriteData("Nails/HandParts.json", R"({"Skin": {"Slots": ["palm"]}})");
+    world.WriteData("Characters/CharacterHands.json", R"({"morvella": {"Skin": "SkinTan"}, "zenobe": {}})");
+    engine::ScopedLogCapture log;
+    engine::SceneObject& object = world->CreateObject("Finger");
+    object.AddComponent<engine::MeshFilter>();
+    object.AddComponent<engine::MeshRenderer>();
+    FingerView& finger = *object.AddComponent<FingerView>();
+    finger.InitComponents();
+
+    Character::Data data;
+    data.Char = "ZENOBE";
+    data.Name = "zenobe";
+    data.Type = "CUSTOMER";
+    finger.SetFingerTexture(*Character::FromData(data, "test"));  // no skin gradient: the texture's own grey
+    ASSERT_NE(finger.GetFingerTexture(), nullptr) << log.GetText();
+    EXPECT_EQ(finger.GetFingerTexture()->GetPixels32()[0], (Colour32{128, 128, 128, 255}));
+
+    data.Char = "MORVELLA";
+    data.Name = "morvella";
+    finger.SetFingerTexture(*Character::FromData(data, "test"));
+    EXPECT_EQ(finger.GetFingerGradient(), "SkinTan");
+    EXPECT_EQ(finger.GetFingerTexture()->GetPixels32()[0], (Colour32{200, 120, 80, 255}));
+    finger.ReleaseFingerTexture();  // the global director is not ready yet (as at shutdown): kept
+    EXPECT_NE(finger.GetFingerTexture(), nullptr);
+    world.Step(3);
+    finger.ReleaseFingerTexture();
+    EXPECT_EQ(finger.GetFingerTexture(), nullptr);
+    EXPECT_TRUE(finger.GetFingerGradient().empty());
 }
 
 TEST(NailStickerRulesTests, StickerCountScaleAndDropBox) {
