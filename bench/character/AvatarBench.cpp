@@ -3,6 +3,7 @@
 
 #include "bench/common/FrameLoop.h"
 #include "bench/common/OffscreenGL.h"
+#include "bench/common/PackagedRig.h"
 #include "character/tests/AvatarFixture.h"
 #include "character/texture/TextureRegion.h"
 
@@ -12,50 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace {
 
-namespace fs = std::filesystem;
+using bench::UsePackagedRig;
 using game::testing::AvatarWorld;
-
-// The built data tree: MAKEOVER_DATA_DIR, else "data" beside the benchmark's folder.
-fs::path DataTree() {
-    if (const char* data = std::getenv("MAKEOVER_DATA_DIR")) return data;
-    std::error_code error;
-    return fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "data";
-}
-
-// The avatar world with the packaged customer rig in place of the test rig, its own atlas as the
-// pages' layout.
-bool UsePackagedRig(AvatarWorld& io_world) {
-    const fs::path folder = DataTree() / "Skeletons/Character";
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        io_world.World().WriteData("Skeletons/Character/" + entry.path().filename().string(), bytes);
-        if (entry.path().extension() == ".atlas") {
-            for (const char* level : {"Med", "High"}) {
-                io_world.World().WriteData(std::string("CharacterMasterRig/") + level + "/character_master_rig.atlas.txt", bytes);
-            }
-        }
-    }
-    for (const char* rig : {"Character", "CharacterMed"}) {
-        io_world.World().WriteData(std::string("CharacterMasterRig/") + rig + ".json",
-                                   R"({"name": "Rig", "components": [{"type": "SkeletonAnimation", "m_skeletonDataAsset": "Skeletons/Character/Character"}]})");
-    }
-    auto settings = std::make_shared<game::CharacterAnimationSettings>();
-    settings->Body_IdleAnimations = {{"idle", 1.0f, ""}, {"blink", 1.0f, ""}};
-    settings->AttractAnimations = {{"wave", 1.0f, ""}};
-    settings->AttractTimer = {4.0f, 2.0f, 2};
-    io_world.m_settings = settings;
-    return !error;
-}
 
 constexpr const char* k_savedCustomer =
     R"({"Char":"SYLPHINE","Name":"sylphine","Type":"CUSTOMER","BodyData":{"Clothing":["top_red"]},"HandData":{"Rings":{}}})";
