@@ -151,8 +151,8 @@ namespace {
 
 // A pattern atlas of the straight style only, drawn at twice its size (a medium level head loads
 // it at half): 2-pixel-wide pieces, each row a pair of black (B) or white (W) pixels, listed from
-// the page's first row; a piece's first row lies at the tip. Repeat rows BW, WW, BB, WB; root
-// three rows of grey; end WW, BB.
+// the top of the page; a piece's bottom row lies at the tip. Repeat rows BW, WW, BB, WB; root
+// three rows of grey; end WW over BB.
 constexpr const char* k_patternAtlas =
     "patterns.png\nsize: 16, 8\nformat: RGBA8888\nfilter: Nearest, Nearest\nrepeat: none\n"
     "Straight\n  rotate: false\n  xy: 0, 0\n  size: 4, 8\n  orig: 4, 8\n  offset: 0, 0\n  index: -1\n"
@@ -162,7 +162,7 @@ constexpr const char* k_patternAtlas =
 void WritePatternAtlas(engine::testing::TestWorld& io_world) {
     const char* k_rows[4] = {"BWggWW..", "WWggBB..", "BBgg....", "WB......"};
     std::vector<uint8_t> pixels;
-    for (int y = 0; y < 8; ++y) {
+    for (int y = 7; y >= 0; --y) {  // images are encoded from their bottom row
         for (int x = 0; x < 16; ++x) {
             const char c = k_rows[y / 2][x / 2];
             const uint8_t v = c == 'W' ? 255 : (c == 'g' ? 128 : 0);
@@ -204,12 +204,12 @@ TEST(HairTextureCompositeTests, PiecesShadeTheColoursAndKeepTheirPlace) {
     HairStrandColumn& column = *painted.set->FindStrand(3);
     column.Init(0.5f, painted.colours, HairPatternType::Straight);
     ASSERT_EQ(column.Length, 170);
-    // The tip: the end piece's first row (white), then black.
-    EXPECT_GT(painted.Red(3, 5, 0), 245);
-    EXPECT_LT(painted.Red(3, 5, 1), 10);
-    // The repeat tiles from the tip towards the root: BW, WW, BB, WB.
-    const int k_left[4] = {0, 255, 0, 255};
-    const int k_right[4] = {255, 255, 0, 0};
+    // The tip: the end piece's bottom row (black) first, white above it.
+    EXPECT_LT(painted.Red(3, 5, 0), 10);
+    EXPECT_GT(painted.Red(3, 5, 1), 245);
+    // The repeat tiles from the tip upwards: piece rows from the bottom are WB, BB, WW, BW.
+    const int k_left[4] = {255, 0, 255, 0};
+    const int k_right[4] = {0, 0, 255, 255};
     for (int row = 8; row < 16; ++row) {
         EXPECT_NEAR(painted.Red(3, 2, row), k_left[row % 4], 10) << row;
         EXPECT_NEAR(painted.Red(3, 29, row), k_right[row % 4], 10) << row;
@@ -230,6 +230,13 @@ TEST(HairTextureCompositeTests, PiecesShadeTheColoursAndKeepTheirPlace) {
     EXPECT_NEAR(painted.Red(3, 2, 140), k_left[(140 + 50) % 4], 10);
     EXPECT_NEAR(painted.Red(3, 2, 148), 128, 12);  // grey root piece
     EXPECT_GT(painted.Alpha(3, 16, 149), 250);
+
+    // So short that the tip reaches the root piece: the root end's corners are erased.
+    HairStrandColumn& stub = *painted.set->FindStrand(9);
+    stub.Init(3.5f / 341.0f, painted.colours, HairPatternType::Straight);
+    ASSERT_EQ(stub.Length, 3);
+    EXPECT_EQ(painted.Alpha(9, 0, 2), 0);
+    EXPECT_GT(painted.Alpha(9, 16, 2), 250);
 }
 
 TEST(HairTextureCompositeTests, ColoursAverageMirrorAndShareTheOverlap) {
@@ -251,17 +258,17 @@ TEST(HairTextureCompositeTests, ColoursAverageMirrorAndShareTheOverlap) {
     EXPECT_GT(painted.Red(14, 16, 85), 200);
 
     // Column 15 is double width over 14: painting it repaints what 14 shows there.
-    EXPECT_LT(painted.Red(14, 2, 9), 10);
+    EXPECT_LT(painted.Red(14, 2, 8), 10);
     HairStrandColumn& wide = *painted.set->FindStrand(15);
     wide.Init(0.5f, painted.colours, HairPatternType::Straight);
-    EXPECT_GT(painted.Red(14, 2, 9), 245);  // column 15's colours and pattern
+    EXPECT_GT(painted.Red(14, 2, 8), 245);  // column 15's colours and pattern
 
     // Mirrored: the pattern flips left to right, the colours stay.
     HairStrandColumn& mirrored = *painted.set->FindStrand(6);
     mirrored.InitTextureMode(HairTextureMode::H_MIRRORED);
     mirrored.Init(0.5f, painted.colours, HairPatternType::Straight);
-    EXPECT_NEAR(painted.Red(6, 2, 8), 255, 10);  // the right piece pixel of row 8 (W)
-    EXPECT_NEAR(painted.Red(6, 29, 8), 0, 10);   // the left one (B)
+    EXPECT_NEAR(painted.Red(6, 2, 8), 0, 10);     // the right piece pixel of row 8 (B)
+    EXPECT_NEAR(painted.Red(6, 29, 8), 255, 10);  // the left one (W)
 }
 
 } // namespace

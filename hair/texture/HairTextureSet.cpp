@@ -29,13 +29,15 @@ HairPatterns::HairPatterns(CustomisableTexture* in_atlas, int in_strandHeight) :
         m_patterns[slot].type = patternType;
         if (in_atlas == nullptr) continue;
         const std::string name = hair::PatternTypeName(patternType);
-        // The pieces' work arrays keep their pixels; a piece's first row lies at the tip.
+        // Atlas regions are placed from the top of their page; their arrays keep the pixels,
+        // the piece's bottom row first (at the tip).
         const auto piece = [&](const char* in_suffix, int& out_height) -> TextureRegion* {
             TextureRegion* region = in_atlas->GetRegion(name + in_suffix);
             if (region == nullptr) {
                 engine::Log::Warning("HairPatterns::HairPatterns", "the pattern atlas has no '{}{}'; that piece is left out", name, in_suffix);
                 return nullptr;
             }
+            region->rig = true;
             region->PrepareDefaultWorkRegion();
             out_height = region->HasWorkArray() ? region->h : 0;
             return region->HasWorkArray() ? region : nullptr;

@@ -21,14 +21,14 @@ STIFF_FLEX = [26, 22, 20, 18, 16, 16, 14, 14]
 
 # name: (back length at the crown, at the sides, fringe length, fringe roots, wave scale, flex)
 LOOKS = {
-    "coralind": (4.2, 3.4, 1.4, 5, 0.10, FLEX),
+    "coralind": (4.2, 3.4, 0.75, 5, 0.10, FLEX),
     "lupetta": (5.0, 4.2, 0.0, 0, 0.25, FLEX),
-    "morvella": (2.4, 2.1, 1.2, 7, 0.05, STIFF_FLEX),
-    "ravinia": (3.6, 3.0, 1.6, 4, 0.30, FLEX),
-    "seamora": (4.6, 3.8, 1.3, 6, 0.18, FLEX),
-    "sylphine": (3.4, 2.7, 1.5, 5, 0.15, FLEX),
-    "umbrine": (1.8, 1.5, 1.0, 7, 0.05, STIFF_FLEX),
-    "zenobe": (2.9, 2.5, 1.1, 6, 0.35, FLEX),
+    "morvella": (2.4, 2.1, 0.65, 7, 0.05, STIFF_FLEX),
+    "ravinia": (3.6, 3.0, 0.8, 4, 0.30, FLEX),
+    "seamora": (4.6, 3.8, 0.7, 6, 0.18, FLEX),
+    "sylphine": (3.4, 2.7, 0.75, 5, 0.15, FLEX),
+    "umbrine": (1.8, 1.5, 0.6, 7, 0.05, STIFF_FLEX),
+    "zenobe": (2.9, 2.5, 0.7, 6, 0.35, FLEX),
 }
 
 
@@ -41,7 +41,13 @@ def peg(direction_deg, spread=150.0):
     return [lo, hi] if lo < hi else [0.0, hi, lo]
 
 
-def root(name, index, x, y, z, kind, length, hard, sorting, wave, flex, phase):
+def rest_angle(outward):
+    """The angle nearest straight down within 75 degrees of the outward direction: hair starts at rest."""
+    signed = (outward + 180) % 360 - 180
+    return max(signed - 75, min(0.0, signed + 75)) % 360
+
+
+def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase):
     return {
         "name": name,
         "position": [round(x, 3), round(y, 3), z],
@@ -51,12 +57,13 @@ def root(name, index, x, y, z, kind, length, hard, sorting, wave, flex, phase):
                 "HairIndex": index,
                 "StrandType": kind,
                 "m_length": round(length, 2),
-                "m_maxLength": 14.0,
+                "m_maxLength": 14.0 if kind == "BACK" else 6.0,
                 "m_minCutLength": 2.0 if kind == "BACK" else 0.6,
-                "m_widthMultiplier": 0.16 if kind == "BACK" else 0.12,
+                "m_widthMultiplier": 0.5 if kind == "BACK" else 0.3,
                 "m_segmentResolutionModifier": 0.5,
-                "CreationAngle": 0.0,
-                "m_pegAngles": peg(hard),
+                "CreationAngle": round(rest_angle(outward), 1),
+                # Leaving the scalp within 75 degrees of its outward direction.
+                "m_pegAngles": peg((outward + 180) % 360, 210.0),
                 "m_flexAngles": flex,
                 "m_sortingOrder": sorting,
                 "ShapeCurve": {"offset": round(phase, 2), "frequency": 1.6, "scale": wave},
@@ -78,15 +85,15 @@ def head(name, look):
         x, y = math.sin(a) * 0.99, math.cos(a) * 0.99
         t = abs(k - (count - 1) / 2) / ((count - 1) / 2)
         length = crown + (side - crown) * t
-        inward = math.degrees(math.atan2(-x, y)) % 360  # into the skull: the hard zone
-        children.append(root(f"Back{k:02d}", k, x, y, 0.4, "BACK", length, inward, -10, wave, flex, 0.35 * k))
+        outward = math.degrees(math.atan2(x, -y)) % 360  # away from the skull
+        children.append(root(f"Back{k:02d}", k, x, y, 0.4, "BACK", length, outward, -10, wave, flex, 0.35 * k))
     # Fringe: short locks over the forehead, in front of the face.
     for k in range(fringe_count):
         u = (k + 0.5) / fringe_count
         a = math.radians(-55 + 110 * u)
-        x, y = math.sin(a) * 0.92, math.cos(a) * 0.92
-        # Combed down over the brow: it may not stand up.
-        children.append(root(f"Fringe{k:02d}", count + k, x, y, -0.4, "FRONT", fringe, 180.0, 10, wave * 0.5, flex, 0.5 * k))
+        x, y = math.sin(a) * 0.95, math.cos(a) * 0.95
+        # Combed down over the brow.
+        children.append(root(f"Fringe{k:02d}", count + k, x, y, -0.4, "FRONT", fringe * 0.7, 0.0, 10, wave * 0.5, flex, 0.5 * k))
     return {
         "name": f"{name}_HairHead",
         "components": [{"type": "HairHead", "OuterRootClipperRadius": 1.1, "InnerRootClipperRadius": 0.0}],

@@ -2,8 +2,8 @@
 """Writes the hair style pattern art: content/CustomisableTexture/HairPatterns/<Style>[-Root|-End].svg.
 
 Each piece is grey luminance (the strand's colour gradient picks a colour by it) with alpha as the
-strand's shape. A piece is drawn with the root up and stored upside down: its first image row
-lies at the strand's tip. Repeat pieces tile vertically. Run it by hand; its outputs are committed:
+strand's shape. The top of a piece faces the root, the bottom the tip. Repeat pieces tile
+vertically. Run it by hand; its outputs are committed:
     python3 tools/hairpatterns/make_patterns.py
 """
 import math
@@ -75,9 +75,8 @@ def lines(style, height, phase=0.0):
 
 
 def svg(height, body):
-    # Drawn root up; stored upside down, since a piece's first image row lies at the strand's tip.
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{height}" '
-            f'viewBox="0 0 {WIDTH} {height}"><g transform="translate(0,{height}) scale(1,-1)">{body}</g></svg>\n')
+            f'viewBox="0 0 {WIDTH} {height}">{body}</svg>\n')
 
 
 def piece(style, kind, ponytail):
