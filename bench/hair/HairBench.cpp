@@ -100,7 +100,7 @@ void BM_ColumnDabAndUpload(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    game::HairTextureSet set(2048, 2048, 1.0f, true);
+    game::HairTextureSet set("CustomisableTexture/HairPatterns.atlas", 1);
     game::HairStrandColumn& column = *set.FindStrand(5);
     game::HairStrandColumn::Colours colours;
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = glm::vec4(0.1f * static_cast<float>(i), 0.3f, 0.2f, 1.0f);
@@ -113,7 +113,7 @@ void BM_ColumnDabAndUpload(benchmark::State& state) {
         } else {
             column.Cut(length, false);
         }
-        set.GetTexture()->Apply();
+        set.UploadChanges();
     }
 }
 BENCHMARK(BM_ColumnDabAndUpload)->Unit(benchmark::kMicrosecond);

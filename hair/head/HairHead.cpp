@@ -102,14 +102,14 @@ bool HairHead::Init(RootInstantiationMode in_mode, int in_level, bool in_readOnl
     m_readOnly = in_readOnly;
     const HairHeadData* record = m_char != nullptr ? m_char->HairData.get() : nullptr;
     if (m_tex == nullptr) {
+        const std::string patternPath = "CustomisableTexture/" + (StyleAtlas.empty() ? std::string(HairTextureSet::k_defaultStyleAtlas) : StyleAtlas) + ".atlas";
         CustomisableTextureService* textures = GlobalDirector::Service<CustomisableTextureService>();
         if (textures != nullptr && m_char != nullptr) {
             m_tex = std::make_shared<HairTextureSet>(*textures, Character::GetHairSourceFileName(m_char->GetChar(), in_level) + ".bytes",
-                                                     in_hairTextureFilename, in_level, in_readOnly);
+                                                     in_hairTextureFilename, patternPath, in_level, in_readOnly);
         } else {
             // No texture service or no character (a test scene): a texture of the head's own.
-            const int size = in_level >= 1 ? HairTextureSet::k_standardHairTextureWidth : HairTextureSet::k_standardHairTextureWidth / 2;
-            m_tex = std::make_shared<HairTextureSet>(size, size, in_level >= 1 ? 1.0f : 0.5f, true);
+            m_tex = std::make_shared<HairTextureSet>(patternPath, in_level);
         }
         m_hairMaterial = engine::Material::Create(m_hairMaterialShader);
         if (m_hairMaterial != nullptr) {

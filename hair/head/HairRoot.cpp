@@ -293,6 +293,7 @@ void HairRoot::UpdateStrand() {
     }
     RefreshStrandContext();
     m_strand->FrameUpdate();
+    if (m_tex != nullptr) m_tex->UploadChanges();
     if (m_strand == nullptr) return;  // a listener may have shaved it
     engine::MeshFilter* filter = m_filter.Get();
     if (filter != nullptr && filter->GetMesh() != m_strand->GetMesh()) filter->SetMesh(m_strand->GetMesh());

@@ -24,6 +24,7 @@ namespace engine { class Mesh; }
 namespace game {
 
 class HairStrandColumn;
+enum class HairPatternType : int;
 class HairTextureSet;
 
 // One hit of a touch point on a root or strand, as the hit tests fill it.
@@ -134,6 +135,12 @@ public:
     bool Cut(float in_length, bool in_feathered);
     void Grow(float in_length);
     void LineUpSegments(glm::vec2 in_target, int in_count);
+    // Painting the column at distances from the root (column positions count from the tip).
+    void Style(HairPatternType in_style, float in_pos);
+    void Color(float in_length, const std::array<glm::vec4, 8>& in_color, bool in_fine);
+    void Color(float in_min, float in_max, const std::array<glm::vec4, 8>& in_color, bool in_fine);
+    // Colour of the column at a distance from the root, alpha 1 (grey without a column).
+    glm::vec4 GetAverageColorAtLength(float in_length) const;
     void LockSegmentsInsideHardZone(float in_length);
     void LockSegments(float in_length);
 

@@ -109,6 +109,25 @@ bool HairStrand::Cut(float in_length, bool in_feathered) {
     return true;
 }
 
+void HairStrand::Style(HairPatternType in_style, float in_pos) {
+    if (m_column != nullptr) m_column->Style((Length - in_pos) * m_invMaxLength, in_style);
+}
+
+void HairStrand::Color(float in_length, const std::array<glm::vec4, 8>& in_color, bool in_fine) {
+    if (m_column != nullptr) m_column->Colour(in_color, in_fine, (Length - in_length) * m_invMaxLength, 0.0f, true);
+}
+
+void HairStrand::Color(float in_min, float in_max, const std::array<glm::vec4, 8>& in_color, bool in_fine) {
+    if (m_column != nullptr) {
+        m_column->Colour(in_color, in_fine, (Length - in_max) * m_invMaxLength, (in_max - in_min) * m_invMaxLength, true);
+    }
+}
+
+glm::vec4 HairStrand::GetAverageColorAtLength(float in_length) const {
+    if (m_column == nullptr) return glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    return m_column->GetAverageColour((Length - in_length) * m_invMaxLength);
+}
+
 void HairStrand::Grow(float in_length) {
     const float target = std::clamp(in_length, MinCutLength, MaxLength);
     if (target <= Length) return;

@@ -4,6 +4,7 @@
 
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/Log.h"
+#include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/TestWorld.h"
 
@@ -122,11 +123,11 @@ TEST(HairTextureSetServiceTests, SecondSetHoldsTheSharedTextureToo) {
     engine::ScopedLogCapture capture;
     engine::testing::TestWorld world;
     CustomisableTextureService service;
-    auto first = std::make_unique<HairTextureSet>(service, "Characters/none_hair.bytes", "none_hair.png", 0, false);
+    auto first = std::make_unique<HairTextureSet>(service, "Characters/none_hair.bytes", "none_hair.png", "Hair/none.atlas", 0, false);
     ASSERT_TRUE(first->IsBlank());
     EXPECT_EQ(first->GetTextureWidth(), 1024);
     EXPECT_EQ(first->GetStrandRegionHeight(), 341);
-    HairTextureSet second(service, "Characters/none_hair.bytes", "none_hair.png", 0, false);
+    HairTextureSet second(service, "Characters/none_hair.bytes", "none_hair.png", "Hair/none.atlas", 0, false);
     const std::set<std::string>* owners = service.GetOwners("none_hair");
     ASSERT_NE(owners, nullptr);
     EXPECT_EQ(owners->size(), 2u);
@@ -136,10 +137,138 @@ TEST(HairTextureSetServiceTests, SecondSetHoldsTheSharedTextureToo) {
     HairStrandColumn& column = *second.FindStrand(1);
     HairStrandColumn::Colours colours;
     colours.fill(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
-    column.Init(0.5f, colours, HairPatternType::Straight);
-    EXPECT_GT(second.GetTexture()->GetPixel32(32 + 16, 100).a, 0);
+    column.Colour(colours, 0.0f, 0.5f, 0.0f, 0.0f, false);
+    EXPECT_GT(second.GetTexture()->GetPixel32(32 + 16, 341 + 100).a, 0);  // the colour rows
     second.UnloadTextures();
     EXPECT_EQ(service.TryGetTexture("none_hair"), nullptr);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// A pattern atlas of the straight style only, drawn at twice its size (a medium level head loads
+// it at half): 2-pixel-wide pieces, each row a pair of black (B) or white (W) pixels, listed from
+// the top of the page; a piece's bottom row lies at the tip. Repeat rows BW, WW, BB, WB; root
+// three rows of grey; end WW over BB.
+constexpr const char* k_patternAtlas =
+    "patterns.png\nsize: 16, 8\nformat: RGBA8888\nfilter: Nearest, Nearest\nrepeat: none\n"
+    "Straight\n  rotate: false\n  xy: 0, 0\n  size: 4, 8\n  orig: 4, 8\n  offset: 0, 0\n  index: -1\n"
+    "Straight-Root\n  rotate: false\n  xy: 4, 0\n  size: 4, 6\n  orig: 4, 6\n  offset: 0, 0\n  index: -1\n"
+    "Straight-End\n  rotate: false\n  xy: 8, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n  index: -1\n";
+
+void WritePatternAtlas(engine::testing::TestWorld& io_world) {
+    const char* k_rows[4] = {"BWggWW..", "WWggBB..", "BBgg....", "WB......"};
+    std::vector<uint8_t> pixels;
+    for (int y = 7; y >= 0; --y) {  // images are encoded from their bottom row
+        for (int x = 0; x < 16; ++x) {
+            const char c = k_rows[y / 2][x / 2];
+            const uint8_t v = c == 'W' ? 255 : (c == 'g' ? 128 : 0);
+            pixels.insert(pixels.end(), {v, v, v, static_cast<uint8_t>(c == '.' ? 0 : 255)});
+        }
+    }
+    const std::vector<uint8_t> png = engine::EncodePng(16, 8, 4, pixels);
+    io_world.WriteData("Hair/patterns.atlas.txt", k_patternAtlas);
+    io_world.WriteData("Hair/patterns.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+struct PaintedColumn {
+    engine::testing::TestWorld world;
+    engine::ScopedLogCapture capture;  // the atlas has no other styles
+    std::unique_ptr<HairTextureSet> set;
+    HairStrandColumn::Colours colours;
+    PaintedColumn() {
+        WritePatternAtlas(world);
+        set = std::make_unique<HairTextureSet>("Hair/patterns.atlas", 0);
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = glm::vec4(static_cast<float>(i) / 7.0f, 0.2f, 0.4f, 1.0f);
+    }
+    // Red of the composite at a column's pixel (row 0 is the tip); 0 = darkest colour, 255 = lightest.
+    int Red(int in_column, int in_x, int in_row) const {
+        const HairRegionRect rect = set->FindStrand(in_column)->GetCompositeRegion();
+        return set->GetTexture()->GetPixel32(rect.m_x + in_x, rect.m_y + in_row).r;
+    }
+    int Alpha(int in_column, int in_x, int in_row) const {
+        const HairRegionRect rect = set->FindStrand(in_column)->GetCompositeRegion();
+        return set->GetTexture()->GetPixel32(rect.m_x + in_x, rect.m_y + in_row).a;
+    }
+};
+
+TEST(HairTextureCompositeTests, PiecesShadeTheColoursAndKeepTheirPlace) {
+    PaintedColumn painted;
+    const HairPatterns& patterns = painted.set->GetPatterns();
+    EXPECT_EQ(patterns.GetRootHeight(HairPatternType::Straight), 3);
+    EXPECT_EQ(patterns.GetEndHeight(HairPatternType::Straight), 2);
+    EXPECT_EQ(patterns.GetRepeatHeight(HairPatternType::Straight), 4);
+    HairStrandColumn& column = *painted.set->FindStrand(3);
+    column.Init(0.5f, painted.colours, HairPatternType::Straight);
+    ASSERT_EQ(column.Length, 170);
+    // The tip: the end piece's bottom row (black) first, white above it.
+    EXPECT_LT(painted.Red(3, 5, 0), 10);
+    EXPECT_GT(painted.Red(3, 5, 1), 245);
+    // The repeat tiles from the tip upwards: piece rows from the bottom are WB, BB, WW, BW.
+    const int k_left[4] = {255, 0, 255, 0};
+    const int k_right[4] = {0, 0, 255, 255};
+    for (int row = 8; row < 16; ++row) {
+        EXPECT_NEAR(painted.Red(3, 2, row), k_left[row % 4], 10) << row;
+        EXPECT_NEAR(painted.Red(3, 29, row), k_right[row % 4], 10) << row;
+    }
+    EXPECT_GT(painted.Alpha(3, 16, 100), 250);
+    EXPECT_EQ(painted.Alpha(3, 16, 170), 0);  // past the strand
+    EXPECT_EQ(painted.Alpha(4, 16, 100), 0);  // the next column is untouched
+
+    // A cut by 50 rows moves the rest down; styled again, the pattern continues where it was.
+    column.Cut(120.5f / 341.0f, false);
+    EXPECT_EQ(column.PatternOffset, 50);
+    column.Style(0.0f, 1.0f, 0.0f, 0.0f, HairPatternType::Straight);
+    for (int row = 8; row < 16; ++row) EXPECT_NEAR(painted.Red(3, 2, row), k_left[(row + 50) % 4], 10) << row;
+    EXPECT_EQ(painted.Alpha(3, 16, 125), 0);
+    // Growing adds rows that carry on the pattern and puts the root piece at the new end.
+    column.Grow(150.5f / 341.0f);
+    EXPECT_EQ(column.Length, 150);
+    EXPECT_NEAR(painted.Red(3, 2, 140), k_left[(140 + 50) % 4], 10);
+    EXPECT_NEAR(painted.Red(3, 2, 148), 128, 12);  // grey root piece
+    EXPECT_GT(painted.Alpha(3, 16, 149), 250);
+
+    // So short that the tip reaches the root piece: the root end's corners are erased.
+    HairStrandColumn& stub = *painted.set->FindStrand(9);
+    stub.Init(3.5f / 341.0f, painted.colours, HairPatternType::Straight);
+    ASSERT_EQ(stub.Length, 3);
+    EXPECT_EQ(painted.Alpha(9, 0, 2), 0);
+    EXPECT_GT(painted.Alpha(9, 16, 2), 250);
+}
+
+TEST(HairTextureCompositeTests, ColoursAverageMirrorAndShareTheOverlap) {
+    PaintedColumn painted;
+    HairStrandColumn& column = *painted.set->FindStrand(14);
+    HairStrandColumn::Colours green;
+    green.fill(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    column.Init(0.5f, green, HairPatternType::Straight);
+    const glm::vec4 average = column.GetAverageColour(0.25f);
+    EXPECT_NEAR(average.g, 1.0f, 1e-3f);
+    EXPECT_NEAR(average.r, 0.0f, 1e-3f);
+    EXPECT_EQ(average.a, 1.0f);
+    // A dab of another gradient in the middle of the strand.
+    HairStrandColumn::Colours red;
+    red.fill(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    column.Colour(red, false, 0.25f, 0.0f, true);
+    EXPECT_GT(column.GetAverageColour(0.25f).r, 0.5f);
+    EXPECT_NEAR(column.GetAverageColour(0.05f).g, 1.0f, 1e-3f);  // outside the dab
+    EXPECT_GT(painted.Red(14, 16, 85), 200);
+
+    // Column 15 is double width over 14: painting it repaints what 14 shows there.
+    EXPECT_LT(painted.Red(14, 2, 8), 10);
+    HairStrandColumn& wide = *painted.set->FindStrand(15);
+    wide.Init(0.5f, painted.colours, HairPatternType::Straight);
+    EXPECT_GT(painted.Red(14, 2, 8), 245);  // column 15's colours and pattern
+
+    // Mirrored: the pattern flips left to right, the colours stay.
+    HairStrandColumn& mirrored = *painted.set->FindStrand(6);
+    mirrored.InitTextureMode(HairTextureMode::H_MIRRORED);
+    mirrored.Init(0.5f, painted.colours, HairPatternType::Straight);
+    EXPECT_NEAR(painted.Red(6, 2, 8), 0, 10);     // the right piece pixel of row 8 (B)
+    EXPECT_NEAR(painted.Red(6, 29, 8), 255, 10);  // the left one (W)
 }
 
 } // namespace

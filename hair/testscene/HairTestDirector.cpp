@@ -7,12 +7,20 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 namespace game {
 
 void HairTestDirector::OnRegisteringLocalServices() { m_serviceProvider->RegisterService<HairService>(); }
 
 void HairTestDirector::StartOnState() {
+    // The customer's painted hair is hidden: the simulated strands are her hair.
+    for (engine::SkeletonAnimation* body : GetWorld().FindComponents<engine::SkeletonAnimation>()) {
+        if (engine::Skeleton* skeleton = body->GetSkeleton()) {
+            for (const char* slot : {"hair_back", "hair_front"}) skeleton->SetAttachment(slot, "");
+        }
+    }
     for (HairHead* head : GetWorld().FindComponents<HairHead>()) head->Init(0, true, false, "");
 }
 

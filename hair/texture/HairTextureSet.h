@@ -5,11 +5,13 @@
 // Main thread only.
 
 #include "character/model/HairData.h"
+#include "character/texture/TextureRegion.h"
 
 #include "engine/render/Color.h"
 
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -50,44 +52,83 @@ std::optional<std::vector<float>> DecodeWidths(const std::string& in_text);
 const char* PatternTypeName(HairPatternType in_type);
 } // namespace hair
 
-// The twelve styles: width profiles of H entries and the piece heights of the atlas.
+// The twelve styles: width profiles of H entries and the atlas pieces (root, repeat, end) each
+// style paints with. Pieces are regions of the pattern atlas, their pixels held in their work
+// arrays; a set without an atlas has no pieces (heights 0).
 class HairPatterns {
 public:
     static constexpr HairPatternType k_defaultPattern = HairPatternType::Straight;
-    explicit HairPatterns(int in_strandHeight);
+    static constexpr const char* k_rootSuffix = "-Root";
+    static constexpr const char* k_repeatSuffix = "";
+    static constexpr const char* k_endSuffix = "-End";
+    struct Pattern {
+        HairPatternType type = HairPatternType::Straight;
+        TextureRegion* root = nullptr;
+        TextureRegion* repeat = nullptr;
+        TextureRegion* end = nullptr;
+    };
+    // The pieces of every style from the atlas page (none: widths only).
+    HairPatterns(CustomisableTexture* in_atlas, int in_strandHeight);
+    explicit HairPatterns(int in_strandHeight) : HairPatterns(nullptr, in_strandHeight) {}
+    const Pattern& operator[](HairPatternType in_type) const { return m_patterns[Slot(in_type)]; }
     std::span<const float> GetWidths(HairPatternType in_type) const;
     // Heights in rows of a style's root and end pieces (0 when the atlas has none).
     int GetRootHeight(HairPatternType in_type) const { return m_rootHeights[Slot(in_type)]; }
     int GetEndHeight(HairPatternType in_type) const { return m_endHeights[Slot(in_type)]; }
+    int GetRepeatHeight(HairPatternType in_type) const { return m_repeatHeights[Slot(in_type)]; }
     void SetPieceHeights(HairPatternType in_type, int in_root, int in_end);
     int GetStrandHeight() const { return m_strandHeight; }
 
 private:
     static std::size_t Slot(HairPatternType in_type);
     int m_strandHeight;
+    std::array<Pattern, 12> m_patterns{};
     std::array<std::vector<float>, 12> m_widths;
     std::array<int, 12> m_rootHeights{};
     std::array<int, 12> m_endHeights{};
+    std::array<int, 12> m_repeatHeights{};
 };
 
-// One strand column: its regions, length and pattern phase in rows (row 0 is the tip), styles
-// and width profile.
+// One strand column: its three regions (composite, colour, pattern), length and pattern phase
+// in rows (row 0 is the tip), styles and width profile. Painting changes the colour or pattern
+// rows of a range and re-composites exactly those rows. A column without regions (a layout)
+// keeps rows and widths only.
 class HairStrandColumn {
 public:
     using Colours = std::array<glm::vec4, 8>;
+    struct Regions {
+        TextureRegion* m_composite = nullptr;
+        TextureRegion* m_colour = nullptr;
+        TextureRegion* m_pattern = nullptr;
+    };
+    // The set's brushes this column paints with (single or double width).
+    struct Brushes {
+        const TextureRegion::Brush* m_colour = nullptr;
+        const TextureRegion::Brush* m_stripe = nullptr;
+        const TextureRegion::Brush* m_pattern = nullptr;
+        const TextureRegion::Brush* m_rootMask = nullptr;
+    };
 
     HairStrandColumn(HairRegionRect in_composite, HairRegionRect in_colour, HairRegionRect in_pattern,
                      const HairPatterns* in_patterns, int in_textureWidth, int in_textureHeight);
-    // The texture the column paints into (none: rows and widths only), and what to call when
-    // rows changed (none: the column uploads them itself).
-    void SetTexture(engine::Texture* in_texture, std::function<void()> in_modified);
+    void SetRegions(Regions in_regions, Brushes in_brushes);
 
-    void InitTextureMode(HairTextureMode in_mode) { m_mode = in_mode; }
+    void InitTextureMode(HairTextureMode in_mode);
     HairTextureMode GetTextureMode() const { return m_mode; }
     void Init(float in_length, const Colours& in_colours, HairPatternType in_pattern);
+    // Positions are fractions of the column height, 0 at the tip.
+    void Style(float in_min, float in_max, float in_topFeather, float in_bottomFeather, HairPatternType in_type);
+    void Style(float in_pos, HairPatternType in_type);
+    void Colour(const Colours& in_colours, float in_min, float in_max, float in_topFeather, float in_bottomFeather,
+                bool in_composite);
+    void Colour(const Colours& in_colours, bool in_stripe, float in_pos, float in_extend, bool in_composite);
     // Drops the rows past a = floor(H * in_newLength) and moves the pattern phase by them.
     void Cut(float in_newLength, bool in_feather);
     void Grow(float in_newLength);
+    // Repaints the end piece of EndStyle at the tip.
+    void Feather(bool in_composite);
+    // Mean colour of the colour row at in_pos, alpha 1.
+    glm::vec4 GetAverageColour(float in_pos);
     // Width factor at p = distance from the root / greatest length; the index is clamped.
     float GetWidth(float in_p) const;
 
@@ -109,15 +150,22 @@ public:
     // Root piece height of the root style over the composite height (the mesh's pre-root part).
     float GetRootPieceFraction() const;
     std::span<const float> GetWidths() const { return m_widths; }
-    const Colours& GetColours() const { return m_colours; }
 
 private:
-    // Paints the composite rows [in_from, in_to): the colours picked by a built-in strand
-    // shading (the pattern's luminance) across the column, transparent past Length.
-    void PaintComposite(int in_from, int in_to);
-    // Copies the composite row in_from onto in_to (rows of the column); clears it for -1.
-    void CopyRow(int in_from, int in_to);
-    void RowsChanged();
+    int ClampRow(int in_row) const { return std::clamp(in_row, 0, GetHeight()); }
+    int Rows(float in_fraction) const;
+    bool CanPaint() const { return m_regions.m_composite != nullptr; }
+    // Work region rows [in_from, in_to) of a region over the column's full width.
+    static void PrepareRows(TextureRegion& io_region, int in_from, int in_to);
+    void StyleRows(int in_min, int in_max, float in_topFeather, float in_bottomFeather, HairPatternType in_type,
+                   bool in_composite);
+    // Steps 3 to 6 of styling: root and end pieces when reached, composite, widths.
+    void FinishStyle(int in_y0, int in_y1, HairPatternType in_type, bool in_composite);
+    void PaintRoot(HairPatternType in_type, bool in_composite);
+    void PaintEnd(HairPatternType in_type, bool in_composite);
+    void ApplyRootMask(bool in_composite);
+    // Re-composites rows [in_from, in_to) from the pattern (luminance) and colour (bands) rows.
+    void Composite(int in_from, int in_to);
 
     HairRegionRect m_composite;
     HairRegionRect m_colour;
@@ -126,13 +174,10 @@ private:
     int m_textureWidth;
     int m_textureHeight;
     HairTextureMode m_mode = HairTextureMode::NORMAL;
+    TextureRegion::IndexConversion m_textureIndexer = &TextureRegion::NormalIndex;
     std::vector<float> m_widths;
-    Colours m_colours{};
-    engine::Texture* m_texture = nullptr;  // owned by the set
-    std::function<void()> m_modified;
-    std::vector<engine::Color32> m_rowScratch;  // a row of pixels, reused
-    std::vector<float> m_lightScratch;          // shading across the column, reused
-    std::vector<float> m_edgeScratch;
+    Regions m_regions;
+    Brushes m_brushes;
 };
 
 class HairTextureSet {
@@ -147,15 +192,23 @@ public:
     static constexpr int k_colorGradientLength = 8;
     static constexpr int k_rootColourIndexInGradient = 2;
 
-    // The layout of a texture of this size (the 96 regions) at a reference scale; with
-    // in_paint, the texture itself, blank, for the columns to paint.
-    HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale, bool in_paint = false);
+    // The pattern atlas every head paints its styles from.
+    static constexpr const char* k_defaultStyleAtlas = "HairPatterns";
+    // The layout of a texture of this size (the 96 regions) at a reference scale; no pixels.
+    HairTextureSet(int in_textureWidth, int in_textureHeight, float in_referenceScale);
     // The head's hair texture held in the texture service: a cached one (under this set's own
     // label too), else the saved PNG, else the source, else blank at the level's size; the 96
-    // regions are made on it. Level 1 (high) is 2048 square, 0 (medium) 1024.
+    // regions are made on it, and the styles' pieces come from the pattern atlas at
+    // in_patternPath. Level 1 (high) is 2048 square, 0 (medium) 1024.
     HairTextureSet(CustomisableTextureService& io_service, const std::string& in_sourcePath,
-                   const std::string& in_persistencePath, int in_level, bool in_readOnly);
+                   const std::string& in_persistencePath, const std::string& in_patternPath, int in_level,
+                   bool in_readOnly);
+    // A blank texture of the level's size in a texture service of the set's own (a head with
+    // no character or no scene service); UploadChanges shows what was painted.
+    HairTextureSet(const std::string& in_patternPath, int in_level);
     ~HairTextureSet();
+    // Uploads painted rows when the set keeps its own service (the scene's service uploads otherwise).
+    void UploadChanges();
     // Neither a saved PNG nor a source was found (the columns start from their colours).
     bool IsBlank() const;
     // Writes the painted texture to its persistence file; false when there is none.
@@ -190,9 +243,16 @@ private:
     int m_colourBrushSize = 0;
     int m_patternBrushSize = 0;
     void BuildStrands();
+    void LoadTexture(const std::string& in_sourcePath, const std::string& in_persistencePath, int in_level, bool in_readOnly);
+    void LoadPatterns(const std::string& in_patternPath, float in_scale);
+    void BuildBrushes();
 
     std::optional<HairPatterns> m_patterns;
+    std::unique_ptr<CustomisableTextureService> m_ownService;
     CustomisableTextureService* m_service = nullptr;
+    CustomisableTexture* m_patternTexture = nullptr;  // held in m_service under m_label
+    // Single and double width colour, stripe and root-mask brushes, and the pattern brush.
+    std::array<TextureRegion::Brush, 7> m_brushes;
     CustomisableTexture* m_customisable = nullptr;  // held in m_service under m_label
     std::string m_label;
     std::shared_ptr<engine::Texture> m_texture;

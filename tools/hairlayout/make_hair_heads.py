@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the hair head layout of every customer: content/Prefabs/Hair/<name>_HairHead.json, and
+gives the customer of the "HairTest" scene the layout of her look (sylphine).
+
+A hair head is an object placed at the centre of the customer's head (head units: the skull's
+radius is about 1) holding one root per lock: back hair around the crown behind the head, and a
+fringe in front. Each root has its peg zone (the angles its first segment may take, pointing
+away from the scalp), its flex table, sorting order and shape curve. Run it by hand; its
+outputs are committed:
+    python3 tools/hairlayout/make_hair_heads.py
+"""
+import json
+import math
+import os
+
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+OUT = os.path.join(CONTENT, "Prefabs", "Hair")
+TEST_SCENE = os.path.join(CONTENT, "Scenes", "HairTest.json")
+FLEX = [40, 34, 30, 26, 24, 22, 20, 20]
+STIFF_FLEX = [26, 22, 20, 18, 16, 16, 14, 14]
+
+# name: (back length at the crown, at the sides, fringe length, fringe roots, wave scale, flex)
+LOOKS = {
+    "coralind": (4.2, 3.4, 0.75, 5, 0.10, FLEX),
+    "lupetta": (5.0, 4.2, 0.0, 0, 0.25, FLEX),
+    "morvella": (2.4, 2.1, 0.65, 7, 0.05, STIFF_FLEX),
+    "ravinia": (3.6, 3.0, 0.8, 4, 0.30, FLEX),
+    "seamora": (4.6, 3.8, 0.7, 6, 0.18, FLEX),
+    "sylphine": (3.4, 2.7, 0.75, 5, 0.15, FLEX),
+    "umbrine": (1.8, 1.5, 0.6, 7, 0.05, STIFF_FLEX),
+    "zenobe": (2.9, 2.5, 0.7, 6, 0.35, FLEX),
+}
+
+
+def peg(direction_deg, spread=150.0):
+    """Toggles of a hard zone of `spread` degrees centred on a direction (a segment at angle a points
+    along (sin a, -cos a): 0 is straight down). The zone is where the first segment may not go."""
+    lo = (direction_deg - spread / 2) % 360
+    hi = (direction_deg + spread / 2) % 360
+    lo, hi = round(lo, 1), round(hi, 1)
+    return [lo, hi] if lo < hi else [0.0, hi, lo]
+
+
+def rest_angle(outward):
+    """The angle nearest straight down within 75 degrees of the outward direction: hair starts at rest."""
+    signed = (outward + 180) % 360 - 180
+    return max(signed - 75, min(0.0, signed + 75)) % 360
+
+
+def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase):
+    return {
+        "name": name,
+        "position": [round(x, 3), round(y, 3), z],
+        "components": [
+            {
+                "type": "HairRoot",
+                "HairIndex": index,
+                "StrandType": kind,
+                "m_length": round(length, 2),
+                "m_maxLength": 14.0 if kind == "BACK" else 6.0,
+                "m_minCutLength": 2.0 if kind == "BACK" else 0.6,
+                "m_widthMultiplier": 0.5 if kind == "BACK" else 0.3,
+                "m_segmentResolutionModifier": 0.5,
+                "CreationAngle": round(rest_angle(outward), 1),
+                # Leaving the scalp within 75 degrees of its outward direction.
+                "m_pegAngles": peg((outward + 180) % 360, 210.0),
+                "m_flexAngles": flex,
+                "m_sortingOrder": sorting,
+                "ShapeCurve": {"offset": round(phase, 2), "frequency": 1.6, "scale": wave},
+            },
+            {"type": "MeshFilter"},
+            {"type": "MeshRenderer"},
+        ],
+    }
+
+
+def head(name, look):
+    crown, side, fringe, fringe_count, wave, flex = look
+    children = []
+    # Back hair: 21 roots from the left ear over the crown to the right ear, each pointing away
+    # from the head's centre, longest at the crown.
+    count = 21
+    for k in range(count):
+        a = math.radians(-125 + 250 * k / (count - 1))  # 0 at the crown, clockwise to the right
+        x, y = math.sin(a) * 0.99, math.cos(a) * 0.99
+        t = abs(k - (count - 1) / 2) / ((count - 1) / 2)
+        length = crown + (side - crown) * t
+        outward = math.degrees(math.atan2(x, -y)) % 360  # away from the skull
+        children.append(root(f"Back{k:02d}", k, x, y, 0.4, "BACK", length, outward, -10, wave, flex, 0.35 * k))
+    # Fringe: short locks over the forehead, in front of the face.
+    for k in range(fringe_count):
+        u = (k + 0.5) / fringe_count
+        a = math.radians(-55 + 110 * u)
+        x, y = math.sin(a) * 0.95, math.cos(a) * 0.95
+        # Combed down over the brow.
+        children.append(root(f"Fringe{k:02d}", count + k, x, y, -0.4, "FRONT", fringe * 0.7, 0.0, 10, wave * 0.5, flex, 0.5 * k))
+    return {
+        "name": f"{name}_HairHead",
+        "components": [{"type": "HairHead", "OuterRootClipperRadius": 1.1, "InnerRootClipperRadius": 0.0}],
+        "children": children,
+    }
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, look in LOOKS.items():
+        with open(os.path.join(OUT, f"{name}_HairHead.json"), "w") as f:
+            json.dump(head(name, look), f, indent=1)
+            f.write("\n")
+    with open(TEST_SCENE) as f:
+        scene = json.load(f)
+    customer = next(o for o in scene["objects"] if o["name"] == "Customer")
+    hair_head = next(c for c in customer["children"] if c["name"] == "HairHead")
+    layout = head("sylphine", LOOKS["sylphine"])
+    hair_head["components"] = layout["components"]
+    hair_head["children"] = layout["children"]
+    with open(TEST_SCENE, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
