@@ -5,6 +5,7 @@
 #include "hair/salon/SalonParticleService.h"
 
 #include "character/animation/CharacterAnimationService.h"
+#include "character/texture/Colour.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/core/Time.h"
 
@@ -37,8 +38,6 @@ const Style* FindStyle(HairTool::Tool in_tool) {
     }
     return nullptr;
 }
-
-float Lerp(float in_a, float in_b, float in_t) { return in_a + (in_b - in_a) * std::clamp(in_t, 0.0f, 1.0f); }
 
 } // namespace
 
