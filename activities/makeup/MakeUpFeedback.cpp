@@ -3,9 +3,9 @@
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/media/AudioService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialBank.h"
-#include "publisher/AnalyticsService.h"
 
 #include "engine/core/World.h"
 
@@ -31,11 +31,10 @@ void SceneMakeUpFeedback::AddScore(float in_score, std::string_view in_subTask, 
 void SceneMakeUpFeedback::SendTutorialMessage(std::string_view in_message) { TutorialBank::GetInstance().ProcessMessage(in_message); }
 
 void SceneMakeUpFeedback::LogSceneEvent(std::string_view in_suffix, std::string_view in_key, std::string_view in_value) {
-    AnalyticsService* analytics = GlobalDirector::Service<AnalyticsService>();
+    const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
     const engine::World* world = engine::World::Current();
-    if (analytics == nullptr || world == nullptr) return;
-    const std::string name = world->GetActiveSceneName() + std::string(in_suffix);
-    analytics->LogEvent(name, {{in_key, in_value}});
+    if (hooks == nullptr || !hooks->m_logEventPair || world == nullptr) return;
+    hooks->m_logEventPair(world->GetActiveSceneName() + std::string(in_suffix), in_key, in_value);
 }
 
 } // namespace game

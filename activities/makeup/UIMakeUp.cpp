@@ -7,12 +7,11 @@
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UINavigation.h"
 #include "flow/UIScrollViewStartScroll.h"
-#include "framework/core/GlobalDirector.h"
 #include "framework/data/UISpriteSetter.h"
 #include "framework/media/SoundComponent.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UILockedButtonStatusController.h"
-#include "publisher/AnalyticsService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -169,12 +168,11 @@ void UIMakeUp::SortMenusAndWatchTabs() {
     for (UINavigationElement* tab : m_navigation.Get()->GetComponentsInChildren<UINavigationElement>(true)) {
         if (!tab->HasSubMenu()) continue;
         tab->OnSelected.AddListener([](UINavigationElement* in_tab, bool in_selected, UISelectionType in_type) {
-            AnalyticsService* analytics = GlobalDirector::Service<AnalyticsService>();
+            const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
             const engine::World* world = engine::World::Current();
-            if (!in_selected || analytics == nullptr || world == nullptr) return;
+            if (!in_selected || hooks == nullptr || !hooks->m_logEventPair || world == nullptr) return;
             const std::string value = world->GetActiveSceneName() + "_" + in_tab->GetObject().GetName();
-            analytics->LogEvent("RV_Decoration_Category_Open",
-                                {{in_type == UISelectionType::MANUAL ? "Manually" : "Automatically", std::string_view(value)}});
+            hooks->m_logEventPair("RV_Decoration_Category_Open", in_type == UISelectionType::MANUAL ? "Manually" : "Automatically", value);
         });
     }
     tabs->DeselectAll(UISelectionType::AUTO);
