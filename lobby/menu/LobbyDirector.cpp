@@ -1,5 +1,7 @@
 #include "lobby/menu/LobbyDirector.h"
 
+#include "character/animation/CharacterAnimationService.h"
+#include "character/avatar/CharacterAvatarService.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "flow/FlowService.h"
@@ -22,10 +24,11 @@ namespace game {
 LobbyDirector* LobbyDirector::GetLobbyDirectorInstance() { return dynamic_cast<LobbyDirector*>(LocalDirector::GetInstance()); }
 
 void LobbyDirector::OnRegisteringLocalServices() {
-    // The avatar, hair, animation, particle and tutorial services join here, in this order,
-    // as their modules provide them: CharacterAvatarService, HairService,
-    // CharacterAnimationService, SalonParticleService, TutorialService.
+    // The avatar service before the animation service: each avatar it makes registers with it.
+    // The hair service's place is between the two, the particle and tutorial services' after them.
     m_serviceProvider->RegisterService<FlowService>();
+    m_serviceProvider->RegisterService<CharacterAvatarService>();
+    m_serviceProvider->RegisterService<CharacterAnimationService>();
     m_serviceProvider->RegisterService<ConditionalTemplateService>();
 }
 

@@ -19,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/menu/LobbyActions.h"
-#include "lobby/menu/LobbySceneChange.h"
 #include "lobby/menu/LobbySceneController.h"
 #include "lobby/menu/MenuCameraControl.h"
 #include "progress/GameService.h"
@@ -28,6 +27,7 @@
 #include "progress/locks/UIButtonStatus.h"
 #include "progress/tutorial/TutorialBank.h"
 #include "publisher/AnalyticsService.h"
+#include "publisher/FAChangeSceneWithAd.h"
 #include "publisher/VantixService.h"
 
 #include <array>
@@ -123,7 +123,7 @@ void FSLobbyMain::UpdatePresentingState() {
 
 void FSLobbyMain::StartActiveState() {
     FSGMAD::StartActiveState();
-    if (LobbySceneController* scene = m_sceneController.Get()) scene->PlayCustomerReaction("happy");
+    if (LobbySceneController* scene = m_sceneController.Get()) scene->PlayCustomerSuccess();
     if (Game* game = CurrentGame()) game->SetRuntimeFlag(k_laterEntryFlag, true);
     FlowService* flow = GetFlowService();
     std::shared_ptr<FlowState> hub = FlowStateSet::GetStaticState(FlowStateType::LOBBY_CUSTOMER);
@@ -418,7 +418,7 @@ FlowActionResult FALobbyStartActivityStatic::Execute(FlowState& in_state, Activi
             analytics->LogEvent("Selection_Page", {{"Clicks", scene}});
         }
     }
-    return ChangeSceneWithAd(in_state, scene);
+    return FAChangeSceneWithAdStatic::Execute(in_state, scene);
 }
 
 FlowActionResult FALobbyShowUnlockInstructionStatic::Execute(FlowState& in_state) {

@@ -1,13 +1,16 @@
 #pragma once
-// Stages the lobby: shows the current customer as a small figure behind the salon door, opens
-// the door and, 0.8 s of game time after it reads open, brings her forward (the camera pulls
-// back while she grows from her waiting size to her active size over 1.1 s). Driven by the
-// lobby states; a scene component that lives with the lobby scene. Main thread only.
+// Stages the lobby: shows the current customer's avatar as a small figure behind the salon door,
+// opens the door and, 0.8 s of game time after it reads open, brings her forward (the camera
+// pulls back while she plays her entrance and grows from her waiting size to her active size
+// over 1.1 s). Her avatar comes from the scene's CharacterAvatarService, her animations and her
+// growth from its CharacterAnimationService. Driven by the lobby states; a scene component that
+// lives with the lobby scene. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "lobby/menu/LobbyCustomerFigure.h"
 #include "progress/game/Characters.h"
+
+#include <memory>
 
 namespace engine {
 template <class T> class FieldList;
@@ -16,6 +19,10 @@ class Transform;
 
 namespace game {
 
+class CharacterAnimationService;
+class Character;
+class CharacterAvatar;
+class CharacterAvatarService;
 class DoorControl;
 class MenuCameraControl;
 
@@ -27,14 +34,16 @@ public:
     static constexpr float k_inFrontOfDoorYPosition = 1.87f;
     static constexpr float k_characterMoveForwardDelay = 0.8f;
     static constexpr const char* k_customerNodeName = "CustomerNode";
+    static constexpr const char* k_animationSettingsFolder = "Characters/AnimationSettings/";
 
     static void DescribeFields(engine::FieldList<LobbySceneController>&) {}
 
     // Once per scene: finds the customer node, the door and the camera.
     void Init();
-    // Shows in_character's figure (none: no figure); true when she shows (or none was asked).
+    // Shows in_character's avatar (NONE: none); true when she shows (or none was asked).
     bool SetCustomer(Characters in_character);
-    const LobbyCustomerFigure& GetCustomerFigure() const { return m_customer; }
+    // The avatar shown, or null.
+    CharacterAvatar* GetCustomerAvatar() const;
     void MoveCharacterBehindDoor();
     void MoveCharacterInFrontOfDoor();
     void BeginPresentingCustomer() { m_doPresentCustomer = true; }
@@ -42,9 +51,9 @@ public:
     void PresentCustomer();
     void SetDoorOpen(bool in_open, bool in_inFrontOfCustomer = false);
     // The customer's growth towards her active size runs.
-    bool IsScaling() const { return m_scaleTimer >= 0.0f; }
-    // A reaction of the customer ("wave", "happy"); nothing without a figure.
-    void PlayCustomerReaction(const char* in_animation) { m_customer.PlayReaction(in_animation); }
+    bool IsScaling() const;
+    // Her success reaction; nothing without an animation service.
+    void PlayCustomerSuccess();
 
     MenuCameraControl* GetCameraControl() const;
     DoorControl* GetDoorControl() const;
@@ -54,15 +63,18 @@ protected:
 
 private:
     void SetNodeScale(float in_scale);
+    void SetCustomerSortingOrder(int in_order);
+    static CharacterAvatarService* Avatars();
+    static CharacterAnimationService* Animations();
 
     engine::Ref<engine::SceneObject> m_customerNode;
     engine::Ref<MenuCameraControl> m_cameraControl;
     engine::Ref<DoorControl> m_doorControl;
-    LobbyCustomerFigure m_customer;
+    std::shared_ptr<Character> m_customerRecord;  // the record of the avatar shown
+    Characters m_customer = Characters::NONE;
     bool m_initialized = false;
     bool m_doPresentCustomer = false;
     float characterMoveForwardTimer = 0.0f;
-    float m_scaleTimer = -1.0f;  // seconds into the growth; below 0 when none runs
 };
 
 } // namespace game

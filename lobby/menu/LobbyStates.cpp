@@ -11,7 +11,7 @@
 #include "flow/states/FSDialogs.h"
 #include "framework/core/GlobalDirector.h"
 #include "lobby/actions/ShellActions.h"
-#include "lobby/menu/LobbySceneChange.h"
+#include "publisher/FAChangeSceneWithAd.h"
 #include "lobby/menu/LobbySceneController.h"
 #include "lobby/menu/MenuCameraControl.h"
 #include "lobby/menu/UILobbyAge.h"
@@ -116,7 +116,7 @@ void FSLobbyStart::UpdateActiveState() {
     if (m_goButtonPressed && !m_sceneChangeTaken) {
         const MenuCameraControl* camera = m_cameraControl.Get();
         if (camera == nullptr || !camera->IsTweening()) {
-            m_sceneChangeTaken = ChangeSceneWithAd(*this, k_nextScene) == FlowActionResult::EXECUTED;
+            m_sceneChangeTaken = FAChangeSceneWithAdStatic::Execute(*this, k_nextScene) == FlowActionResult::EXECUTED;
         }
     }
     FSGeneric::UpdateActiveState();

@@ -21,15 +21,18 @@
 #include "framework/media/InputSubscribers.h"
 #include "lobby/MusicService.h"
 #include "lobby/actions/ShellActions.h"
-#include "lobby/menu/LobbyCustomerFigure.h"
-#include "lobby/menu/LobbySceneChange.h"
+#include "publisher/FAChangeSceneWithAd.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
 #include "progress/tutorial/TutorialBank.h"
 #include "publisher/AnalyticsService.h"
 #include "publisher/VantixService.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
 
@@ -40,6 +43,15 @@ namespace {
 Game* CurrentGame() {
     GameService* service = GlobalDirector::Service<GameService>();
     return service != nullptr ? service->GetGame() : nullptr;
+}
+
+// Gives the rig in_character's own skin when it has one (else it keeps the default look).
+void ApplyCharacterSkin(engine::SkeletonAnimation& io_skeleton, Characters in_character) {
+    engine::Skeleton* rig = io_skeleton.GetSkeleton();
+    if (rig == nullptr) return;
+    std::string skin = CharacterUtils::CharacterToName(in_character);
+    std::transform(skin.begin(), skin.end(), skin.begin(), [](unsigned char in_c) { return static_cast<char>(std::tolower(in_c)); });
+    if (rig->GetData().FindSkin(skin) != nullptr) rig->SetSkin(skin);
 }
 
 FSCharacterSelect::RandomSource DefaultRandom() {
@@ -243,7 +255,7 @@ FlowActionResult FASelectCharacterStatic::Execute(FlowState& in_state, Character
         analytics->LogEvent("Character_Selection", {{"Unlock_Click", name}});
         analytics->LogLoopStepEvent(AnalyticsService::LoopSteps::CHAR_SELECT, false);
     }
-    ChangeSceneWithAd(in_state, "MainMenu");
+    FAChangeSceneWithAdStatic::Execute(in_state, "MainMenu");
     return FlowActionResult::EXECUTED;
 }
 

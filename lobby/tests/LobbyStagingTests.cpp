@@ -1,3 +1,5 @@
+#include "character/avatar/CharacterAvatarService.h"
+#include "character/model/Character.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -99,6 +101,38 @@ TEST_F(StagingTest, AnEmptySalonOpensTheDoorWithoutPresentingAnyone) {
     EXPECT_FALSE(scene->IsPresentingCustomer());
     EXPECT_FALSE(scene->IsScaling());
     EXPECT_FLOAT_EQ(m_test->FindObject("CustomerNode")->GetTransform().GetLocalScale().x, LobbySceneController::k_characterWaitScale);
+}
+
+// The arriving customer is her own avatar under the customer node: she grows to her active size
+// in front of the door, a change of customer replaces her avatar and none takes it away.
+TEST_F(StagingTest, TheCustomerIsHerAvatarAtTheDoor) {
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    ASSERT_TRUE(m_test->LoadSceneNow("MainMenu"));
+    if (UICurtain* curtain = UICurtain::Find()) curtain->Initialize(nullptr);
+    m_test.Step(100);
+    LobbySceneController* scene = LobbyDirector::GetLobbyDirectorInstance()->GetSceneController();
+    auto* avatars = LocalDirector::GetInstance()->GetService<CharacterAvatarService>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(avatars, nullptr);
+    engine::SceneObject* node = m_test->FindObject("CustomerNode");
+    CharacterAvatar* avatar = scene->GetCustomerAvatar();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->GetRig()->GetParent()->GetParent(), node);
+    EXPECT_FALSE(scene->IsScaling());
+    EXPECT_FLOAT_EQ(node->GetTransform().GetLocalScale().x, LobbySceneController::k_characterActiveScale);
+    EXPECT_FLOAT_EQ(node->GetTransform().GetLocalPosition().y, LobbySceneController::k_inFrontOfDoorYPosition);
+    EXPECT_EQ(avatar->GetSortingOrder(), 10);
+
+    EXPECT_TRUE(scene->SetCustomer(Characters::SEAMORA));
+    EXPECT_EQ(scene->GetCustomerAvatar(), avatar);
+    const std::string first = avatar->GetChar().GetName();
+    EXPECT_TRUE(scene->SetCustomer(Characters::ZENOBE));
+    ASSERT_NE(scene->GetCustomerAvatar(), nullptr);
+    EXPECT_NE(scene->GetCustomerAvatar()->GetChar().GetName(), first);
+    EXPECT_EQ(avatars->GetAvatarCount(), 1u);
+    EXPECT_TRUE(scene->SetCustomer(Characters::NONE));
+    EXPECT_EQ(scene->GetCustomerAvatar(), nullptr);
+    EXPECT_EQ(avatars->GetAvatarCount(), 0u);
 }
 
 class RecordingState final : public FSGeneric {

@@ -1,5 +1,5 @@
-// The game run headless, fresh, by script from the splash to the customer hub: a touch skips
-// the movie, the age gate takes 8, Go leads to the character select, the centre customer is
+// The game run headless, fresh, by script from its boot scene to the customer hub: a touch skips
+// the splash movie, the age gate takes 8, Go leads to the character select, the centre customer is
 // chosen and arrives at the door, and the hub shows her request. Checked by the save game, the
 // analytics log and a screenshot of each screen.
 
@@ -60,7 +60,7 @@ TEST(LobbyRoad, FromTheSplashToTheHub) {
     // The leak checker's stop of every thread at exit can crash among the software GL driver's
     // threads (a fault of the checker); the unit tests cover leaks.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
-                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Main --fixed-dt 0.05 --frames 860" +
+                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 860" +
                                 " --size 1280x720 --input " + (dir / "input.txt").string() + " --capture " +
                                 (dir / "capture").string() + " --capture-frames 60,500,660,859 > " + (dir / "log.txt").string() +
                                 " 2>&1";
