@@ -88,8 +88,11 @@ void ParticleSystem::OnCreate() {
     m_maxParticles = std::max(m_maxParticles, 0);
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     m_burstsFired.assign(m_bursts.size(), 0);
-    // Systems made at the same moment should not look alike.
-    m_random ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4);
+    // Systems made at the same moment should not look alike, and a run replayed with the same
+    // input should look the same: the seed is the instance id, not the address.
+    const uint64_t id = GetInstanceId();
+    m_random ^= static_cast<uint32_t>(id * 0x9e3779b97f4a7c15ull >> 32);
+    if (m_random == 0) m_random = 0x9e3779b9u;  // xorshift never leaves zero
 }
 
 void ParticleSystem::OnEnabled() {

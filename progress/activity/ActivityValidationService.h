@@ -66,7 +66,8 @@ private:
 
     std::vector<engine::Ref<ProgressSparkleMono>> m_sparkles;      // every one built; those destroyed read as none
     std::vector<engine::Ref<ProgressSparkleMono>> m_idleSparkles;  // finished, waiting to fly again
-    std::mt19937 m_random{std::random_device{}()};
+    // Where sparkles start round their origin; a fixed seed, so that a replayed run looks the same.
+    std::mt19937 m_random{0x5eed5u};
 };
 
 } // namespace game
