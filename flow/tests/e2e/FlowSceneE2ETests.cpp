@@ -1,7 +1,7 @@
 // The game run headless on the flow's test scene with a scripted tap on "Open" and then on
 // "Close": the screenshots show the curtain closing, the pop-up and the base screen again.
 
-#include "engine/render/Png.h"
+#include "engine/testing/CapturedFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using engine::testing::Rgb;
 
 class FlowSceneRun : public ::testing::Test {
 protected:
@@ -37,19 +35,9 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
-    static std::optional<engine::PngImage> Frame(int in_frame) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame_%05d.png", in_frame);
-        std::ifstream file(s_dir / "capture" / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes.empty()) return std::nullopt;
-        return engine::DecodePng(bytes, 3);
-    }
+    static std::optional<engine::PngImage> Frame(int in_frame) { return engine::testing::ReadCapturedFrame(s_dir / "capture", in_frame); }
     // The pixel at (x, y) from the bottom left.
-    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) {
-        const std::size_t i = (static_cast<std::size_t>(in_y) * static_cast<std::size_t>(in_image.m_width) + static_cast<std::size_t>(in_x)) * 3;
-        return {in_image.m_pixels[i], in_image.m_pixels[i + 1], in_image.m_pixels[i + 2]};
-    }
+    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) { return engine::testing::PixelAt(in_image, in_x, in_y); }
 
     static inline fs::path s_dir;
     static inline int s_exitCode = -1;

@@ -5,7 +5,7 @@
 
 #include "framework/data/FileStore.h"
 
-#include "engine/render/Png.h"
+#include "engine/testing/CapturedFrames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,9 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using engine::testing::Rgb;
 
 class ActivitySceneRun : public ::testing::Test {
 protected:
@@ -48,19 +46,9 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
-    static std::optional<engine::PngImage> Frame(int in_frame) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame_%05d.png", in_frame);
-        std::ifstream file(s_dir / "capture" / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes.empty()) return std::nullopt;
-        return engine::DecodePng(bytes, 3);
-    }
+    static std::optional<engine::PngImage> Frame(int in_frame) { return engine::testing::ReadCapturedFrame(s_dir / "capture", in_frame); }
     // The pixel at (x, y) from the bottom left.
-    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) {
-        const std::size_t i = (static_cast<std::size_t>(in_y) * static_cast<std::size_t>(in_image.m_width) + static_cast<std::size_t>(in_x)) * 3;
-        return {in_image.m_pixels[i], in_image.m_pixels[i + 1], in_image.m_pixels[i + 2]};
-    }
+    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) { return engine::testing::PixelAt(in_image, in_x, in_y); }
     // Pixels in the box that differ clearly from the background.
     static int Marked(const engine::PngImage& in_image, int in_x0, int in_y0, int in_x1, int in_y1, bool (*in_test)(Rgb)) {
         int count = 0;

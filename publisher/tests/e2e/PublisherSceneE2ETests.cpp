@@ -3,7 +3,7 @@
 // privacy text and a gallery copy. Checked by the analytics log, the stored preferences, the
 // gallery folder and the screenshots of both cards and the privacy screen.
 
-#include "engine/render/Png.h"
+#include "engine/testing/CapturedFrames.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,9 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using engine::testing::Rgb;
 
 class PublisherSceneRun : public ::testing::Test {
 protected:
@@ -56,18 +54,9 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
-    static std::optional<engine::PngImage> Frame(int in_frame) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame_%05d.png", in_frame);
-        std::ifstream file(s_dir / "capture" / name, std::ios::binary);
-        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes.empty()) return std::nullopt;
-        return engine::DecodePng(bytes, 3);
-    }
-    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) {
-        const std::size_t i = (static_cast<std::size_t>(in_y) * static_cast<std::size_t>(in_image.m_width) + static_cast<std::size_t>(in_x)) * 3;
-        return {in_image.m_pixels[i], in_image.m_pixels[i + 1], in_image.m_pixels[i + 2]};
-    }
+    static std::optional<engine::PngImage> Frame(int in_frame) { return engine::testing::ReadCapturedFrame(s_dir / "capture", in_frame); }
+    // The pixel at (x, y) from the bottom left.
+    static Rgb At(const engine::PngImage& in_image, int in_x, int in_y) { return engine::testing::PixelAt(in_image, in_x, in_y); }
     static std::vector<nlohmann::json> Events() {
         std::vector<nlohmann::json> events;
         std::ifstream in(s_dir / "cache" / "analytics" / "events.jsonl");
