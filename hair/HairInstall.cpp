@@ -1,6 +1,7 @@
 #include "hair/HairInstall.h"
 
 #include "hair/head/HairHead.h"
+#include "hair/head/HairService.h"
 #include "hair/head/HairRoot.h"
 #include "hair/salon/NavigationHighlight.h"
 #include "hair/salon/SalonBackground.h"
@@ -27,6 +28,9 @@ void InstallHair(engine::World& io_world) {
     registry.Register<HairToolTestDirector>("HairToolTestDirector");
     registry.Register<NavigationHighlight>("NavigationHighlight");
     registry.Register<SalonBackground>("SalonBackground");
+    // Scenes of the activities and the lobby show hair and sparkles without calling this module.
+    LocalDirector::SetServiceRegistration<HairService>(io_world, LocalDirector::ServiceSlot::HAIR);
+    LocalDirector::SetServiceRegistration<SalonParticleService>(io_world, LocalDirector::ServiceSlot::SALON_PARTICLES);
     // Flying coins trail the scene's small shine.
     io_world.GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup =
         [](LocalDirector& in_director) -> ICoinSparkleEmitter* { return in_director.GetService<SalonParticleService>(); };

@@ -1,8 +1,11 @@
 #include "framework/core/LocalDirector.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/core/EntityService.h"
 #include "framework/core/GlobalDirector.h"
+
+#include <array>
 
 namespace game {
 
@@ -13,7 +16,33 @@ struct SceneDirectorRecord {
     engine::Ref<LocalDirector> m_instance;
 };
 
+// The run's scene service slots (World context entry).
+struct SceneServiceSlots {
+    std::array<LocalDirector::ServiceRegistration, static_cast<std::size_t>(LocalDirector::ServiceSlot::COUNT)> m_slots{};
+};
+
 } // namespace
+
+void LocalDirector::SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot,
+                                           ServiceRegistration in_registration) {
+    ENGINE_CHECK_OR_RETURN(in_slot >= ServiceSlot::HAIR && in_slot < ServiceSlot::COUNT,
+                           "LocalDirector::SetServiceRegistration");
+    io_world.GetContext().Get<SceneServiceSlots>().m_slots[static_cast<std::size_t>(in_slot)] = in_registration;
+}
+
+void LocalDirector::RegisterSlot(ServiceSlot in_slot) {
+    ENGINE_CHECK_OR_RETURN(in_slot >= ServiceSlot::HAIR && in_slot < ServiceSlot::COUNT, "LocalDirector::RegisterSlot");
+    ServiceRegistration registration =
+        GetWorld().GetContext().Get<SceneServiceSlots>().m_slots[static_cast<std::size_t>(in_slot)];
+    if (registration == nullptr) {
+        engine::Log::Warning("LocalDirector::RegisterSlot",
+                             "{}: no service fills the slot {}; the scene runs without it (its module registers it "
+                             "at start-up)",
+                             GetDirectorName(), engine::EnumToName(in_slot));
+        return;
+    }
+    registration(*m_serviceProvider);
+}
 
 LocalDirector* LocalDirector::GetInstance() {
     engine::World* world = engine::World::Current();

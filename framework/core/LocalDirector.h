@@ -25,6 +25,16 @@ public:
     // Disposes every scene director among the loaded objects (scene changes and quit).
     static void DisposeAll(engine::World& io_world);
 
+    // Scene services that live in modules the activities and the lobby do not call (the hair
+    // module fills them from its install). A director registers a slot at its place in its order.
+    enum class ServiceSlot { HAIR = 0, SALON_PARTICLES = 1, COUNT = 2 };
+    using ServiceRegistration = void (*)(ServiceProvider& io_provider);
+    // Fills a slot of io_world (a later call replaces the earlier one; null empties it).
+    static void SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot, ServiceRegistration in_registration);
+    template <class T> static void SetServiceRegistration(engine::World& io_world, ServiceSlot in_slot) {
+        SetServiceRegistration(io_world, in_slot, [](ServiceProvider& io_provider) { io_provider.RegisterService<T>(); });
+    }
+
 protected:
     void OnDirectorAwake() override;
     void OnDirectorDispose() override;
@@ -36,9 +46,12 @@ protected:
     virtual void OnLocalDirectorDispose() {}
     // Registers the scene's services with m_serviceProvider.
     virtual void OnRegisteringLocalServices() = 0;
+    // Registers the slot's service; an empty slot is logged and skipped (the scene runs without it).
+    void RegisterSlot(ServiceSlot in_slot);
 
 private:
     static LocalDirector* FindLive(const engine::World& in_world);
 };
 
 } // namespace game
+ENGINE_ENUM_NAMES(game::LocalDirector::ServiceSlot, HAIR, SALON_PARTICLES);

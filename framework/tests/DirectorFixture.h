@@ -78,7 +78,9 @@ protected:
     void OnRegisteringLocalServices() override {
         Note("scene:register");
         m_serviceProvider->RegisterService<Probe<11>>();
+        RegisterSlot(ServiceSlot::HAIR);
         m_serviceProvider->RegisterService<Probe<12>>();
+        RegisterSlot(ServiceSlot::SALON_PARTICLES);
         m_serviceProvider->RegisterService<Probe<11>>();  // a second registration is ignored
     }
     void StartOnState() override { Note("scene:on"); }

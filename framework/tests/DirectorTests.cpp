@@ -69,12 +69,23 @@ TEST_F(DirectorTest, GlobalServicesRegisterInTheirOrderWithSlotsFilledByHigherMo
     EXPECT_EQ(m_journal.Only(":init"), (Lines{"S21:init", "S22:init", "S1:init", "S2:init", "S11:init", "S12:init"}));
 }
 
+TEST_F(DirectorTest, SceneSlotsRegisterAtTheDirectorsPlaceInItsOrder) {
+    LocalDirector::SetServiceRegistration<Probe<31>>(m_test.GetWorld(), LocalDirector::ServiceSlot::HAIR);
+    LocalDirector::SetServiceRegistration<Probe<32>>(m_test.GetWorld(), LocalDirector::ServiceSlot::SALON_PARTICLES);
+    LoadScene();
+    m_test.Step(4);
+    EXPECT_TRUE(m_log.Contains(
+        "'TestSceneDirector' is ON with 5 services: EntityService, Probe<11>, Probe<31>, Probe<12>, Probe<32>"));
+}
+
 TEST_F(DirectorTest, AnEmptySlotIsLeftOutWithAWarning) {
     LoadScene();
-    m_test.Step(2);
-    EXPECT_TRUE(m_log.Contains("no service fills the slot ANALYTICS", engine::LogLevel::WARNING));
-    EXPECT_TRUE(m_log.Contains("no service fills the slot CUSTOMISABLE_TEXTURE", engine::LogLevel::WARNING));
+    m_test.Step(3);
+    for (const char* slot : {"ANALYTICS", "CUSTOMISABLE_TEXTURE", "HAIR", "SALON_PARTICLES"}) {
+        EXPECT_TRUE(m_log.Contains(std::string("no service fills the slot ") + slot, engine::LogLevel::WARNING)) << slot;
+    }
     EXPECT_TRUE(GlobalDirector::IsGlobalDirectorReady());
+    EXPECT_NE(LocalDirector::GetInstance()->GetService<Probe<12>>(), nullptr);
 }
 
 TEST_F(DirectorTest, LookupsAreByExactType) {
