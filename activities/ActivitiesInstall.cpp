@@ -4,6 +4,7 @@
 #include "activities/banks/MakeUpBank.h"
 #include "activities/banks/OutfitBank.h"
 #include "activities/dressup/CharacterBody.h"
+#include "activities/makeup/MakeUpMenuEntries.h"
 #include "activities/makeup/UIMakeUp.h"
 #include "character/avatar/AvatarBody.h"
 #include "progress/badges/RewardGraphicSources.h"
@@ -28,6 +29,15 @@ void InstallActivities(engine::World& io_world) {
     rewards.m_outfitIconKey = [](const std::string& in_item) -> std::optional<std::string> {
         const OutfitData* item = OutfitBank::GetInstance().Outfits.Find(in_item);
         return item != nullptr ? std::optional<std::string>(item->IconKey) : std::nullopt;
+    };
+    // Lip and brow rewards show the make-up menu's own colour buttons.
+    rewards.m_colourPairing = [](const std::string& in_elementName) -> std::optional<RewardGraphicSources::ColourPairing> {
+        for (const MakeUpMenuEntries::ColourMenuPairing& row : MakeUpMenuEntries::k_colourMenuPairings) {
+            if (row.m_uiElementName == in_elementName) {
+                return RewardGraphicSources::ColourPairing{std::string(row.m_iconKey), std::string(row.m_colourIconKey)};
+            }
+        }
+        return std::nullopt;
     };
 }
 

@@ -1,11 +1,13 @@
 // The activities' install gives every avatar the real clothing layer: a customer built from her
-// record wears its outfits, painted into her pages.
+// record wears its outfits, painted into her pages; rewards find the make-up menu's colour buttons.
 
 #include "activities/ActivitiesInstall.h"
 #include "activities/dressup/CharacterBody.h"
 #include "character/tests/AvatarFixture.h"
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/TextureRegion.h"
+
+#include "progress/badges/RewardGraphicSources.h"
 
 #include "engine/render/Texture.h"
 
@@ -41,6 +43,20 @@ TEST(AvatarBodyInstallTests, AvatarsWearTheirRecordsOutfits) {
     EXPECT_EQ(middle.b, 90);  // the top's tag
     EXPECT_FALSE(log.Contains("CharacterBody::", engine::LogLevel::WARNING)) << log.GetText();
     EXPECT_FALSE(log.Contains("RigTextureSet::", engine::LogLevel::WARNING)) << log.GetText();
+}
+
+TEST(AvatarBodyInstallTests, LipAndBrowRewardsUseTheMakeUpMenusColourButtons) {
+    engine::ScopedLogCapture log;
+    AvatarWorld world(false);
+    InstallActivities(world.World().GetWorld());
+    const RewardGraphicSources& sources = world.World().GetWorld().GetContext().Get<RewardGraphicSources>();
+    ASSERT_TRUE(sources.m_colourPairing);
+    const std::optional<RewardGraphicSources::ColourPairing> lips = sources.m_colourPairing("Lipstick");
+    ASSERT_TRUE(lips.has_value());
+    EXPECT_EQ(lips->m_iconKey, "ui_lips_base");
+    EXPECT_EQ(lips->m_colourIconKey, "ui_lips");
+    EXPECT_EQ(sources.m_colourPairing("Eyebrows")->m_colourIconKey, "ui_brow");
+    EXPECT_FALSE(sources.m_colourPairing("Nails").has_value());
 }
 
 } // namespace
