@@ -87,28 +87,40 @@ void FSHairSalon::UpdateBusyState() {
 }
 
 void FSHairSalon::SetSection(Section in_section, UISelectionType in_selectionType) {
-    if (in_section == m_currentSection) return;
-    FSHairSalonToolBase* next = GetSectionState(in_section);
-    if (next == nullptr) return;
+    if (GetSectionState(in_section) == nullptr) return;
+    m_requestedSection = in_section;
+    m_requestedSelectionType = in_selectionType;
+    ApplyRequestedSection();
+}
+
+void FSHairSalon::UniversalUpdate() {
+    if (m_requestedSection != m_currentSection) ApplyRequestedSection();
+}
+
+void FSHairSalon::ApplyRequestedSection() {
+    const Section section = m_requestedSection;
+    if (section == m_currentSection) return;
+    FlowService* flow = GetFlowService();
+    FSHairSalonToolBase* next = GetSectionState(section);
+    if (flow == nullptr || next == nullptr) return;
+    const bool sectionOnTop = dynamic_cast<FSHairSalonToolBase*>(flow->GetActiveStackState()) != nullptr;
+    if (sectionOnTop ? !flow->IsReadyForStateChange() : !flow->IsReadyForStatePush(next)) return;
     if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_logEventPair) {
-        hooks->m_logEventPair(k_sectionOpenEvent, in_selectionType == UISelectionType::MANUAL ? "Manually" : "Automatically",
-                              std::string(k_sceneName) + "_" + std::string(engine::EnumToName(in_section)));
+        hooks->m_logEventPair(k_sectionOpenEvent, m_requestedSelectionType == UISelectionType::MANUAL ? "Manually" : "Automatically",
+                              std::string(k_sceneName) + "_" + std::string(engine::EnumToName(section)));
     }
-    if (FlowService* flow = GetFlowService()) {
-        const bool sectionOnTop = dynamic_cast<FSHairSalonToolBase*>(flow->GetActiveStackState()) != nullptr;
-        std::shared_ptr<FlowState> state = m_sectionStates[Index(in_section)];
-        if (sectionOnTop) {
-            flow->ChangeState(std::move(state));
-        } else {
-            flow->PushState(std::move(state));
-        }
+    std::shared_ptr<FlowState> state = m_sectionStates[Index(section)];
+    if (sectionOnTop) {
+        flow->ChangeState(std::move(state));
+    } else {
+        flow->PushState(std::move(state));
     }
     LocalDirector* director = LocalDirector::GetInstance();
     if (ToolService* tools = director != nullptr && director->IsReady() ? director->GetService<ToolService>() : nullptr) {
-        tools->SetTool(HairTool::Tool::NONE, in_selectionType);
+        tools->SetTool(HairTool::Tool::NONE, m_requestedSelectionType);
     }
     Busy();
-    m_currentSection = in_section;
+    m_currentSection = section;
 }
 
 bool FSHairSalon::SaveActiveCustomer() {
@@ -128,6 +140,11 @@ bool FSHairSalon::SaveActiveCustomer() {
 }
 
 void FSHairSalon::SaveCustomer() { SaveActiveCustomer(); }
+
+FlowActionResult FSHairSalon::HandleGenericMessage(const std::string& in_message) {
+    if (in_message != k_validateCommand) return FSActivity::HandleGenericMessage(in_message);
+    return FinishAndGoToNextActivity() ? FlowActionResult::EXECUTED : FlowActionResult::NOT_EXECUTED;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The section states

@@ -38,9 +38,14 @@ public:
 
     Section CurrentSection() const { return m_currentSection; }
     // Changes to the section's state (pushed over the decoy the first time) and goes BUSY until
-    // it is active; nothing for the current section.
+    // it is active; nothing for the current section. Asked while the flow is still moving, the
+    // change is made as soon as the flow is ready (the last request wins).
     void SetSection(Section in_section, UISelectionType in_selectionType);
+    Section GetRequestedSection() const { return m_requestedSection; }
     FSHairSalonToolBase* GetSectionState(Section in_section) const;
+    // "validate" (the filled validate button) leads on to her next requested activity, or the
+    // lobby when none is left; "finish" (back to the lobby) and the rest as the activity base.
+    FlowActionResult HandleGenericMessage(const std::string& in_message) override;
     // Writes the customer with her hair and attachments, then the game; logs and does nothing
     // without an active customer.
     void SaveCustomer() override;
@@ -58,12 +63,17 @@ protected:
     void StartPresentingState() override;
     void StartActiveState() override;
     void UpdateBusyState() override;
+    void UniversalUpdate() override;
 
 private:
+    void ApplyRequestedSection();
+
     CharacterAnimationService* m_animations = nullptr;
     ParallaxService* m_parallax = nullptr;
     engine::Ref<UIHairSalon> m_hairSalonUI;
     Section m_currentSection = Section::NONE;
+    Section m_requestedSection = Section::NONE;
+    UISelectionType m_requestedSelectionType = UISelectionType::AUTO;
     std::array<std::shared_ptr<FSHairSalonToolBase>, static_cast<int>(Section::COUNT)> m_sectionStates;
 };
 

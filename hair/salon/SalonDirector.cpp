@@ -12,6 +12,7 @@
 #include "character/model/Character.h"
 #include "flow/FlowService.h"
 #include "flow/FlowStateSet.h"
+#include "flow/UICurtain.h"
 #include "flow/states/FSGeneric.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialService.h"
@@ -41,6 +42,10 @@ void SalonDirector::OnRegisteringLocalServices() {
 }
 
 void SalonDirector::ActivityStart() {
+    // The run's curtain is first made by whichever scene loads first; started here, it opens.
+    if (UICurtain* curtain = UICurtain::Find(); curtain != nullptr && curtain->GetFSMState() == FlowStateFSM::State::COUNT) {
+        curtain->Initialize(nullptr);
+    }
     CharacterAvatarService* avatars = GetService<CharacterAvatarService>();
     std::shared_ptr<Character> character =
         m_customer != nullptr ? std::dynamic_pointer_cast<Character>(m_customer->GetCharacter()) : nullptr;
