@@ -126,7 +126,7 @@ def sparkle():
 
 def bottle():
     return svg(96, 128, '<rect x="34" y="6" width="28" height="22" rx="6" fill="#ffffff" %s/>'
-                        '<path d="M22 40 q26 -16 52 0 v70 q0 12 -12 12 h-28 q-12 0 -12 -12z" fill="#ffffff" %s/>' % (W, W))
+                        '<path d="M22 40 q26 -16 52 0 v70 q0 12 -12 12 h-28 q-12 0 -12 -12z" fill="#ffffff" fill-opacity="0.3" %s/>' % (W, W))
 
 
 def bottle_fill():

@@ -59,15 +59,16 @@ def tool_button(tool, x):
 def panel(index, cls, tools, default):
     width = len(tools) * TOOL_STEP
     sub_menu = []
+    offset = 0
     if cls in ("UIHairSalonColor", "UIHairSalonAccessorize"):
-        sub_menu = [rect("SubMenu", (width / 2 + 40, 0), (620, 150), anchor=(0.5, 0.5), pivot=(0, 0.5), components=[
-            {"type": "HorizontalLayoutGroup", "m_spacing": 14, "m_childAlignment": "MIDDLE_LEFT",
-             "m_childForceExpandWidth": False, "m_childForceExpandHeight": False}])]
-        offset = -(620 + 40) / 2
-    else:
-        offset = 0
+        # The bottles (or the accessories) in two rows of six to the right of the tools.
+        sub_width = 6 * 58 + 5 * 8
+        offset = -(sub_width + 30) / 2
+        sub_menu = [rect("SubMenu", (offset + width / 2 + 30, 0), (sub_width, 156), pivot=(0, 0.5), components=[
+            {"type": "GridLayoutGroup", "m_cellSize": [58, 74], "m_spacing": [8, 8], "m_constraint": "FIXED_COLUMN_COUNT",
+             "m_constraintCount": 6, "m_childAlignment": "MIDDLE_LEFT"}])]
     buttons = [tool_button(tool, offset - width / 2 + TOOL_STEP / 2 + i * TOOL_STEP) for i, tool in enumerate(tools)]
-    tray_width = width + 40 + (660 if sub_menu else 0)
+    tray_width = width + 40 + (-2 * offset if sub_menu else 0)
     tray = rect("Tray", (0, 0), (tray_width, 168), components=[image(HAIR + "salon_tray", sliced=True)])
     name = cls.replace("UIHairSalon", "Panel")
     return {"name": name, "rect": True, "anchorMin": [index, 0], "anchorMax": [index + 1, 1], "sizeDelta": [0, 0],
@@ -166,9 +167,9 @@ def scene():
 
 
 def bottle_graphic():
-    return [rect("Glass", (0, 0), (84, 112), components=[image(HAIR + "bottle", preserve=True)]),
-            rect("Fill", (0, 0), (84, 112), components=[image(HAIR + "bottle_fill", preserve=True)]),
-            rect("Shine", (0, 0), (84, 112), components=[image(HAIR + "bottle_shine", preserve=True)])]
+    return [rect("Fill", stretch=True, components=[image(HAIR + "bottle_fill", preserve=True)]),
+            rect("Glass", stretch=True, components=[image(HAIR + "bottle", preserve=True)]),
+            rect("Shine", stretch=True, components=[image(HAIR + "bottle_shine", preserve=True)])]
 
 
 def color_bottle():
@@ -180,10 +181,12 @@ def color_picker():
     return {"name": "ColorPicker", "rect": True, "sizeDelta": [84, 120],
             "components": clickable() + [{"type": "LayoutElement", "m_preferredSize": [84, 120]},
                                          {"type": "ColorPicker", "m_colorBottle": "Bottle"}, {"type": "InterleaverSortType"},
-                                         {"type": "FALockedButtonController"}, {"type": "UIButtonStatus"}],
-            "children": [rect("Selected", (0, 0), (130, 150), active=False, components=[image(HAIR + "salon_slot_glow")]),
-                         {"name": "Bottle", "rect": True, "sizeDelta": [84, 112],
-                          "components": [{"type": "UIColorBottle", "m_color": "Fill", "m_colorGradient": "Shine"}],
+                                         {"type": "FALockedButtonController"},
+                                         # Only the glass greys when locked: the colour stays the bottle's.
+                                         {"type": "UIButtonStatus", "GreyOutImages": ["Bottle/Glass"]}],
+            "children": [rect("Selected", (0, 0), (96, 110), active=False, components=[image(HAIR + "salon_slot_glow")]),
+                         {"name": "Bottle", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
+                          "components": [{"type": "UIColorBottle", "m_color": "Bottle/Fill", "m_colorGradient": "Bottle/Shine"}],
                           "children": bottle_graphic()}]}
 
 
