@@ -78,6 +78,7 @@ protected:
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         m_world.WriteData("Scenes/Salon.json", SalonScene());
         m_world.WriteData("Prefabs/Particles/ToolSparkle_Particle.json", R"({"name": "ToolSparkle_Particle", "rect": true})");
+        m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         m_world.WriteData("Metadata/Locks.json", R"([{"Name": "TOOL_SHAVER_BUZZ", "Locked": true},
             {"Name": "TOOL_CURLER", "Locked": true}, {"Name": "TOOL_WAVY", "Locked": true}])");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
@@ -236,6 +237,33 @@ TEST_F(SalonTest, TheResetRunsItsCycleAndADeniedDialogReturnsToNone) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(reset->GetState(), FAHairReset::ResetState::NONE);
     EXPECT_TRUE(m_log.Contains("no hair head"));
+}
+
+TEST_F(SalonTest, AResetWritesTheDefaultHairRecordWithItsPicturesAndKeepsTheRestOfHer) {
+    m_world.WriteData("Characters/seamora_default.json", R"({"Char": "SEAMORA", "Name": "seamora", "Type": "BRAND_DEFAULT",
+        "CustomerNumber": 0, "HairData": {"Roots": {"0": {"Name": "Back00", "PosY": -0.5, "RotW": 1, "Length": 4, "MaxLength": 14}}}})");
+    std::shared_ptr<Character> customer = Character::LoadCustomerCharacter(Characters::SEAMORA);
+    ASSERT_NE(customer, nullptr);
+    HairHead* head = m_world->CreateObject("HairHead", nullptr, true).AddComponent<HairHead>();
+    head->SetCharacter(customer);
+    ASSERT_TRUE(head->Init(false, false, Character::GetHairTexturePersistenceFileName(*customer) + ".png"));
+    ASSERT_EQ(head->GetRoots().size(), 1u);
+    // Her visit so far: longer hair and a customer number, both on disk.
+    customer->HairData->Roots["0"].Length = 9.0f;
+    customer->SetCustomerNumber(7);
+    ASSERT_TRUE(customer->Save(0));
+
+    ASSERT_TRUE(FAHairReset::ResetHair(*head));
+    // Read back at once, as after a crash before the salon finishes: the default hair, her number.
+    std::shared_ptr<Character> saved = Character::LoadCharacter({}, Character::GetCharacterPersistenceFileName(*customer));
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->HairData, nullptr);
+    ASSERT_EQ(saved->HairData->Roots.count("0"), 1u);
+    EXPECT_FLOAT_EQ(saved->HairData->Roots.at("0").Length, 4.0f);
+    EXPECT_EQ(saved->GetCustomerNumber(), 7);
+    m_world.Step();
+    ASSERT_EQ(head->GetRoots().size(), 1u);
+    EXPECT_NE(head->GetRoots().front().Get(), nullptr);
 }
 
 TEST_F(SalonTest, ToolButtonsFollowTheLocksAndThePickersStateGoesWithTheScene) {
