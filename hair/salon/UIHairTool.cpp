@@ -236,7 +236,7 @@ void ColorPicker::Activate(engine::World& io_world) {
     ColorPicker* current = shared.m_currentColor.Get();
     if (current == nullptr) return;
     current->SetSelected(true);
-    if (engine::SceneObject* parent = current->GetObject().GetParent()) SetupSparkle(io_world, parent->GetTransform());
+    SetupSparkle(io_world, current->GetTransform());
 }
 
 void ColorPicker::SetupSparkle(engine::World& io_world, engine::Transform& in_parent) {
@@ -246,8 +246,8 @@ void ColorPicker::SetupSparkle(engine::World& io_world, engine::Transform& in_pa
 FlowActionResult ColorPicker::Execute(FlowState&) {
     SetAsActiveColour();
     SetSelected(true);
-    engine::Transform* parent = GetObject().GetParent() != nullptr ? &GetObject().GetParent()->GetTransform() : &GetTransform();
-    SetupSparkle(GetWorld(), *parent);
+    // On the bottle itself: the bottles' container lays out its children, the sparkle would take a cell.
+    SetupSparkle(GetWorld(), GetTransform());
     PlaySound(k_selectSound);
     return FlowActionResult::EXECUTED;
 }

@@ -179,7 +179,7 @@ def color_bottle():
 
 def color_picker():
     return {"name": "ColorPicker", "rect": True, "sizeDelta": [84, 120],
-            "components": clickable() + [{"type": "LayoutElement", "m_preferredSize": [84, 120]},
+            "components": clickable(color=[1.0, 1.0, 1.0, 0.0]) + [{"type": "LayoutElement", "m_preferredSize": [84, 120]},
                                          {"type": "ColorPicker", "m_colorBottle": "Bottle"}, {"type": "InterleaverSortType"},
                                          {"type": "FALockedButtonController"},
                                          # Only the glass greys when locked: the colour stays the bottle's.
