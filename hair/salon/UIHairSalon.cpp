@@ -220,6 +220,8 @@ void UIHairSalonAccessorize::DoCategorySetup() {
         JsonUtils::ParseJsonFileFromAsset<std::vector<Accessory::Data>>("Metadata/AccessoryBank");
     if (!bank) {
         engine::Log::Info("UIHairSalonAccessorize::DoCategorySetup", "no accessory bank; the section shows no accessories");
+        // An empty tray of accessories is not shown.
+        if (engine::SceneObject* tray = container.GetParent(); tray != nullptr && &container != &GetObject()) tray->SetActive(false);
         return;
     }
     bool reported = false;

@@ -61,15 +61,17 @@ def panel(index, cls, tools, default):
     sub_menu = []
     offset = 0
     if cls in ("UIHairSalonColor", "UIHairSalonAccessorize"):
-        # The bottles (or the accessories) in two rows of six to the right of the tools.
+        # The bottles (or the accessories) in two rows of six on their own tray right of the tools.
         sub_width = 6 * 58 + 5 * 8
-        offset = -(sub_width + 30) / 2
-        sub_menu = [rect("SubMenu", (offset + width / 2 + 30, 0), (sub_width, 156), pivot=(0, 0.5), components=[
-            {"type": "GridLayoutGroup", "m_cellSize": [58, 74], "m_spacing": [8, 8], "m_constraint": "FIXED_COLUMN_COUNT",
-             "m_constraintCount": 6, "m_childAlignment": "MIDDLE_LEFT"}])]
+        # The colour trays are centred together; the accessories' tray hides while it is empty.
+        offset = -(sub_width + 70) / 2 if cls == "UIHairSalonColor" else 0
+        sub_menu = [rect("SubTray", (offset + width / 2 + 40 + sub_width / 2 + 10, 0), (sub_width + 40, 168),
+                         components=[image(HAIR + "salon_tray", sliced=True)], children=[
+                             rect("SubMenu", (-sub_width / 2, 0), (sub_width, 156), pivot=(0, 0.5), components=[
+                                 {"type": "GridLayoutGroup", "m_cellSize": [58, 74], "m_spacing": [8, 8],
+                                  "m_constraint": "FIXED_COLUMN_COUNT", "m_constraintCount": 6, "m_childAlignment": "MIDDLE_LEFT"}])])]
     buttons = [tool_button(tool, offset - width / 2 + TOOL_STEP / 2 + i * TOOL_STEP) for i, tool in enumerate(tools)]
-    tray_width = width + 40 + (-2 * offset if sub_menu else 0)
-    tray = rect("Tray", (0, 0), (tray_width, 168), components=[image(HAIR + "salon_tray", sliced=True)])
+    tray = rect("Tray", (offset, 0), (width + 40, 168), components=[image(HAIR + "salon_tray", sliced=True)])
     name = cls.replace("UIHairSalon", "Panel")
     return {"name": name, "rect": True, "anchorMin": [index, 0], "anchorMax": [index + 1, 1], "sizeDelta": [0, 0],
             "components": [{"type": cls, "DefaultHairTool": "%s/Panels/%s/Tool_%s" % (CANVAS + "/TableUI", name, default)}],
