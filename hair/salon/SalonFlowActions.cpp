@@ -209,6 +209,13 @@ bool FAHairReset::ResetHair(HairHead& io_head) {
         engine::Log::Warning("FAHairReset::ResetHair", "the hair head has no character; nothing is reset");
         return false;
     }
+    // Without a default hair record the head would be rebuilt from roots already on their way
+    // out: she would be left bald. Her hair stays as it is.
+    const std::shared_ptr<Character> brand = Character::LoadBrandDefaultCharacter(character->GetChar());
+    if (brand == nullptr || brand->HairData == nullptr) {
+        engine::Log::Warning("FAHairReset::ResetHair", "no default hair record for '{}'; her hair stays as it is", character->GetName());
+        return false;
+    }
     if (CharacterAvatar* avatar = character->GetAvatar()) {
         for (const CharacterAttachments::Entry& entry : avatar->GetAttachments().GetEntries()) {
             if (auto* onHair = dynamic_cast<HairAttachment*>(entry.m_attachment.get())) onHair->SetState(Attachment::AttachmentState::NONE);

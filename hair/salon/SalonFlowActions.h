@@ -109,7 +109,8 @@ public:
     // off, the roots go, the hair record is reset, the hair and stubble pictures are reloaded
     // from their sources, the head is built again and the current tool re-activated. The record
     // and the pictures are written together, so a saved customer never has the one without the
-    // other. False (logged, nothing changed) when the head has no character.
+    // other. False (logged, nothing changed) when the head has no character or her default
+    // record holds no hair.
     static bool ResetHair(HairHead& io_head);
 
 protected:

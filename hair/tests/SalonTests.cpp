@@ -264,6 +264,16 @@ TEST_F(SalonTest, AResetWritesTheDefaultHairRecordWithItsPicturesAndKeepsTheRest
     m_world.Step();
     ASSERT_EQ(head->GetRoots().size(), 1u);
     EXPECT_NE(head->GetRoots().front().Get(), nullptr);
+
+    // A default without a hair record cannot rebuild her hair: nothing is touched.
+    m_world.WriteData("Characters/seamora_default.json", R"({"Char": "SEAMORA", "Name": "seamora", "Type": "BRAND_DEFAULT"})");
+    customer->HairData->Roots["0"].Length = 6.0f;
+    EXPECT_FALSE(FAHairReset::ResetHair(*head));
+    m_world.Step();
+    EXPECT_TRUE(m_log.Contains("no default hair record"));
+    EXPECT_FLOAT_EQ(customer->HairData->Roots.at("0").Length, 6.0f);
+    ASSERT_EQ(head->GetRoots().size(), 1u);
+    EXPECT_NE(head->GetRoots().front().Get(), nullptr);
 }
 
 TEST_F(SalonTest, ToolButtonsFollowTheLocksAndThePickersStateGoesWithTheScene) {
