@@ -5,6 +5,7 @@
 #include "hair/head/HairRoot.h"
 #include "hair/salon/NavigationHighlight.h"
 #include "hair/salon/SalonBackground.h"
+#include "hair/salon/SalonComponents.h"
 #include "hair/salon/SalonParticleService.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/testscene/HairTestDirector.h"
@@ -28,6 +29,7 @@ void InstallHair(engine::World& io_world) {
     registry.Register<HairToolTestDirector>("HairToolTestDirector");
     registry.Register<NavigationHighlight>("NavigationHighlight");
     registry.Register<SalonBackground>("SalonBackground");
+    RegisterSalonComponents(registry);
     // Scenes of the activities and the lobby show hair and sparkles without calling this module.
     LocalDirector::SetServiceRegistration<HairService>(io_world, LocalDirector::ServiceSlot::HAIR);
     LocalDirector::SetServiceRegistration<SalonParticleService>(io_world, LocalDirector::ServiceSlot::SALON_PARTICLES);

@@ -232,6 +232,7 @@ public:
     int GetPatternBrushSize() const { return m_patternBrushSize; }
     int GetTextureWidth() const { return m_hairTextureWidth; }
     int GetTextureHeight() const { return m_hairTextureHeight; }
+    CustomisableTexture* GetCustomisableTexture() const { return m_customisable; }  // null without a texture service
     // The painted texture, or null for a layout-only set.
     const std::shared_ptr<engine::Texture>& GetTexture() const { return m_texture; }
 

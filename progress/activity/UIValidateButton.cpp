@@ -80,7 +80,6 @@ void UIValidateButton::Initialise() {
         SetFill(std::min(m_progress, 1.0f));
         SetInteractive(false, false);
     }
-    if (LocalDirector* director = LocalDirector::GetInstance()) m_validationService = director->GetService<ActivityValidationService>();
 }
 
 void UIValidateButton::OnFrame() {
@@ -102,11 +101,15 @@ void UIValidateButton::OnFrame() {
     }
 
     engine::Image* icon = m_progressIcon.Get();
-    if (m_validationService != nullptr && icon != nullptr) {
+    // Asked each frame: on the frame the scene changes, the director and its services go first.
+    LocalDirector* director = LocalDirector::GetInstance();
+    ActivityValidationService* validation =
+        director != nullptr && !director->IsDisposed() ? director->GetService<ActivityValidationService>() : nullptr;
+    if (validation != nullptr && icon != nullptr) {
         if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&icon->GetObject().GetTransform())) {
             glm::vec3 corners[4];
             rect->GetWorldCorners(corners);
-            m_validationService->SetValidateButtonPosition((corners[0] + corners[1] + corners[2] + corners[3]) / 4.0f);
+            validation->SetValidateButtonPosition((corners[0] + corners[1] + corners[2] + corners[3]) / 4.0f);
         }
     }
 }

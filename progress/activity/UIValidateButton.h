@@ -58,7 +58,6 @@ private:
 
     engine::Ref<UIButtonAnimation> m_animation;
     engine::Ref<UIButtonInteractionController> m_interactionController;
-    ActivityValidationService* m_validationService = nullptr;  // the scene director's, which outlives its UI
     float m_progress = 0.0f;
     float m_progressIconAnimTimer = 0.0f;
     engine::Ref<engine::Image> m_progressFill;
