@@ -42,8 +42,8 @@ std::unique_ptr<IAvatarHair> AvatarHairAdapter::Create(std::shared_ptr<Character
         follower->m_boneName = k_headBone;
         object->AddComponent(std::move(follower));
     }
-    // The stubble target (a body atlas region and the skeleton's units per pixel) is left unset
-    // until the rig's body pages name that region; the head then makes no stubble texture.
+    // No stubble target is set (its skeleton units per pixel are not known here): the head makes
+    // no stubble texture.
     head->SetAvatar(std::move(in_char), in_rig);
     head->Init(in_level, in_readOnly, in_mode == CharacterAvatar::HairMode::FIXED, in_hairTextureFile);
     return std::make_unique<AvatarHairAdapter>(*head);
