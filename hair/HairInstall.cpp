@@ -1,5 +1,6 @@
 #include "hair/HairInstall.h"
 
+#include "hair/head/AvatarHairAdapter.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairService.h"
 #include "hair/head/HairRoot.h"
@@ -34,6 +35,7 @@ void InstallHair(engine::World& io_world) {
     // Flying coins trail the scene's small shine.
     io_world.GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup =
         [](LocalDirector& in_director) -> ICoinSparkleEmitter* { return in_director.GetService<SalonParticleService>(); };
+    io_world.GetContext().Get<AvatarHairFactory>().m_create = &AvatarHairAdapter::Create;
 }
 
 } // namespace game
