@@ -94,9 +94,13 @@ TEST_F(AvatarHairTest, ADefaultAvatarWearsHerHairHeadOnTheHeadBone) {
     EXPECT_EQ(StrandLengths(*head).size(), 3u);
     EXPECT_TRUE(head->UsesRootClipping());  // bound as an avatar
     EXPECT_FALSE(head->IsReadOnly());
-    // Placed at the rig's head bone: hip 0.5 + chest 1 + head 0.6 above the rig.
-    ASSERT_NE(head->GetObject().GetComponent<engine::BoneFollower>(), nullptr);
-    EXPECT_NEAR(head->GetTransform().GetLocalPosition().y, 2.1f, 1e-4f);
+    // On a holder at the rig's head bone (hip 0.5 + chest 1 + head 0.6 above the rig), at the
+    // skull's centre above it.
+    engine::SceneObject* holder = head->GetObject().GetParent();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->GetComponent<engine::BoneFollower>(), nullptr);
+    EXPECT_NEAR(holder->GetTransform().GetLocalPosition().y, 2.1f, 1e-4f);
+    EXPECT_NEAR(head->GetTransform().GetLocalPosition().y, AvatarHairAdapter::k_skullCentreAboveHeadBone, 1e-4f);
     EXPECT_NE(avatar->GetHair()->AttachToStrand(avatar->GetTrans()->GetObject().GetTransform(), 1, 1.0f), nullptr);
     EXPECT_EQ(avatar->GetHair()->AttachToStrand(avatar->GetTrans()->GetObject().GetTransform(), 9, 1.0f), nullptr);
     EXPECT_TRUE(Destroy(*record));

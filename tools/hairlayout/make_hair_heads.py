@@ -21,14 +21,14 @@ STIFF_FLEX = [60, 44, 34, 28, 22, 18, 16, 14]
 
 # name: (back length at the crown, at the sides, fringe length, fringe roots, wave scale, flex)
 LOOKS = {
-    "coralind": (4.2, 3.4, 0.75, 5, 0.10, FLEX),
-    "lupetta": (5.0, 4.2, 0.3, 6, 0.25, FLEX),
-    "morvella": (2.4, 2.1, 0.65, 7, 0.05, STIFF_FLEX),
-    "ravinia": (3.6, 3.0, 0.8, 4, 0.30, FLEX),
-    "seamora": (4.6, 3.8, 0.7, 6, 0.18, FLEX),
-    "sylphine": (3.4, 2.7, 0.75, 5, 0.15, FLEX),
-    "umbrine": (1.8, 1.5, 0.6, 7, 0.05, STIFF_FLEX),
-    "zenobe": (2.9, 2.5, 0.7, 6, 0.35, FLEX),
+    "coralind": (2.8, 2.2, 0.75, 5, 0.10, FLEX),
+    "lupetta": (3.2, 2.6, 0.3, 6, 0.25, FLEX),
+    "morvella": (2.0, 1.8, 0.65, 7, 0.05, STIFF_FLEX),
+    "ravinia": (2.6, 2.1, 0.8, 4, 0.30, FLEX),
+    "seamora": (3.0, 2.4, 0.7, 6, 0.18, FLEX),
+    "sylphine": (2.6, 2.1, 0.75, 5, 0.15, FLEX),
+    "umbrine": (1.6, 1.4, 0.6, 7, 0.05, STIFF_FLEX),
+    "zenobe": (2.2, 1.9, 0.7, 6, 0.35, FLEX),
 }
 
 
@@ -87,9 +87,9 @@ def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase
 def head(name, look):
     crown, side, fringe, fringe_count, wave, flex = look
     children = []
-    # Back hair, drawn behind the head: 21 roots just inside the skull's outline from the left ear
+    # Back hair, drawn behind the head: 20 roots just inside the skull's outline from the left ear
     # over the crown to the right ear, each leaving the scalp outwards, longest at the crown.
-    count = 21
+    count = 20  # even: no root stands alone at the crown, so the hair parts evenly
     for k in range(count):
         a = math.radians(-125 + 250 * k / (count - 1))  # 0 at the crown, clockwise to the right
         x, y = math.sin(a) * SKULL * 0.95, math.cos(a) * SKULL * 0.95
