@@ -43,11 +43,20 @@ class AvatarHairTest : public ::testing::Test {
 protected:
     AvatarHairTest() {
         engine::testing::TestWorld& world = m_avatars.World();
-        InstallHair(world.GetWorld());
-        world->GetComponentRegistry().Register<HairAvatarTestDirector>("HairAvatarTestDirector");
         world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         world.WriteData("Prefabs/Hair/sylphine_HairHead.json", k_hairHead);
         world.WriteData("Scenes/HairAvatars.json", R"({"objects": [{"name": "Director", "components": [{"type": "HairAvatarTestDirector"}]}]})");
+        StartScene();
+    }
+    // A new run of the game over the same folders, in the hair scene again.
+    void Restart() {
+        m_avatars.Restart();
+        StartScene();
+    }
+    void StartScene() {
+        engine::testing::TestWorld& world = m_avatars.World();
+        InstallHair(world.GetWorld());
+        world->GetComponentRegistry().Register<HairAvatarTestDirector>("HairAvatarTestDirector");
         world->LoadSceneNow("HairAvatars");
         world.Step(3);
         m_director = world->FindComponent<HairAvatarTestDirector>();
@@ -129,6 +138,61 @@ TEST_F(AvatarHairTest, SavedHairComesBackAndGoesWithTheAvatar) {
     for (std::size_t i = 0; i < grown.size(); ++i) EXPECT_NEAR(rebuilt[i], grown[i], 1e-3f) << i;
     EXPECT_TRUE(Destroy(*record));
     EXPECT_EQ(HairHeadsInWorld(), 0u);
+}
+
+// Her hair as she left it, read back from her saved file in a new run: each strand's length,
+// the style and the colour painted into its column, and the hair texture's pixels.
+TEST_F(AvatarHairTest, ACustomerLoadedFromHerFileHasHerSavedHairBack) {
+    std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+    CharacterAvatar* avatar = Create(record);
+    ASSERT_NE(avatar, nullptr) << m_log.GetText();
+    HairHead* head = Head(*avatar);
+    ASSERT_NE(head, nullptr) << m_log.GetText();
+    HairStrandColumn::Colours pink;
+    pink.fill(glm::vec4(0.95f, 0.3f, 0.6f, 1.0f));
+    HairStrand& curled = *head->GetRoots()[0]->GetStrand();
+    HairStrand& grown = *head->GetRoots()[1]->GetStrand();
+    HairStrand& coloured = *head->GetRoots()[2]->GetStrand();
+    curled.GetColumn()->Style(0.0f, 1.0f, 0.0f, 0.0f, HairPatternType::Curly);
+    grown.Grow(6.5f);
+    coloured.GetColumn()->Colour(pink, 0.0f, 1.0f, 0.0f, 0.0f, true);
+    const std::vector<float> lengths = StrandLengths(*head);
+    const float curledWidth = curled.GetColumn()->GetWidth(0.1f);
+    ASSERT_NE(curledWidth, grown.GetColumn()->GetWidth(0.1f));  // the straight one's
+    const glm::vec4 paint = coloured.GetColumn()->GetAverageColour(0.1f);
+    ASSERT_NEAR(paint.r, 0.95f, 0.02f);
+    ASSERT_TRUE(record->Save(Character::k_saveHairFlag)) << m_log.GetText();
+    EXPECT_TRUE(Destroy(*record));
+    record.reset();
+
+    Restart();
+    const std::shared_ptr<Character> loaded =
+        Character::LoadCharacter({}, Character::GetCharacterPersistenceFileName(*AvatarWorld::Record("SYLPHINE", "sylphine")));
+    ASSERT_NE(loaded, nullptr) << m_log.GetText();
+    ASSERT_NE(loaded->HairData, nullptr);
+    CharacterAvatar* again = Create(loaded);
+    ASSERT_NE(again, nullptr) << m_log.GetText();
+    HairHead* back = Head(*again);
+    ASSERT_NE(back, nullptr) << m_log.GetText();
+    const std::vector<float> rebuilt = StrandLengths(*back);
+    ASSERT_EQ(rebuilt.size(), lengths.size()) << m_log.GetText();
+    for (std::size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(rebuilt[i], lengths[i], 1e-3f) << i;
+    const auto strandOf = [&](int in_index) -> HairStrand* {
+        for (const engine::Ref<HairRoot>& root : back->GetRoots()) {
+            if (root.Get() != nullptr && root->HairIndex == in_index) return root->GetStrand();
+        }
+        return nullptr;
+    };
+    ASSERT_NE(strandOf(0), nullptr);
+    ASSERT_NE(strandOf(2), nullptr);
+    EXPECT_EQ(strandOf(0)->GetColumn()->RootStyle, HairPatternType::Curly);
+    EXPECT_FLOAT_EQ(strandOf(0)->GetColumn()->GetWidth(0.1f), curledWidth);  // the curly width profile
+    // The colour comes back from her saved hair image, not from a fresh default.
+    const glm::vec4 kept = strandOf(2)->GetColumn()->GetAverageColour(0.1f);
+    EXPECT_NEAR(kept.r, paint.r, 0.02f);
+    EXPECT_NEAR(kept.g, paint.g, 0.02f);
+    EXPECT_NEAR(kept.b, paint.b, 0.02f);
+    EXPECT_TRUE(Destroy(*loaded));
 }
 
 // NONE removes the head; a character without a hair prefab shows no hair, said once.
