@@ -3,6 +3,7 @@
 #include "hair/head/AvatarHairAdapter.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairService.h"
+#include "hair/head/HairShader.h"
 #include "hair/head/HairRoot.h"
 #include "hair/salon/NavigationHighlight.h"
 #include "hair/salon/SalonBackground.h"
@@ -21,6 +22,7 @@ namespace game {
 
 void InstallHair(engine::World& io_world) {
     engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
+    RegisterHairShader();
     registry.Register<HairHead>("HairHead");
     registry.Register<HairRoot>("HairRoot");
     registry.Register<HairStubble>("HairStubble");
