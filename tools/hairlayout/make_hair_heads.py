@@ -23,15 +23,18 @@ STIFF_FLEX = [60, 44, 34, 28, 22, 18, 16, 14]
 LOOKS = {
     "coralind": (2.8, 2.2, 0.75, 5, 0.10, FLEX),
     "lupetta": (3.2, 2.6, 0.3, 6, 0.25, FLEX),
-    "morvella": (2.0, 1.8, 0.65, 7, 0.05, STIFF_FLEX),
+    "morvella": (2.0, 1.8, 0.65, 6, 0.05, STIFF_FLEX),
     "ravinia": (2.6, 2.1, 0.8, 4, 0.30, FLEX),
     "seamora": (3.0, 2.4, 0.7, 6, 0.18, FLEX),
     "sylphine": (2.6, 2.1, 0.75, 5, 0.15, FLEX),
-    "umbrine": (1.6, 1.4, 0.6, 7, 0.05, STIFF_FLEX),
+    "umbrine": (1.6, 1.4, 0.6, 6, 0.05, STIFF_FLEX),
     "zenobe": (2.2, 1.9, 0.7, 6, 0.35, FLEX),
 }
 
 
+# The hair texture's columns a root may draw from: column 15 is double width over column 14's
+# pixels (and 31 over 30's), so a head uses 15 but not 14, and 30 but not 31.
+COLUMNS = [i for i in range(31) if i != 14]
 # Peg toggles are read relative to the head's angle, which is 270 for an upright head.
 HEAD_ANGLE = 270.0
 # The rig's skull: a circle of this radius around the hair head's origin (rig units).
@@ -57,14 +60,18 @@ def rest_angle(outward, reach=75.0):
     return max(signed - reach, min(0.0, signed + reach)) % 360
 
 
-def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase, width, reach=75.0, max_length=None):
+def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase, width, reach=75.0, max_length=None, mirror=-1):
+    """A root; one on the right (x > 0) mirrors its left partner: its wave swings the other way and
+    its column's pattern is flipped."""
+    right = x > 1e-6
     return {
         "name": name,
         "position": [round(x, 3), round(y, 3), z],
         "components": [
             {
                 "type": "HairRoot",
-                "HairIndex": index,
+                "HairIndex": COLUMNS[index],
+                "MirrorIndex": COLUMNS[mirror] if mirror >= 0 else -1,
                 "StrandType": kind,
                 "m_length": round(length, 2),
                 "m_maxLength": max_length if max_length is not None else (14.0 if kind == "BACK" else 6.0),
@@ -76,7 +83,8 @@ def root(name, index, x, y, z, kind, length, outward, sorting, wave, flex, phase
                 "m_pegAngles": peg((outward + 180) % 360, 360.0 - 2 * reach),
                 "m_flexAngles": flex,
                 "m_sortingOrder": sorting,
-                "ShapeCurve": {"offset": round(phase, 2), "frequency": 1.6, "scale": wave},
+                "m_textureMode": "H_MIRRORED" if right else "NORMAL",
+                "ShapeCurve": {"offset": round(phase, 2), "frequency": 1.6, "scale": -wave if right else wave},
             },
             {"type": "MeshFilter"},
             {"type": "MeshRenderer"},
@@ -96,7 +104,10 @@ def head(name, look):
         t = abs(k - (count - 1) / 2) / ((count - 1) / 2)
         length = crown + (side - crown) * t
         outward = math.degrees(math.atan2(x, -y)) % 360  # away from the skull
-        children.append(root(f"Back{k:02d}", k, x, y, 0.4, "BACK", length, outward, -10, wave, flex, 0.35 * k, 0.5))
+        # Drawn nearer towards the ears: the side locks lie over the ends of the crown's hair.
+        z = round(0.4 + 0.01 * abs(k - (count - 1) / 2), 3)
+        children.append(root(f"Back{k:02d}", k, x, y, z, "BACK", length, outward, -10, wave, flex, 0.35 * abs(k - (count - 1) / 2), 0.5,
+                             mirror=count - 1 - k))
     # Front hair, drawn over the face: a fringe over the crown of the forehead that ends above the
     # brows, and at each temple a lock that frames the face beside the eyes, down to the cheek.
     index = count
@@ -105,18 +116,21 @@ def head(name, look):
         a = math.radians(-52 + 104 * u)
         x, y = math.sin(a) * SKULL * 0.97, math.cos(a) * SKULL * 0.97
         length = max(y - (0.42 + fringe * 0.05), 0.3)
-        children.append(root(f"Fringe{k:02d}", index, x, y, -0.4, "FRONT", length, 0.0, 10, wave * 0.3, flex, 0.5 * k, 0.3,
-                             reach=35.0))
+        children.append(root(f"Fringe{k:02d}", index, x, y, -0.4, "FRONT", length, 0.0, 10, wave * 0.3, flex,
+                             0.5 * abs(k - (fringe_count - 1) / 2), 0.3, reach=35.0, mirror=count + fringe_count - 1 - k))
         index += 1
-    for side_sign in (-1, 1):
-        for k, deg in enumerate((64.0, 76.0)):
+    locks = (64.0, 76.0)
+    for side, side_sign in enumerate((-1, 1)):
+        for k, deg in enumerate(locks):
             a = math.radians(side_sign * deg)
             x, y = math.sin(a) * SKULL * 0.98, math.cos(a) * SKULL * 0.98
             outward = 0.0
             length = y + 0.75 + fringe * 0.3
+            mirror = index + len(locks) if side == 0 else index - len(locks)
             children.append(root(f"Lock{'L' if side_sign < 0 else 'R'}{k}", index, x, y, -0.4, "FRONT", length, outward, 10, wave * 0.5,
-                                 flex, 0.7 * k, 0.17, reach=20.0))
+                                 flex, 0.7 * k, 0.17, reach=20.0, mirror=mirror))
             index += 1
+    assert len(children) <= len(COLUMNS), name
     return {
         "name": f"{name}_HairHead",
         "components": [{"type": "HairHead", "OuterRootClipperRadius": SKULL * 1.05, "InnerRootClipperRadius": 0.0}],
