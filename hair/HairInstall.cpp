@@ -1,7 +1,9 @@
 #include "hair/HairInstall.h"
 
+#include "hair/head/AvatarHairAdapter.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairService.h"
+#include "hair/head/HairShader.h"
 #include "hair/head/HairRoot.h"
 #include "hair/salon/NavigationHighlight.h"
 #include "hair/salon/SalonBackground.h"
@@ -21,6 +23,7 @@ namespace game {
 
 void InstallHair(engine::World& io_world) {
     engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
+    RegisterHairShader();
     registry.Register<HairHead>("HairHead");
     registry.Register<HairRoot>("HairRoot");
     registry.Register<HairStubble>("HairStubble");
@@ -36,6 +39,7 @@ void InstallHair(engine::World& io_world) {
     // Flying coins trail the scene's small shine.
     io_world.GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup =
         [](LocalDirector& in_director) -> ICoinSparkleEmitter* { return in_director.GetService<SalonParticleService>(); };
+    io_world.GetContext().Get<AvatarHairFactory>().m_create = &AvatarHairAdapter::Create;
 }
 
 } // namespace game

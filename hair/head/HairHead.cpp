@@ -2,6 +2,7 @@
 
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
+#include "hair/head/HairShader.h"
 #include "hair/sim/HairAngles.h"
 
 #include "character/model/Character.h"
@@ -115,6 +116,7 @@ bool HairHead::Init(RootInstantiationMode in_mode, int in_level, bool in_readOnl
         if (m_hairMaterial != nullptr) {
             if (m_char != nullptr) m_hairMaterial->SetName(CharacterUtils::CharacterToName(m_char->GetChar()));
             m_hairMaterial->SetMainTexture(m_tex->GetTexture());
+            m_hairMaterial->SetFloat(k_glowFactor, 0.0f);  // the roots' property blocks raise it
         }
     }
     CreateStubble(in_level);

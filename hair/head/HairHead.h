@@ -5,6 +5,7 @@
 // avatar's rig (or of a face filter's object); the avatar (or filter) binds, initialises, saves
 // and finally unloads it. Main thread only.
 
+#include "hair/head/HairShader.h"
 #include "hair/sim/HairStrandContext.h"
 #include "hair/texture/HairTextureSet.h"
 
@@ -56,7 +57,7 @@ public:
 
     // --- Serialised (the character templates)
     std::string StyleAtlas;
-    std::string m_hairMaterialShader = "Sprite";
+    std::string m_hairMaterialShader = k_hairShader;
     glm::vec2 InnerRootClipperOrigin{0.0f};
     float InnerRootClipperRadius = 0.0f;
     glm::vec2 InnerRootClipperScale{1.0f};

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace game {
 
@@ -17,6 +18,24 @@ namespace {
 std::size_t Slot(HairStrandType in_type) {
     const int index = static_cast<int>(in_type);
     return static_cast<std::size_t>(index >= 0 && index < 3 ? index : 0);
+}
+
+// Sorts a list by in_key, smallest first, keeping the order of equal keys; roots that are gone
+// go to the end. An insertion sort in place: no allocation (std::stable_sort takes a buffer on
+// every call), and a head's lists are short and nearly sorted from one frame to the next.
+template <class Key>
+void StableSortInPlace(std::vector<engine::Ref<HairRoot>>& io_list, Key in_key) {
+    const auto keyOf = [&](const engine::Ref<HairRoot>& in_entry) {
+        const HairRoot* root = in_entry.Get();
+        return root != nullptr ? in_key(*root) : std::numeric_limits<float>::infinity();
+    };
+    for (std::size_t i = 1; i < io_list.size(); ++i) {
+        const float key = keyOf(io_list[i]);
+        std::size_t j = i;
+        while (j > 0 && key < keyOf(io_list[j - 1])) --j;
+        if (j != i) std::rotate(io_list.begin() + static_cast<std::ptrdiff_t>(j), io_list.begin() + static_cast<std::ptrdiff_t>(i),
+                                io_list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
 }
 } // namespace
 
@@ -52,12 +71,7 @@ void HairHead::InitializeSorting() {
     for (std::size_t i = 0; i < 3; ++i) {
         m_passiveSortingZStepValue[i] = ListStep(m_passiveSorting[i], k_passiveSortingZRange[i], k_passiveSortingZStep[i]);
         // Greatest world z first; roots of equal z keep their order.
-        std::stable_sort(m_passiveSorting[i].begin(), m_passiveSorting[i].end(),
-                         [](const engine::Ref<HairRoot>& in_a, const engine::Ref<HairRoot>& in_b) {
-                             const HairRoot* a = in_a.Get();
-                             const HairRoot* b = in_b.Get();
-                             return a != nullptr && b != nullptr && a->GetTransform().GetPosition().z > b->GetTransform().GetPosition().z;
-                         });
+        StableSortInPlace(m_passiveSorting[i], [](const HairRoot& in_root) { return -in_root.GetTransform().GetPosition().z; });
     }
     ApplySortingOrderToStrandZ(m_passiveSorting, k_passiveSortingZBase, m_passiveSortingZStepValue);
 }
@@ -110,11 +124,7 @@ void HairHead::SortStrands(SortLists& io_lists) {
                 root->SortingDot = -std::abs(dx);
             }
         }
-        std::stable_sort(list.begin(), list.end(), [](const engine::Ref<HairRoot>& in_a, const engine::Ref<HairRoot>& in_b) {
-            const HairRoot* a = in_a.Get();
-            const HairRoot* b = in_b.Get();
-            return a != nullptr && b != nullptr && a->SortingDot < b->SortingDot;
-        });
+        StableSortInPlace(list, [](const HairRoot& in_root) { return in_root.SortingDot; });
     }
 }
 

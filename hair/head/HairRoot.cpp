@@ -1,6 +1,7 @@
 #include "hair/head/HairRoot.h"
 
 #include "hair/head/HairHead.h"
+#include "hair/head/HairShader.h"
 #include "hair/sim/HairFactory.h"
 
 #include "character/model/CharacterUtils.h"
@@ -303,7 +304,7 @@ void HairRoot::UpdateStrand() {
         if (!m_glowing && !renderer->GetPropertyBlock().IsEmpty()) renderer->GetPropertyBlock().Clear();
         return;
     }
-    renderer->GetPropertyBlock().SetFloat("_GlowFactor", m_glowTween.UpdateWithDeltaX(Time::GetDeltaTime(TimeChannel::GAME)));
+    renderer->GetPropertyBlock().SetFloat(k_glowFactor, m_glowTween.UpdateWithDeltaX(Time::GetDeltaTime(TimeChannel::GAME)));
 }
 
 bool HairRoot::CalculateHairInputData(glm::vec2 in_point, HairInputData& out_hit, float in_widthRadius, float in_endRadius) const {

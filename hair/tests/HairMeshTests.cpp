@@ -119,5 +119,75 @@ TEST(HairMeshTests, OuterClipperPullsRootRowsInside) {
     EXPECT_NEAR(vertices[6 * 5 + 2].y, strand->GetDrawingPoints()[6].y, 1e-5f);
 }
 
+// A front root on the right of the forehead whose hair grows up and away from the face, with
+// both clippers acting (a diverging inner one pushes the pre-root rows out, the outer one pulls
+// the rows that leave the head in) and elliptic scales: the first six rows of its mesh, checked
+// once against the circles and kept so that the clipping stays exactly as it is.
+TEST(HairMeshTests, ClipperGolden) {
+    auto tex = std::make_shared<HairTextureSet>(2048, 2048, 1.0f);
+    tex->GetPatterns().SetPieceHeights(HairPatternType::Straight, 30, 40);  // a pre-root of 0.31
+    auto strand = HairFactory::CreateHairStrand(0, 2.0f, 14.0f, 0.5f, 0.5f, tex, 0);
+    HairStrandContext& context = strand->GetContext();
+    context.m_hasRoot = true;
+    context.m_hasHead = true;
+    context.m_type = HairStrandType::FRONT;
+    context.m_widthMultiplier = 0.3f;
+    context.m_rootPosition = {0.5f, 0.5f, 0.0f};  // the head at the origin
+    HairClipperFrame& clippers = context.m_clippers;
+    clippers.m_enabled = true;
+    clippers.m_divergence = 0.2f;
+    clippers.m_inner = {0.0f, -0.4f};
+    clippers.m_innerMirror = {0.0f, -0.6f};
+    clippers.m_outer = {0.0f, 0.0f};
+    clippers.m_innerRadius = 1.3f;
+    clippers.m_outerRadius = 0.75f;
+    clippers.m_innerScale = {1.2f, 0.8f};
+    clippers.m_innerScaleInv = {1.0f / 1.2f, 1.0f / 0.8f};
+    clippers.m_outerScale = {1.1f, 1.0f};
+    clippers.m_outerScaleInv = {1.0f / 1.1f, 1.0f};
+    strand->InitializeStrandPosition(160.0f);  // up and out, away from the face
+    strand->UpdateMesh();
+    const std::span<const glm::vec3> vertices = strand->GetMeshVertices();
+    const std::span<const glm::vec2> uvs = strand->GetMeshUVs();
+    // Row 0 (the pre-root row, weight 1) is out of both inner ellipses and inside the outer one,
+    // centres relative to the root.
+    const glm::vec2 root(context.m_rootPosition);
+    const auto ellipse = [&](glm::vec2 in_vertex, glm::vec2 in_centre, glm::vec2 in_scale) {
+        return glm::length((in_vertex - (in_centre - root)) / in_scale);
+    };
+    for (std::size_t j = 0; j < 5; ++j) {
+        const glm::vec2 v(vertices[j]);
+        EXPECT_GE(ellipse(v, clippers.m_inner, clippers.m_innerScale), 1.3f - 1e-4f) << j;
+        EXPECT_GE(ellipse(v, clippers.m_innerMirror, clippers.m_innerScale), 1.3f - 1e-4f) << j;
+        EXPECT_LE(ellipse(v, clippers.m_outer, clippers.m_outerScale), 1.125f + 1e-4f) << j;
+    }
+    // x, y, z, u, v of the first six rows.
+    constexpr float k_golden[30][5] = {
+        {0.31452f, -0.01302f, 0.0f, 0.00049f, 0.04321f}, {0.17349f, 0.03809f, 0.0f, 0.00806f, 0.04321f},
+        {0.02857f, 0.07848f, 0.0f, 0.01562f, 0.04301f}, {-0.12007f, 0.10869f, 0.0f, 0.02319f, 0.04263f},
+        {-0.27235f, 0.12887f, 0.0f, 0.03076f, 0.04207f}, {0.30799f, -0.03093f, 0.0f, 0.00049f, 0.03959f},
+        {0.16698f, 0.02021f, 0.0f, 0.00806f, 0.03959f}, {0.02285f, 0.06279f, 0.0f, 0.01562f, 0.03975f},
+        {-0.12425f, 0.09721f, 0.0f, 0.02319f, 0.04005f}, {-0.27426f, 0.12361f, 0.0f, 0.03076f, 0.04050f},
+        {0.35031f, 0.08533f, 0.0f, 0.00049f, 0.03748f}, {0.20936f, 0.13664f, 0.0f, 0.00806f, 0.03748f},
+        {0.06840f, 0.18794f, 0.0f, 0.01562f, 0.03748f}, {-0.07255f, 0.23924f, 0.0f, 0.02319f, 0.03748f},
+        {-0.21350f, 0.29054f, 0.0f, 0.03076f, 0.03748f}, {0.41663f, 0.26753f, 0.0f, 0.00049f, 0.03337f},
+        {0.27776f, 0.32457f, 0.0f, 0.00806f, 0.03337f}, {0.13681f, 0.37588f, 0.0f, 0.01562f, 0.03337f},
+        {-0.00415f, 0.42718f, 0.0f, 0.02319f, 0.03337f}, {-0.14510f, 0.47848f, 0.0f, 0.03076f, 0.03337f},
+        {0.47240f, 0.42075f, 0.0f, 0.00049f, 0.03132f}, {0.33537f, 0.48286f, 0.0f, 0.00806f, 0.03132f},
+        {0.19689f, 0.54096f, 0.0f, 0.01562f, 0.03132f}, {0.05713f, 0.59553f, 0.0f, 0.02319f, 0.03132f},
+        {-0.08383f, 0.64681f, 0.0f, 0.03076f, 0.03132f}, {0.55552f, 0.64915f, 0.0f, 0.00049f, 0.02721f},
+        {0.41457f, 0.70045f, 0.0f, 0.00806f, 0.02721f}, {0.27362f, 0.75175f, 0.0f, 0.01562f, 0.02721f},
+        {0.13266f, 0.80306f, 0.0f, 0.02319f, 0.02721f}, {-0.00829f, 0.85436f, 0.0f, 0.03076f, 0.02721f},
+    };
+    for (std::size_t i = 0; i < 30; ++i) {
+        const float* g = k_golden[i];
+        EXPECT_NEAR(vertices[i].x, g[0], 2e-5f) << i;
+        EXPECT_NEAR(vertices[i].y, g[1], 2e-5f) << i;
+        EXPECT_NEAR(vertices[i].z, g[2], 2e-5f) << i;
+        EXPECT_NEAR(uvs[i].x, g[3], 2e-5f) << i;
+        EXPECT_NEAR(uvs[i].y, g[4], 2e-5f) << i;
+    }
+}
+
 } // namespace
 } // namespace game

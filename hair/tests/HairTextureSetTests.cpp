@@ -4,13 +4,19 @@
 
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace game {
@@ -269,6 +275,47 @@ TEST(HairTextureCompositeTests, ColoursAverageMirrorAndShareTheOverlap) {
     mirrored.Init(0.5f, painted.colours, HairPatternType::Straight);
     EXPECT_NEAR(painted.Red(6, 2, 8), 0, 10);     // the right piece pixel of row 8 (B)
     EXPECT_NEAR(painted.Red(6, 29, 8), 255, 10);  // the left one (W)
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Every customer's packaged hair texture, at both levels: the level's size, and each root of her
+// layout painted at its column's tip (row 0 of its composite region) in her colours.
+TEST(HairTextureContent, EveryCustomerHasHerPaintedTextureAtBothLevels) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+    const std::filesystem::path root(data);
+    int customers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Prefabs" / "Hair")) {
+        const std::string file = entry.path().stem().string();
+        const std::size_t suffix = file.rfind("_HairHead");
+        if (suffix == std::string::npos) continue;
+        ++customers;
+        const std::string name = file.substr(0, suffix);
+        std::ifstream prefabFile(entry.path());
+        const nlohmann::json prefab = nlohmann::json::parse(prefabFile, nullptr, false);
+        ASSERT_TRUE(prefab.is_object()) << name;
+        struct Level { const char* m_tag; int m_size; };
+        for (const Level& level : {Level{"Med", 1024}, Level{"High", 2048}}) {
+            const std::optional<std::vector<uint8_t>> bytes =
+                engine::Files::ReadBytes(root / "Characters" / level.m_tag / (name + "_default_hair.bytes"));
+            ASSERT_TRUE(bytes.has_value()) << name << " " << level.m_tag;
+            engine::Texture image(1, 1, engine::TextureFormat::RGBA8);
+            ASSERT_TRUE(image.LoadImage(*bytes)) << name;
+            ASSERT_EQ(image.GetWidth(), level.m_size) << name;
+            ASSERT_EQ(image.GetHeight(), level.m_size) << name;
+            for (const nlohmann::json& child : prefab["children"]) {
+                const int column = child["components"][0].value("HairIndex", 0);
+                const HairRegionRect tip = HairTextureSet::ColumnRegion(level.m_size, level.m_size, column, 0);
+                EXPECT_GT(image.GetPixel32(tip.m_x + tip.m_w / 2, tip.m_y).a, 0) << name << " column " << column;
+            }
+        }
+    }
+    EXPECT_EQ(customers, 8);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ void LobbyDirector::OnRegisteringLocalServices() {
     // The hair service's place is between the two, the particle and tutorial services' after them.
     m_serviceProvider->RegisterService<FlowService>();
     m_serviceProvider->RegisterService<CharacterAvatarService>();
+    RegisterSlot(ServiceSlot::HAIR);
     m_serviceProvider->RegisterService<CharacterAnimationService>();
     m_serviceProvider->RegisterService<ConditionalTemplateService>();
 }
