@@ -7,6 +7,7 @@
 #include "hair/head/HairService.h"
 #include "hair/testscene/HairToolTestDirector.h"
 #include "hair/tools/BrushTools.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/DesignTool.h"
 #include "hair/tools/ShowerTool.h"
@@ -34,6 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,9 +87,21 @@ private:
     bool m_track;
 };
 
+// The packaged pattern atlas, so that strands paint and composite as in the game.
+void CopyPatternAtlas(engine::testing::TestWorld& io_world) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    if (data == nullptr) return;
+    for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png"}) {
+        std::ifstream in(std::string(data) + "/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        io_world.WriteData(file, bytes);
+    }
+}
+
 class HairToolTest : public ::testing::Test {
 protected:
     HairToolTest() {
+        CopyPatternAtlas(m_world);
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         m_world.WriteData("Scenes/Tools.json", k_scene);
@@ -500,6 +516,85 @@ TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {
     const float before = Root(1)->GetStrand()->GetLength();
     Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
     EXPECT_FLOAT_EQ(Root(1)->GetStrand()->GetLength(), before);
+}
+
+
+ColorTool::Colours Flat(glm::vec4 in_colour) {
+    ColorTool::Colours colours;
+    colours.fill(in_colour);
+    return colours;
+}
+
+bool Near(glm::vec4 in_a, glm::vec4 in_b) { return glm::length(in_a - in_b) < 0.05f; }
+// The fine brush paints a stripe down the strand: the row's mean moves towards the colour.
+bool PaintedTowards(glm::vec4 in_now, glm::vec4 in_before, glm::vec4 in_colour) {
+    return glm::length(in_now - in_colour) < 0.85f * glm::length(in_before - in_colour);
+}
+
+TEST_F(HairToolTest, ColourBrushPaintsOneBandFromWhereItLastPaintedAndScoresItsLength) {
+    const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+    ColorTool::OfferPickerColor(Flat(red), 1);
+    auto* brush = static_cast<ColorTool*>(m_tools->GetTool(HairTool::Tool::COLOR_SMALL));
+    ASSERT_NE(brush, nullptr);
+    Root(0)->Shave(false);  // F1 alone under the finger
+    Root(2)->Shave(false);
+    HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5
+    const glm::vec4 before = strand.GetAverageColorAtLength(4.0f);
+    m_tools->SetTool(HairTool::Tool::COLOR_SMALL, UISelectionType::MANUAL);
+    // Touches at 2 from the root and slides to 5 in eighths of three units (one step, one hit each).
+    m_tools->OnPointerDown(Screen({-0.5f, 3.0f}));
+    m_world.Step();
+    EXPECT_FLOAT_EQ(brush->GetStrokeScore(), 0.0f);  // a spot at the first touch
+    m_world.Step(5);  // resting: nothing more
+    EXPECT_FLOAT_EQ(brush->GetStrokeScore(), 0.0f);
+    for (int i = 1; i <= 8; ++i) {
+        m_tools->OnPointerDragged(Screen({-0.5f, 3.0f - 0.375f * static_cast<float>(i)}));
+        m_world.Step();
+    }
+    m_tools->OnPointerUp(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    EXPECT_NEAR(brush->GetStrokeScore(), 3.0f, 0.1f);
+    for (float at : {2.2f, 3.0f, 3.7f, 4.5f}) EXPECT_TRUE(PaintedTowards(strand.GetAverageColorAtLength(at), before, red)) << at;
+    EXPECT_TRUE(Near(strand.GetAverageColorAtLength(6.5f), before));  // beyond the stroke: untouched
+    EXPECT_FALSE(Near(Root(1)->GetRootColours()[0], red));  // the small brush never dyes the root
+}
+
+TEST_F(HairToolTest, LargeBrushNearTheRootDyesTheRootSoRegrownHairTakesTheDye) {
+    const glm::vec4 blue(0.1f, 0.2f, 0.9f, 1.0f);
+    ColorTool::SetColor(Flat(blue), 1);
+    m_tools->SetTool(HairTool::Tool::COLOR_LARGE, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 4.8f}, {-0.5f, 4.6f}, {-0.5f, 4.4f}});
+    EXPECT_TRUE(Near(Root(1)->GetRootColours()[0], blue));
+    Root(1)->Shave(false);
+    m_tools->SetTool(HairTool::Tool::GROW, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 5.0f}, {-0.45f, 5.0f}});
+    ASSERT_NE(Root(1)->GetStrand(), nullptr);
+    EXPECT_TRUE(Near(Root(1)->GetStrand()->GetAverageColorAtLength(1.0f), blue));
+}
+
+TEST_F(HairToolTest, ColourBrushesNeverPaintWithoutAColourAndForgetItWithTheScene) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const glm::vec4 before = strand.GetAverageColorAtLength(3.0f);
+    m_tools->SetTool(HairTool::Tool::COLOR_SMALL, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 2.0f}, {-0.5f, 1.8f}, {-0.5f, 1.6f}});  // no bottle yet: nothing, logged once
+    EXPECT_TRUE(Near(strand.GetAverageColorAtLength(3.0f), before));
+    EXPECT_TRUE(m_log.Contains("no colour bottle has been built", engine::LogLevel::WARNING));
+    // The first bottle built is the default; a later one is not; a tapped one wins.
+    const glm::vec4 green(0.1f, 0.8f, 0.2f, 1.0f);
+    ColorTool::OfferPickerColor(Flat(green), 2);
+    ColorTool::OfferPickerColor(Flat(glm::vec4(1.0f)), 3);
+    ASSERT_NE(ColorTool::GetColor(), nullptr);
+    EXPECT_TRUE(Near((*ColorTool::GetColor())[0], green));
+    EXPECT_EQ(ColorTool::GetLayers(), 2);
+    Stroke({{-0.5f, 2.0f}, {-0.5f, 1.8f}, {-0.5f, 1.6f}});
+    EXPECT_TRUE(PaintedTowards(strand.GetAverageColorAtLength(3.2f), before, green));
+    ColorTool::SetColor(Flat(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)), 4);
+    EXPECT_EQ(ColorTool::GetLayers(), 4);
+    // The salon goes: its bottles and choice with it.
+    ASSERT_TRUE(m_world->LoadSceneNow("Tools"));
+    m_world.Step(3);
+    EXPECT_EQ(ColorTool::GetColor(), nullptr);
+    m_tools = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "hair/tools/HairToolFactory.h"
 
 #include "hair/tools/BrushTools.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/DesignTool.h"
 #include "hair/tools/ShowerTool.h"
@@ -24,6 +25,8 @@ std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     tools.push_back(std::make_unique<DesignTool>(Tool::VOLTIFY));
     tools.push_back(std::make_unique<GrowTool>(Tool::PONYTAIL, 4, 0, 7.5f, 0.0f));
     tools.push_back(std::make_unique<MousseTool>());
+    tools.push_back(std::make_unique<ColorTool>(false));
+    tools.push_back(std::make_unique<ColorTool>(true));
     for (Tool tool : {Tool::WAVY, Tool::CURLER, Tool::TOASTER, Tool::STRAIGHTENER}) tools.push_back(std::make_unique<DesignTool>(tool));
     return tools;
 }

@@ -2,6 +2,7 @@
 
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/HairToolFactory.h"
 
 #include "character/animation/CharacterAnimationService.h"
@@ -81,6 +82,7 @@ void ToolService::OnUnregister() {
     }
     m_currentTool = nullptr;
     m_applyingTool = false;
+    ColorTool::ResetSelection();  // the bottles go with the scene; the next salon starts afresh
 }
 
 // --- Selection
