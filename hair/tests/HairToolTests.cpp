@@ -107,6 +107,11 @@ protected:
         m_world.WriteData("Scenes/Tools.json", k_scene);
         m_world.WriteData("Prefabs/Particles/Sparkle.json", R"({"name": "Sparkle", "components": [{"type": "ParticleSystem",
             "m_playOnAwake": false, "m_rateOverTime": 0, "m_maxParticles": 100, "m_startLifetime": {"m_min": 0.5, "m_max": 0.5}}]})");
+        m_world.WriteData("Prefabs/Particles/ShampooContainer.json", R"({"name": "ShampooContainer", "children": [
+            {"name": "Foam", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
+              "m_startLifetime": {"m_min": 30, "m_max": 30}}]},
+            {"name": "Bubbles", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
+              "m_startLifetime": {"m_min": 30, "m_max": 30}}]}]})");
         // A looping use sound for the grow tool, a two-second one-shot for the flat scissors.
         const std::vector<uint8_t> wav = engine::EncodeWav16(std::vector<float>(96000, 0.2f), 1, 48000);
         m_world.WriteData("Clips/Long.wav", std::string(wav.begin(), wav.end()));
@@ -378,6 +383,11 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
     ASSERT_NE(shower, nullptr);
     HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5 to y = -3
+    const glm::vec4 natural = strand.GetAverageColorAtLength(4.0f);
+    ColorTool::Colours dye;
+    dye.fill(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    strand.Color(0.0f, strand.GetLength(), dye, false);
+    ASSERT_GT(glm::length(strand.GetAverageColorAtLength(4.0f) - natural), 0.2f);
     m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
     m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
     m_world.Step(10);
@@ -396,6 +406,7 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
     m_world.Step(70);  // about a second of 8 a second
     EXPECT_EQ(shower->GetWaveCount(), 0);
+    for (float at : {0.5f, 4.0f, 7.5f}) EXPECT_LT(glm::length(strand.GetAverageColorAtLength(at) - natural), 0.02f) << at;  // dye washed out
 
     // Game time stopped: nothing dries, nothing divides by a zero step.
     m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
@@ -529,6 +540,45 @@ bool Near(glm::vec4 in_a, glm::vec4 in_b) { return glm::length(in_a - in_b) < 0.
 // The fine brush paints a stripe down the strand: the row's mean moves towards the colour.
 bool PaintedTowards(glm::vec4 in_now, glm::vec4 in_before, glm::vec4 in_colour) {
     return glm::length(in_now - in_colour) < 0.85f * glm::length(in_before - in_colour);
+}
+
+TEST_F(HairToolTest, ShampooPinsFoamToTouchedSegmentsAndPuffsAsTheFingerTravels) {
+    auto* shampoo = static_cast<ShampooTool*>(m_tools->GetTool(HairTool::Tool::SHAMPOO));
+    ASSERT_NE(shampoo, nullptr);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));
+    m_world.Step();
+    ASSERT_GE(shampoo->GetFoamCount(), 1);
+    std::vector<engine::ParticleSystem*> foam;
+    for (engine::SceneObject* object = m_world->FindObject("ShampooContainer"); object != nullptr; object = nullptr) {
+        foam = object->GetComponentsInChildren<engine::ParticleSystem>(true);
+    }
+    ASSERT_EQ(foam.size(), 2u);
+    const int puffs = foam[0]->GetParticleCount();
+    EXPECT_EQ(puffs, 1);  // the first frame puffed, and foamed only the first hit's segment
+    EXPECT_EQ(shampoo->GetFoamCount(), 1);
+    m_world.Step(10);  // held still: the other strands under the finger get foam, but nothing puffs
+    EXPECT_EQ(foam[0]->GetParticleCount(), puffs);
+    EXPECT_EQ(shampoo->GetFoamCount(), 3);
+    // The foam rides its strand.
+    const glm::vec3 foamAt = foam[0]->GetObject().GetTransform().GetPosition();
+    EXPECT_NEAR(foamAt.y, 1.0f, 0.5f);
+    // Sliding across the head puffs once each half unit and foams every strand it passes.
+    for (float x = -0.3f; x <= 2.0f; x += 0.2f) {
+        m_tools->OnPointerDragged(Screen({x, 1.0f}));
+        m_world.Step();
+    }
+    m_tools->OnPointerUp(Screen({2.0f, 1.0f}));
+    EXPECT_GE(shampoo->GetFoamCount(), 3);
+    // A shaved strand lets its foam fall; 40 s after the stroke the rest stops following its strands.
+    Root(1)->Shave(true);
+    m_world.Step(2000);
+    EXPECT_EQ(shampoo->GetFoamCount(), 0);
+    const CharacterAttachments* attachments = ToolService::FindAttachments();
+    ASSERT_NE(attachments, nullptr);
+    for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+        EXPECT_TRUE(entry.m_attachment->GetState() == Attachment::AttachmentState::STATIC);
+    }
 }
 
 TEST_F(HairToolTest, ColourBrushPaintsOneBandFromWhereItLastPaintedAndScoresItsLength) {

@@ -12,6 +12,7 @@ namespace game {
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<ShampooTool>());
     tools.push_back(std::make_unique<ShowerTool>());
     tools.push_back(std::make_unique<DryerTool>());
     tools.push_back(std::make_unique<HairMaskTool>());

@@ -3,8 +3,13 @@
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
 #include "hair/salon/SalonParticleService.h"
+#include "hair/stubble/HairStubble.h"
+#include "hair/texture/HairTextureSet.h"
 
 #include "framework/core/Time.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -25,6 +30,9 @@ void ShowerTool::ForEachStrand(void (*in_apply)(HairStrand&)) {
 // --- Activation and strokes
 
 void ShowerTool::Activate() {
+    m_washColour = HairRoot::NaturalColours();
+    engine::World* world = engine::World::Current();
+    m_hairStubble = world != nullptr ? world->FindComponent<HairStubble>() : nullptr;
     m_strands.clear();
     if (const HairService* hair = HairService::Find()) {
         for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
@@ -40,6 +48,7 @@ void ShowerTool::Activate() {
 
 void ShowerTool::Deactivate() {
     m_strands.clear();
+    m_hairStubble = nullptr;
     ForEachStrand([](HairStrand& io_strand) { io_strand.DisablePassiveDry = false; });
     HairTool::Deactivate();
 }
@@ -64,6 +73,16 @@ void ShowerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
     m_area.m_height += k_wetRate * k_dropRate * dt;
     m_area.m_x = in_point.x - m_area.m_width * 0.5f;
     m_area.m_y = in_point.y + k_yOffset - m_area.m_height;
+
+    // Bare and stubbled roots under the water wash the stubble back to the natural colour.
+    if (const HairService* hair = HairService::Find(); hair != nullptr && m_hairStubble.Get() != nullptr) {
+        for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
+            const HairRoot* root = ref.Get();
+            if (root == nullptr || root->GetStrand() != nullptr) continue;
+            const glm::vec3 at = root->GetTransform().GetPosition();
+            if (m_area.Contains({at.x, at.y})) WashStubble({at.x, at.y});
+        }
+    }
 
     for (int i = static_cast<int>(m_strands.size()) - 1; i >= 0; --i) {
         Held& held = m_strands[static_cast<std::size_t>(i)];
@@ -98,7 +117,26 @@ void ShowerTool::OnUpdateRemoveColor(HairStrand& io_strand) {
     StrandWaves::Wave* wave = m_data.Find(io_strand);
     StrandWaves::Step step;
     if (wave == nullptr) return;
-    StrandWaves::Advance(*wave, io_strand.GetLength(), k_washRate, Time::GetDeltaTime(TimeChannel::GAME), step);
+    const float length = io_strand.GetLength();
+    if (!StrandWaves::Advance(*wave, length, k_washRate, Time::GetDeltaTime(TimeChannel::GAME), step)) return;
+    // The natural colour down this frame's stretch, soft towards the tip; once at the tip, the
+    // whole strand once more (column positions count from the tip).
+    const float maxLength = io_strand.GetMaxLength();
+    if (HairStrandColumn* column = io_strand.GetColumn(); column != nullptr && maxLength > 0.0f) {
+        const float c = 1.0f / maxLength;
+        column->Colour(m_washColour, (length - step.m_bottom) * c, (length - step.m_from) * c, 0.0f, step.m_feather, true);
+        if (wave->m_done) column->Colour(m_washColour, 0.0f, length * c, 0.0f, 0.0f, true);
+    }
+    if (const HairRoot* root = wave->m_root.Get()) {
+        const glm::vec3 at = root->GetTransform().GetPosition();
+        WashStubble({at.x, at.y});
+    }
+}
+
+void ShowerTool::WashStubble(glm::vec2 in_point) {
+    HairStubble* stubble = m_hairStubble.Get();
+    glm::vec2 uv(0.0f);
+    if (stubble != nullptr && stubble->CalculateInput(in_point, uv)) stubble->Color(m_washColour, uv);
 }
 
 // --- Passive drying

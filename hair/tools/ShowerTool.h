@@ -13,10 +13,13 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace game {
+
+class HairStubble;
 
 class ShowerTool final : public HairTool {
 public:
@@ -62,6 +65,8 @@ private:
         bool m_soaked = false;  // wet through during this activation
     };
     void OnUpdateRemoveColor(HairStrand& io_strand);
+    // Washes the stubble under a point back to the natural colour.
+    void WashStubble(glm::vec2 in_point);
     void ForEachStrand(void (*in_apply)(HairStrand&));
 
     Area m_area;
@@ -69,6 +74,8 @@ private:
     std::vector<Held> m_strands;
     bool m_hairIsDry = false;
     glm::vec3 m_rewardSource{0.0f};
+    std::array<glm::vec4, 8> m_washColour{};  // the customer's natural gradient
+    engine::Ref<HairStubble> m_hairStubble;
 };
 
 } // namespace game
