@@ -6,6 +6,7 @@
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
 #include "hair/testscene/HairToolTestDirector.h"
+#include "hair/tools/AccessoryTool.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
@@ -14,6 +15,8 @@
 #include "hair/tools/WashTools.h"
 #include "hair/tools/ToolService.h"
 
+#include "character/CharacterInstall.h"
+#include "character/attachments/CharacterAttachments.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
@@ -107,6 +110,9 @@ protected:
         m_world.WriteData("Scenes/Tools.json", k_scene);
         m_world.WriteData("Prefabs/Particles/Sparkle.json", R"({"name": "Sparkle", "components": [{"type": "ParticleSystem",
             "m_playOnAwake": false, "m_rateOverTime": 0, "m_maxParticles": 100, "m_startLifetime": {"m_min": 0.5, "m_max": 0.5}}]})");
+        m_world.WriteData("Prefabs/Accessories/Accessory.json",
+                          R"({"name": "Accessory", "components": [{"type": "SpriteRenderer"}, {"type": "Accessory"}]})");
+        m_world.WriteData("Prefabs/AccessoryGlow.json", R"({"name": "AccessoryGlow", "active": false, "components": [{"type": "SpriteRenderer"}]})");
         m_world.WriteData("Prefabs/Particles/ShampooContainer.json", R"({"name": "ShampooContainer", "children": [
             {"name": "Foam", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
               "m_startLifetime": {"m_min": 30, "m_max": 30}}]},
@@ -121,6 +127,7 @@ protected:
           {"Id": "SFX_Tool_Use_GROW", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "SFX"},
           {"Id": "SFX_Tool_Use_SCISSORS_FLAT", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"}])");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        InstallCharacter(m_world.GetWorld());
         InstallHair(m_world.GetWorld());
             ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
         hooks.m_logEventPair = [this](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
@@ -645,6 +652,110 @@ TEST_F(HairToolTest, ColourBrushesNeverPaintWithoutAColourAndForgetItWithTheScen
     m_world.Step(3);
     EXPECT_EQ(ColorTool::GetColor(), nullptr);
     m_tools = nullptr;
+}
+
+Accessory::Data Record(const char* in_sprite, Accessory::AccessoryType in_type) {
+    Accessory::Data record;
+    record.sprite = in_sprite;
+    record.type = in_type;
+    record.scaleLimits = {0.5f, 2.0f};
+    return record;
+}
+
+glm::vec2 At(const Accessory& in_accessory) { return glm::vec2(in_accessory.GetTransform().GetPosition()); }
+
+class AccessoryToolTest : public HairToolTest {
+protected:
+    AccessoryToolTest() { m_tools->SetTool(HairTool::Tool::ACCESSORY, UISelectionType::MANUAL); }
+    // Picks the accessory up, holds the finger at in_finger for a second and lifts it.
+    void DragTo(const Accessory& in_accessory, glm::vec2 in_finger) {
+        m_tools->OnPointerDown(Screen(At(in_accessory)));
+        m_world.Step();
+        m_tools->OnPointerDragged(Screen(in_finger));
+        m_world.Step(50);
+        m_tools->OnPointerUp(Screen(in_finger));
+        m_world.Step();
+    }
+    Attachment::AttachmentState State(const Accessory& in_accessory) { return in_accessory.GetAttachment()->GetState(); }
+};
+
+TEST_F(AccessoryToolTest, NewAccessoriesGoOnTheHairOrTheHeadAndTheEleventhIsRefused) {
+    Accessory* onHair = AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::BOTH));
+    ASSERT_NE(onHair, nullptr);
+    EXPECT_TRUE(onHair->GetAttachment()->FollowsHair());
+    EXPECT_EQ(onHair->GetObject().GetName(), "Accessory-bow");
+    Accessory* onHead = AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    ASSERT_NE(onHead, nullptr);
+    EXPECT_FALSE(onHead->GetAttachment()->FollowsHair());
+    // Both on the same surface sorting: the one on a strand draws 10 orders higher.
+    const auto order = [](const Accessory& in_a) { return in_a.GetObject().GetComponent<engine::Renderer>()->m_sortingOrder; };
+    EXPECT_EQ(order(*onHair) - order(*onHead), Accessory::k_overlaySortingOffset);
+    for (int i = 2; i < CharacterAttachments::k_maxAccessories; ++i) {
+        EXPECT_NE(AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR)), nullptr) << i;
+    }
+    EXPECT_EQ(AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR)), nullptr);
+    // A head with no front hair left: hair accessories go on the head.
+    ASSERT_TRUE(m_world->LoadSceneNow("Tools"));
+    for (int i = 0; i < 10 && LocalDirector::GetInstance() != nullptr && !LocalDirector::GetInstance()->IsReady(); ++i) m_world.Step();
+    m_world.Step();
+    m_head = m_world->FindObject("Head")->GetComponent<HairHead>();
+    for (int i = 0; i < 4; ++i) Root(i)->Shave(false);
+    Accessory* noHair = AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR));
+    ASSERT_NE(noHair, nullptr);
+    EXPECT_FALSE(noHair->GetAttachment()->FollowsHair());
+    m_tools = nullptr;
+}
+
+TEST_F(AccessoryToolTest, ATapKnocksAnAccessoryOffAndADropFindsHairThenHead) {
+    Accessory& bow = *AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::BOTH));
+    m_world.Step(5);
+    auto* tool = static_cast<AccessoryTool*>(m_tools->GetTool(HairTool::Tool::ACCESSORY));
+    // A tap: picked up (held still by the tool), then knocked off.
+    m_tools->OnPointerDown(Screen(At(bow)));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), &bow);
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::STATIC);
+    ASSERT_NE(m_world->FindObject("AccessoryGlow"), nullptr);
+    m_tools->OnPointerUp(Screen(At(bow)));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), nullptr);
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::FREE);
+    // Caught as it falls and dropped over F1, 4 below its root: it rides that strand.
+    Accessory& star = *AccessoryTool::CreateAccessory(Record("star", Accessory::AccessoryType::HAIR));
+    DragTo(star, {-0.5f, 1.0f - AccessoryTool::k_positionOffset.y});
+    EXPECT_TRUE(State(star) == Attachment::AttachmentState::ATTACHED);
+    EXPECT_TRUE(star.GetAttachment()->FollowsHair());
+    EXPECT_NEAR(At(star).x, -0.5f, 0.3f);
+    EXPECT_NEAR(At(star).y, 1.0f, 0.3f);
+    // A hair accessory dropped beside the head, away from the strands, falls.
+    DragTo(star, glm::vec2(4.0f, 5.0f) - AccessoryTool::k_positionOffset);
+    EXPECT_TRUE(State(star) == Attachment::AttachmentState::FREE);
+    // A head accessory dropped on the hair takes the head, within radius 4 of the head point only.
+    Accessory& crown = *AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    DragTo(crown, glm::vec2(-0.5f, 3.0f) - AccessoryTool::k_positionOffset);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    EXPECT_FALSE(crown.GetAttachment()->FollowsHair());
+    DragTo(crown, glm::vec2(-0.5f, 0.5f) - AccessoryTool::k_positionOffset);  // 4.5 below the head point
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::FREE);
+}
+
+TEST_F(AccessoryToolTest, TheAccessoryAddedLastIsPickedAndFollowsTheFingerAFifthOfTheWayAFrame) {
+    Accessory& first = *AccessoryTool::CreateAccessory(Record("a", Accessory::AccessoryType::HEAD));
+    Accessory& second = *AccessoryTool::CreateAccessory(Record("b", Accessory::AccessoryType::HEAD));
+    m_world.Step();
+    auto* tool = static_cast<AccessoryTool*>(m_tools->GetTool(HairTool::Tool::ACCESSORY));
+    const glm::vec2 start = At(second);
+    m_tools->OnPointerDown(Screen(start));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), &second);
+    const glm::vec2 finger = start + glm::vec2(3.0f, 0.0f);
+    m_tools->OnPointerDragged(Screen(finger));
+    m_world.Step();
+    const glm::vec2 target = finger + AccessoryTool::k_positionOffset;
+    EXPECT_NEAR(glm::length(At(second) - start), 0.2f * glm::length(target - start), 0.02f);  // 10 x 0.02 s
+    EXPECT_EQ(At(first), start);
+    m_tools->OnPointerUp(Screen(finger));
+    m_world.Step();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "hair/tools/HairToolFactory.h"
 
+#include "hair/tools/AccessoryTool.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
@@ -12,6 +13,7 @@ namespace game {
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<AccessoryTool>());
     tools.push_back(std::make_unique<ShampooTool>());
     tools.push_back(std::make_unique<ShowerTool>());
     tools.push_back(std::make_unique<DryerTool>());

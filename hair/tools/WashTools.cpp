@@ -44,6 +44,7 @@ void ShampooTool::BeginInput() {
 }
 
 bool ShampooTool::PinFoam(HairRoot& io_root, float in_length, AttachmentData& io_data) {
+    if (m_warnedNoTemplate) return false;  // missing once, missing for the scene
     CharacterAttachments* attachments = ToolService::FindAttachments();
     engine::SceneObject* foam = attachments != nullptr ? SceneObjectUtils::InstantiateFromTemplatePath(k_shampooTemplate, true) : nullptr;
     if (foam == nullptr) {
