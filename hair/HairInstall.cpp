@@ -9,6 +9,7 @@
 #include "hair/stubble/HairStubble.h"
 #include "hair/testscene/HairTestDirector.h"
 #include "hair/testscene/HairToolTestDirector.h"
+#include "hair/tools/ShowerHead.h"
 
 #include "framework/core/LocalDirector.h"
 #include "progress/coins/CurrencyAnimationManager.h"
@@ -28,6 +29,7 @@ void InstallHair(engine::World& io_world) {
     registry.Register<HairToolTestDirector>("HairToolTestDirector");
     registry.Register<NavigationHighlight>("NavigationHighlight");
     registry.Register<SalonBackground>("SalonBackground");
+    registry.Register<ShowerHead>("ShowerHead");
     // Scenes of the activities and the lobby show hair and sparkles without calling this module.
     LocalDirector::SetServiceRegistration<HairService>(io_world, LocalDirector::ServiceSlot::HAIR);
     LocalDirector::SetServiceRegistration<SalonParticleService>(io_world, LocalDirector::ServiceSlot::SALON_PARTICLES);

@@ -2,6 +2,7 @@
 // usage analytics, and the cutting, shaving and growing tools' effect on the strands.
 
 #include "hair/HairInstall.h"
+#include "hair/head/HairAttachment.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
@@ -32,6 +33,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
@@ -113,6 +115,8 @@ protected:
         m_world.WriteData("Prefabs/Accessories/Accessory.json",
                           R"({"name": "Accessory", "components": [{"type": "SpriteRenderer"}, {"type": "Accessory"}]})");
         m_world.WriteData("Prefabs/AccessoryGlow.json", R"({"name": "AccessoryGlow", "active": false, "components": [{"type": "SpriteRenderer"}]})");
+        m_world.WriteData("Prefabs/Particles/Drip.json", R"({"name": "Drip", "components": [{"type": "ParticleSystem", "m_rateOverTime": 2}]})");
+        m_world.WriteData("Prefabs/Particles/Drip_Bounce.json", R"({"name": "Drip_Bounce", "components": [{"type": "ParticleSystem"}]})");
         m_world.WriteData("Prefabs/Particles/ShampooContainer.json", R"({"name": "ShampooContainer", "children": [
             {"name": "Foam", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
               "m_startLifetime": {"m_min": 30, "m_max": 30}}]},
@@ -408,6 +412,7 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     m_world.Step(100);  // past the tip and 0.25 s more: soaked, its wave runs
     EXPECT_EQ(StrandWetness(strand), static_cast<float>(strand.GetSegmentCount()));
     EXPECT_GE(shower->GetWaveCount(), 1);
+    EXPECT_GE(shower->GetDripCount(), 1);  // it drips from its tip
     HairInputData hit;
     EXPECT_FALSE(Root(1)->CalculateHairInputData(strand.GetSegment(3).Pos, hit, 0.5f, 0.5f));  // no tool reaches it
     m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
@@ -425,8 +430,14 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     m_world.Step(20);
     EXPECT_EQ(StrandWetness(strand), wetBefore);
     stop->Unrequest();
-    // Passive drying: 0.05 a second from fully wet, so dry after 20 s.
-    m_world.Step(950);
+    // Passive drying: 0.05 a second from fully wet, so the drips of these 9 points stop below a
+    // total of 4 (after 11.1 s) and all is dry after 20 s.
+    ASSERT_EQ(strand.GetSegmentCount(), 9);
+    m_world.Step(500);
+    EXPECT_GE(shower->GetDripCount(), 1);
+    m_world.Step(120);
+    EXPECT_EQ(shower->GetDripCount(), 0);
+    m_world.Step(330);
     EXPECT_GT(StrandWetness(strand), 0.0f);
     EXPECT_FALSE(strand.IsDry);
     m_world.Step(60);
@@ -756,6 +767,66 @@ TEST_F(AccessoryToolTest, TheAccessoryAddedLastIsPickedAndFollowsTheFingerAFifth
     EXPECT_EQ(At(first), start);
     m_tools->OnPointerUp(Screen(finger));
     m_world.Step();
+}
+
+TEST_F(AccessoryToolTest, WaterWashesAndAirBlowsOffWhatRidesTheHairButNotTheHead) {
+    Accessory& bow = *AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR));
+    Accessory& crown = *AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    CharacterAttachments& attachments = *ToolService::FindAttachments();
+    attachments.ReplaceAccessoryAttachment(bow, std::make_unique<HairAttachment>(bow.GetTransform(), *Root(1), 4.0f));
+    m_world.Step(2);
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(160);
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    m_world.Step();
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::FREE);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    engine::SceneObject* drip = m_world->FindObject("Drip");
+    ASSERT_NE(drip, nullptr);
+    const auto dripState = [&] {
+        for (const CharacterAttachments::Entry& entry : attachments.GetEntries()) {
+            if (entry.m_object.Get() == drip) return entry.m_attachment->GetState();
+        }
+        return Attachment::AttachmentState::NONE;
+    };
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::ATTACHED);
+    // The dryer: the drip holds for the first second, then flies off; the crown stays.
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({4.0f, 2.0f}));
+    m_world.Step(40);
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::ATTACHED);
+    m_world.Step(20);
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::FREE || dripState() == Attachment::AttachmentState::NONE);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    m_tools->OnPointerUp(Screen({4.0f, 2.0f}));
+    m_world.Step();
+}
+
+TEST_F(HairToolTest, ScissorsLeaveATrailPerStrokeInTheToolsColour) {
+    m_world.WriteData("Prefabs/TrailRenderers/cutting_trail.json", R"({"name": "cutting_trail", "components": [{"type": "TrailRenderer"}],
+        "children": [{"name": "Sparkles", "components": [{"type": "ParticleSystem", "m_playOnAwake": false,
+        "m_startLifetime": {"m_min": 0.2, "m_max": 0.2}}]}]})");
+    auto* angled = static_cast<CutTool*>(m_tools->GetTool(HairTool::Tool::SCISSORS_ANGLED));
+    m_tools->SetTool(HairTool::Tool::SCISSORS_ANGLED, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-2.0f, -0.5f}));
+    m_tools->OnPointerDragged(Screen({2.0f, -0.5f}));
+    m_world.Step();
+    engine::SceneObject* trail = angled->GetTrail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->IsActiveSelf());
+    EXPECT_EQ(trail->GetComponent<engine::TrailRenderer>()->m_startColor, CutTool::k_blueColor);
+    m_tools->OnPointerUp(Screen({2.0f, -0.5f}));
+    m_world.Step(30);  // its sparkles die; the next stroke's end clears it away
+    EXPECT_EQ(angled->GetTrail(), nullptr);
+    Stroke({{-2.0f, -0.2f}, {2.0f, -0.2f}});
+    m_world.Step();
+    engine::SceneObject* container = m_world->FindObject(CutTool::k_containerName);
+    ASSERT_NE(container, nullptr);
+    EXPECT_LE(container->GetTransform().GetChildCount(), 1u);
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_world.Step();
+    EXPECT_EQ(m_world->FindObject(CutTool::k_containerName), nullptr);
 }
 
 } // namespace

@@ -23,8 +23,8 @@
 namespace game {
 namespace {
 
-glm::vec2 Position2D(const engine::Component& in_component) {
-    const glm::vec3 p = in_component.GetTransform().GetPosition();
+glm::vec2 Position2D(const engine::Transform& in_transform) {
+    const glm::vec3 p = in_transform.GetPosition();
     return {p.x, p.y};
 }
 
@@ -237,11 +237,20 @@ void DryerTool::Activate() {
         m_dryerTarget = roots > 0 ? sum / static_cast<float>(roots) : (head != nullptr ? head->GetTransform().GetPosition() : glm::vec3(0.0f));
     }
     m_rewardSource = m_dryerTarget;
+    m_attachments.clear();
+    if (const CharacterAttachments* attachments = ToolService::FindAttachments()) {
+        for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+            if (entry.m_attachment->FollowsHair() && entry.m_attachment->GetState() == Attachment::AttachmentState::ATTACHED) {
+                m_attachments.emplace_back(entry.m_object.Get());
+            }
+        }
+    }
     HairTool::Activate();
 }
 
 void DryerTool::Deactivate() {
     m_strands.clear();
+    m_attachments.clear();
     HairTool::Deactivate();
 }
 
@@ -273,7 +282,7 @@ void DryerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
         const float r = unit(m_random);  // drawn for every strand, so each keeps its own wobble
         if (strand == nullptr) continue;
         const float sign = i % 2 == 0 ? 1.0f : -1.0f;
-        const glm::vec2 root = Position2D(*m_strands[i].m_root.Get());
+        const glm::vec2 root = Position2D(m_strands[i].m_root.Get()->GetTransform());
         glm::vec2 direction;
         if (near) {
             const glm::vec2 n = Normalised(root - k_headPos);
@@ -286,6 +295,20 @@ void DryerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
             HairSegment& segment = strand->GetSegment(k);
             segment.Wet = std::max(0.0f, segment.Wet - dt);
         }
+    }
+    // After a second of blowing, whatever rides the hair flies off, away from the dryer.
+    if (!m_attachments.empty() && m_time > k_attachmentTime) {
+        if (const CharacterAttachments* attachments = ToolService::FindAttachments()) {
+            for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+                const engine::SceneObject* object = entry.m_object.Get();
+                const bool held = std::any_of(m_attachments.begin(), m_attachments.end(),
+                                              [object](const engine::Ref<engine::SceneObject>& in_o) { return object != nullptr && in_o.Get() == object; });
+                if (!held) continue;
+                entry.m_attachment->SetState(Attachment::AttachmentState::FREE);
+                entry.m_attachment->Velocity = k_attachmentForce * Normalised(Position2D(object->GetTransform()) - in_point);
+            }
+        }
+        m_attachments.clear();
     }
     if (SalonParticleService* particles = ParticleService()) {
         const glm::vec2 to = glm::vec2(m_dryerTarget) - m_particlePosition;

@@ -123,7 +123,10 @@ public:
     static constexpr glm::vec2 k_headPos{0.0f, 2.1f};
     static constexpr float k_nearDistanceSquared = 5.0f;
 
-    DryerTool() { m_strands.reserve(64); }
+    DryerTool() {
+        m_strands.reserve(64);
+        m_attachments.reserve(32);
+    }
 
     Tool HairToolType() const override { return Tool::DRYER; }
     void Activate() override;
@@ -143,6 +146,7 @@ private:
 
     float m_time = 0.0f;
     std::vector<Held> m_strands;
+    std::vector<engine::Ref<engine::SceneObject>> m_attachments;  // riding strands; blown off once
     glm::vec3 m_dryerTarget{0.0f};
     glm::vec3 m_rewardSource{0.0f};
     glm::vec2 m_particlePosition{0.0f};  // where the dryer's particles were last played
