@@ -1,6 +1,7 @@
 #include "hair/tools/HairToolFactory.h"
 
 #include "hair/tools/AccessoryTool.h"
+#include "hair/tools/BackgroundTool.h"
 #include "hair/tools/BrushTools.h"
 #include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
@@ -13,6 +14,7 @@ namespace game {
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<BackgroundTool>());
     tools.push_back(std::make_unique<AccessoryTool>());
     tools.push_back(std::make_unique<ShampooTool>());
     tools.push_back(std::make_unique<ShowerTool>());
