@@ -1,10 +1,11 @@
-// The photobooth backdrop's roll and its list, the background tool's score on each change, and
-// the camera button's picture handed to the feed (or dropped while the flow is busy).
+// The photobooth backdrop's roll and its list, the background tool's listening, the camera
+// button's picture handed to the feed, and the shower head's swing on the salon's screen.
 
 #include "hair/HairInstall.h"
 #include "hair/salon/PhotoboothBackground.h"
 #include "hair/tools/BackgroundTool.h"
 #include "hair/tools/HairToolFactory.h"
+#include "hair/tools/ShowerHead.h"
 
 #include "flow/FlowInstall.h"
 #include "flow/testscene/FlowTestSceneInstall.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,12 @@ constexpr const char* k_scene = R"({"objects": [
         {"type": "CameraTool", "m_backgroundCanvas": "."}],
      "children": [
       {"name": "Backdrop", "rect": true, "anchorMin": [0, 0], "anchorMax": [1, 1], "components": [{"type": "Image"}],
-       "children": [{"name": "OverlayBottom", "rect": true, "components": [{"type": "Image"}]}]}]}]}
+       "children": [{"name": "OverlayBottom", "rect": true, "components": [{"type": "Image"}]}]}]},
+    {"name": "Shower", "rect": true, "anchorMin": [0, 1], "anchorMax": [0, 1],
+     "components": [{"type": "ShowerHead", "m_showerHead": "Shower/Head", "m_showerPipe": "Shower/Pipe",
+                     "m_defaultPosition": [300, -200], "m_disabledPosition": [300, 200]}],
+     "children": [{"name": "Head", "rect": true, "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [80, 80]},
+                  {"name": "Pipe", "rect": true, "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [20, 10]}]}]}
 ]})";
 
 class PhotoboothTest : public ::testing::Test {
@@ -115,7 +122,11 @@ TEST_F(PhotoboothTest, BackdropsRollInTurnAndWrapAround) {
 
 TEST_F(PhotoboothTest, TheBackgroundToolListensOnlyWhileCurrent) {
     std::vector<std::unique_ptr<HairTool>> tools = BuildHairTools();
-    ASSERT_EQ(tools.size(), static_cast<std::size_t>(HairTool::Tool::COUNT));
+    ASSERT_EQ(tools.size(), static_cast<std::size_t>(HairTool::Tool::COUNT));  // one of each, for the salon's buttons
+    for (int type = 0; type < static_cast<int>(HairTool::Tool::COUNT); ++type) {
+        EXPECT_EQ(std::count_if(tools.begin(), tools.end(), [type](const auto& in_t) { return static_cast<int>(in_t->HairToolType()) == type; }), 1)
+            << engine::EnumToName(static_cast<HairTool::Tool>(type));
+    }
     EXPECT_EQ(tools.front()->HairToolType(), HairTool::Tool::BACKGROUND);  // built first
     HairTool& background = *tools.front();
     EXPECT_FALSE(background.ShouldTrackDefaultUsageForMetrics());
@@ -153,6 +164,26 @@ TEST_F(PhotoboothTest, TheCameraButtonHandsOnePictureToTheFeedAndPutsTheCanvasBa
     EXPECT_EQ(posted[0]->GetWidth(), CameraTool::k_pictureSize);
     EXPECT_TRUE(canvas->m_renderMode == engine::CanvasRenderMode::SCREEN_SPACE_OVERLAY);
     EXPECT_FALSE(camera->IsTakingPicture());
+}
+
+TEST_F(PhotoboothTest, TheShowerHeadSwingsInAndAwayWithItsPipeToTheTop) {
+    ShowerHead* shower = m_world->FindComponent<ShowerHead>(true);
+    ASSERT_NE(shower, nullptr);
+    m_world.Step(70);  // put away at creation
+    EXPECT_TRUE(shower->IsDisabled());
+    EXPECT_FALSE(shower->GetObject().IsActiveSelf());
+    shower->MoveToDefaultPosition();
+    EXPECT_TRUE(shower->GetObject().IsActiveSelf());
+    m_world.Step(70);
+    const auto& head = dynamic_cast<engine::RectTransform&>(m_world->FindObject("Head")->GetTransform());
+    const auto& pipe = dynamic_cast<engine::RectTransform&>(m_world->FindObject("Pipe")->GetTransform());
+    EXPECT_NEAR(head.GetAnchoredPosition().y, -200.0f, 0.5f);
+    const float canvasHeight = dynamic_cast<engine::RectTransform&>(m_world->FindObject("Canvas")->GetTransform()).GetRect().m_size.y;
+    EXPECT_NEAR(pipe.GetSizeDelta().y, canvasHeight + 200.0f, 0.5f);  // from the head up past the top
+    EXPECT_EQ(pipe.GetSizeDelta().x, 20.0f);
+    shower->MoveToDisabledPosition();
+    m_world.Step(70);
+    EXPECT_FALSE(shower->GetObject().IsActiveSelf());
 }
 
 } // namespace
