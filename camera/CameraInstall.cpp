@@ -1,5 +1,6 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/feed/FSRadadazadurCreateImagePost.h"
 #include "camera/filters/FaceRecognitionFilterButton.h"
 #include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FilterAttachment.h"
@@ -10,6 +11,10 @@
 #include "camera/render/RenderCamera.h"
 #include "camera/scene/FaceRecognitionHelp.h"
 #include "camera/scene/SelfieDirector.h"
+#include "flow/FlowService.h"
+#include "framework/core/LocalDirector.h"
+#include "hair/tools/SalonPictureSlot.h"
+
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -31,6 +36,19 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
     registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
     registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");
+    // The salon's camera button: the scene's picture camera, and the feed's post screen.
+    SalonPictureSlot& picture = io_world.GetContext().Get<SalonPictureSlot>();
+    picture.m_render = [&io_world](int in_width, int in_height) -> std::shared_ptr<engine::Texture> {
+        RenderCamera* camera = RenderCamera::Instance(io_world);
+        return camera != nullptr ? camera->Render(in_width, in_height) : nullptr;
+    };
+    picture.m_post = [](std::shared_ptr<engine::Texture> in_picture) {
+        LocalDirector* director = LocalDirector::GetInstance();
+        FlowService* flow = director != nullptr ? director->GetService<FlowService>() : nullptr;
+        if (flow != nullptr) {
+            flow->PushState(std::make_shared<FSRadadazadurCreateImagePost>(FSRadadazadurCreateImagePost::ImageType::Salon, std::move(in_picture)));
+        }
+    };
 }
 
 } // namespace game

@@ -12,6 +12,9 @@
 #include "hair/stubble/HairStubble.h"
 #include "hair/testscene/HairTestDirector.h"
 #include "hair/testscene/HairToolTestDirector.h"
+#include "hair/salon/PhotoboothBackground.h"
+#include "hair/tools/BackgroundTool.h"
+#include "hair/tools/ShowerHead.h"
 
 #include "framework/core/LocalDirector.h"
 #include "progress/coins/CurrencyAnimationManager.h"
@@ -33,6 +36,10 @@ void InstallHair(engine::World& io_world) {
     registry.Register<NavigationHighlight>("NavigationHighlight");
     registry.Register<SalonBackground>("SalonBackground");
     RegisterSalonComponents(registry);
+    registry.Register<ShowerHead>("ShowerHead");
+    registry.Register<PhotoboothBackground>("PhotoboothBackground");
+    registry.Register<FAHairSalonPhotoboothBackground>("FAHairSalonPhotoboothBackground");
+    registry.Register<CameraTool>("CameraTool");
     // Scenes of the activities and the lobby show hair and sparkles without calling this module.
     LocalDirector::SetServiceRegistration<HairService>(io_world, LocalDirector::ServiceSlot::HAIR);
     LocalDirector::SetServiceRegistration<SalonParticleService>(io_world, LocalDirector::ServiceSlot::SALON_PARTICLES);

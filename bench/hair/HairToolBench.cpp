@@ -4,7 +4,10 @@
 #include "bench/common/FrameLoop.h"
 #include "hair/HairInstall.h"
 #include "hair/head/HairHead.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/ToolService.h"
+
+#include "bench/common/OffscreenGL.h"
 
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
@@ -19,6 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -38,39 +44,85 @@ std::string Scene() {
         {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}], "children": [)" + roots + "]}]}";
 }
 
-void BM_ToolFrame(benchmark::State& state) {
-    const auto tool = static_cast<HairTool::Tool>(state.range(0));
+// The bench scene's world, its director on and the strands settled; the packaged pattern atlas
+// is copied in so that painting composites as in the game.
+struct BenchWorld {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld world{0.02};
-    world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
-    world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
-    world.WriteData("Scenes/Bench.json", Scene());
-    RegisterFrameworkComponents(world->GetComponentRegistry());
-    InstallHair(world.GetWorld());
-    GlobalDirector::GetInstance();
-    world.Step();
-    world->LoadSceneNow("Bench");
-    world.Step(60);
-    ToolService* tools = LocalDirector::GetInstance()->GetService<ToolService>();
+    ToolService* tools = nullptr;
+
+    BenchWorld() {
+        world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
+        world.WriteData("Scenes/Bench.json", Scene());
+        const char* data = std::getenv("MAKEOVER_DATA_DIR");
+        for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png"}) {
+            std::ifstream in(std::string(data != nullptr ? data : "data") + "/" + file, std::ios::binary);
+            world.WriteData(file, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        }
+        RegisterFrameworkComponents(world->GetComponentRegistry());
+        InstallHair(world.GetWorld());
+        GlobalDirector::GetInstance();
+        world.Step();
+        world->LoadSceneNow("Bench");
+        world.Step(60);
+        tools = LocalDirector::GetInstance()->GetService<ToolService>();
+    }
+    glm::vec2 Screen(float in_x, float in_y) const {
+        const glm::vec3 p = engine::Camera::GetMain()->WorldToScreenPoint({in_x, in_y, 0.0f});
+        return {p.x, p.y};
+    }
+};
+
+void BM_ToolFrame(benchmark::State& state) {
+    const auto tool = static_cast<HairTool::Tool>(state.range(0));
+    BenchWorld bench;
+    ToolService* tools = bench.tools;
     tools->SetTool(tool, UISelectionType::MANUAL);
-    const engine::Camera* camera = engine::Camera::GetMain();
-    auto screen = [camera](float in_x, float in_y) {
-        const glm::vec3 p = camera->WorldToScreenPoint({in_x, in_y, 0.0f});
-        return glm::vec2(p.x, p.y);
-    };
-    tools->OnPointerDown(screen(-2.0f, 1.0f));
+    tools->OnPointerDown(bench.Screen(-2.0f, 1.0f));
     int frame = 0;
     bench::RunFrames(state, [&] {
         // Sweeps across all 32 strands once a second, 4 below the roots.
         const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
-        tools->OnPointerDragged(screen(x, 1.0f));
-        world.Step();
+        tools->OnPointerDragged(bench.Screen(x, 1.0f));
+        bench.world.Step();
     }, 120);
-    tools->OnPointerUp(screen(0.0f, 1.0f));
+    tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
 }
 BENCHMARK(BM_ToolFrame)
     ->ArgName("tool")
     ->DenseRange(static_cast<int>(HairTool::Tool::SHOWER), static_cast<int>(HairTool::Tool::MOUSSE))
+    ->Unit(benchmark::kMicrosecond);
+
+// The worst painting frame: a colour brush crossing all 32 strands every frame while sliding
+// along them, each strand's band composited and its rows uploaded to the GL texture.
+void BM_ColourPaintingFrame(benchmark::State& state) {
+    if (!bench::OpenGL()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    BenchWorld bench;
+    ToolService* tools = bench.tools;
+    ColorTool::Colours colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = glm::vec4(0.9f, 0.1f * static_cast<float>(i), 0.5f, 1.0f);
+    ColorTool::SetColor(colours, 1);
+    tools->SetTool(static_cast<HairTool::Tool>(state.range(0)), UISelectionType::MANUAL);
+    tools->OnPointerDown(bench.Screen(-1.8f, 3.0f));
+    int frame = 0;
+    bench::RunFrames(state, [&] {
+        // From one side to the other each frame, a little further down the strands each time.
+        const float x = frame % 2 == 0 ? 1.8f : -1.8f;
+        const float y = 3.0f - 0.05f * static_cast<float>(frame % 80);
+        ++frame;
+        tools->OnPointerDragged(bench.Screen(x, y));
+        bench.world.Step();
+    }, 20);
+    tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
+}
+BENCHMARK(BM_ColourPaintingFrame)
+    ->ArgName("tool")
+    ->Arg(static_cast<int>(HairTool::Tool::COLOR_SMALL))
+    ->Arg(static_cast<int>(HairTool::Tool::COLOR_LARGE))
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

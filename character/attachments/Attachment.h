@@ -53,6 +53,8 @@ public:
     void Update(float in_dt);
     // Puts the object at its offsets relative to the target (FREE when the target is gone).
     virtual void UpdateAttachment() = 0;
+    // True for an attachment that rides a hair strand (drawn above the head's accessories).
+    virtual bool FollowsHair() const { return false; }
     // What a save records of the target: attachmentType and its fields (OTHER here).
     virtual void WriteTarget(CharacterAttachmentData& io_entry) const;
     // Position := (position + a.position) × a.scale; rotation := rotation × a.rotation;

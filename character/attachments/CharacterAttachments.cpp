@@ -83,6 +83,16 @@ Attachment& CharacterAttachments::AddDrip(engine::SceneObject& io_object, std::u
     return Add({std::move(in_attachment), &io_object, nullptr, nullptr});
 }
 
+Attachment& CharacterAttachments::ReplaceAccessoryAttachment(Accessory& io_accessory, std::unique_ptr<Attachment> in_attachment) {
+    io_accessory.SetAttachment(in_attachment.get());
+    for (Entry& entry : m_entries) {
+        if (entry.m_accessory.Get() != &io_accessory) continue;
+        entry.m_attachment = std::move(in_attachment);
+        return *entry.m_attachment;
+    }
+    return Add({std::move(in_attachment), &io_accessory.GetObject(), &io_accessory, nullptr});
+}
+
 void CharacterAttachments::EnableAttachments(bool in_enable) {
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
         if (engine::SceneObject* object = entry->m_object.Get()) object->SetActive(in_enable);

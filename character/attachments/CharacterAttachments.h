@@ -70,6 +70,8 @@ public:
     Attachment& AddAccessory(Accessory& io_accessory, std::unique_ptr<Attachment> in_attachment);
     Attachment& AddSticker(MakeUpSticker& io_sticker, std::unique_ptr<Attachment> in_attachment);
     Attachment& AddDrip(engine::SceneObject& io_object, std::unique_ptr<Attachment> in_attachment);
+    // An accessory moved to a new place: its old attachment goes, the new one takes its entry.
+    Attachment& ReplaceAccessoryAttachment(Accessory& io_accessory, std::unique_ptr<Attachment> in_attachment);
 
     // Shows or hides every object (last first).
     void EnableAttachments(bool in_enable);

@@ -29,6 +29,7 @@ public:
     float Length = 0.0f;
 
     void UpdateAttachment() override;
+    bool FollowsHair() const override { return true; }
 
 private:
     // The segment holding Length and the parameter within it; false when it is gone or the tip.

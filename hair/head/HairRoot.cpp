@@ -74,6 +74,8 @@ std::shared_ptr<const std::vector<float>> ShareTable(const std::vector<float>& i
 
 } // namespace
 
+HairRoot::Colours HairRoot::NaturalColours() { return ActiveCustomerColours(); }
+
 bool HairRoot::InitComponents() {
     if (m_initialized) return true;
     m_rootColors = ActiveCustomerColours();

@@ -97,6 +97,9 @@ public:
     bool CalculateHairInputData(glm::vec2 in_point, HairInputData& out_hit, float in_widthRadius, float in_endRadius) const;
 
     const Colours& GetRootColours() const { return m_rootColors; }
+    // The active customer's natural hair gradient (a chestnut one without a customer).
+    static Colours NaturalColours();
+    void SetRootColours(const Colours& in_colours) { m_rootColors = in_colours; }
     float InputRadius = k_frontInputRadius;
     float SortingDot = 0.0f;
 

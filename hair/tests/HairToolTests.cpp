@@ -2,17 +2,22 @@
 // usage analytics, and the cutting, shaving and growing tools' effect on the strands.
 
 #include "hair/HairInstall.h"
+#include "hair/head/HairAttachment.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
 #include "hair/testscene/HairToolTestDirector.h"
+#include "hair/tools/AccessoryTool.h"
 #include "hair/tools/BrushTools.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/DesignTool.h"
 #include "hair/tools/ShowerTool.h"
 #include "hair/tools/WashTools.h"
 #include "hair/tools/ToolService.h"
 
+#include "character/CharacterInstall.h"
+#include "character/attachments/CharacterAttachments.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
@@ -28,12 +33,16 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,14 +92,36 @@ private:
     bool m_track;
 };
 
+// The packaged pattern atlas, so that strands paint and composite as in the game.
+void CopyPatternAtlas(engine::testing::TestWorld& io_world) {
+    const char* data = std::getenv("MAKEOVER_DATA_DIR");
+    if (data == nullptr) return;
+    for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png"}) {
+        std::ifstream in(std::string(data) + "/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        io_world.WriteData(file, bytes);
+    }
+}
+
 class HairToolTest : public ::testing::Test {
 protected:
     HairToolTest() {
+        CopyPatternAtlas(m_world);
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
         m_world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         m_world.WriteData("Scenes/Tools.json", k_scene);
         m_world.WriteData("Prefabs/Particles/Sparkle.json", R"({"name": "Sparkle", "components": [{"type": "ParticleSystem",
             "m_playOnAwake": false, "m_rateOverTime": 0, "m_maxParticles": 100, "m_startLifetime": {"m_min": 0.5, "m_max": 0.5}}]})");
+        m_world.WriteData("Prefabs/Accessories/Accessory.json",
+                          R"({"name": "Accessory", "components": [{"type": "SpriteRenderer"}, {"type": "Accessory"}]})");
+        m_world.WriteData("Prefabs/AccessoryGlow.json", R"({"name": "AccessoryGlow", "active": false, "components": [{"type": "SpriteRenderer"}]})");
+        m_world.WriteData("Prefabs/Particles/Drip.json", R"({"name": "Drip", "components": [{"type": "ParticleSystem", "m_rateOverTime": 2}]})");
+        m_world.WriteData("Prefabs/Particles/Drip_Bounce.json", R"({"name": "Drip_Bounce", "components": [{"type": "ParticleSystem"}]})");
+        m_world.WriteData("Prefabs/Particles/ShampooContainer.json", R"({"name": "ShampooContainer", "children": [
+            {"name": "Foam", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
+              "m_startLifetime": {"m_min": 30, "m_max": 30}}]},
+            {"name": "Bubbles", "components": [{"type": "ParticleSystem", "m_playOnAwake": false, "m_rateOverTime": 0,
+              "m_startLifetime": {"m_min": 30, "m_max": 30}}]}]})");
         // A looping use sound for the grow tool, a two-second one-shot for the flat scissors.
         const std::vector<uint8_t> wav = engine::EncodeWav16(std::vector<float>(96000, 0.2f), 1, 48000);
         m_world.WriteData("Clips/Long.wav", std::string(wav.begin(), wav.end()));
@@ -100,6 +131,7 @@ protected:
           {"Id": "SFX_Tool_Use_GROW", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Looping": true, "Channel": "SFX"},
           {"Id": "SFX_Tool_Use_SCISSORS_FLAT", "MaxNumberInstances": 3, "ResourcePaths": ["Clips/Long"], "Channel": "SFX"}])");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
+        InstallCharacter(m_world.GetWorld());
         InstallHair(m_world.GetWorld());
             ActivityPublisherHooks& hooks = m_world->GetContext().Get<ActivityPublisherHooks>();
         hooks.m_logEventPair = [this](std::string_view in_name, std::string_view in_key, std::string_view in_value) {
@@ -362,6 +394,11 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     auto* shower = static_cast<ShowerTool*>(m_tools->GetTool(HairTool::Tool::SHOWER));
     ASSERT_NE(shower, nullptr);
     HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5 to y = -3
+    const glm::vec4 natural = strand.GetAverageColorAtLength(4.0f);
+    ColorTool::Colours dye;
+    dye.fill(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    strand.Color(0.0f, strand.GetLength(), dye, false);
+    ASSERT_GT(glm::length(strand.GetAverageColorAtLength(4.0f) - natural), 0.2f);
     m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
     m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
     m_world.Step(10);
@@ -375,11 +412,13 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     m_world.Step(100);  // past the tip and 0.25 s more: soaked, its wave runs
     EXPECT_EQ(StrandWetness(strand), static_cast<float>(strand.GetSegmentCount()));
     EXPECT_GE(shower->GetWaveCount(), 1);
+    EXPECT_GE(shower->GetDripCount(), 1);  // it drips from its tip
     HairInputData hit;
     EXPECT_FALSE(Root(1)->CalculateHairInputData(strand.GetSegment(3).Pos, hit, 0.5f, 0.5f));  // no tool reaches it
     m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
     m_world.Step(70);  // about a second of 8 a second
     EXPECT_EQ(shower->GetWaveCount(), 0);
+    for (float at : {0.5f, 4.0f, 7.5f}) EXPECT_LT(glm::length(strand.GetAverageColorAtLength(at) - natural), 0.02f) << at;  // dye washed out
 
     // Game time stopped: nothing dries, nothing divides by a zero step.
     m_tools->SetTool(HairTool::Tool::SCISSORS_FLAT, UISelectionType::MANUAL);
@@ -391,8 +430,14 @@ TEST_F(HairToolTest, ShowerSoaksWholeStrandsWashesThemAndTheyDryAfterwards) {
     m_world.Step(20);
     EXPECT_EQ(StrandWetness(strand), wetBefore);
     stop->Unrequest();
-    // Passive drying: 0.05 a second from fully wet, so dry after 20 s.
-    m_world.Step(950);
+    // Passive drying: 0.05 a second from fully wet, so the drips of these 9 points stop below a
+    // total of 4 (after 11.1 s) and all is dry after 20 s.
+    ASSERT_EQ(strand.GetSegmentCount(), 9);
+    m_world.Step(500);
+    EXPECT_GE(shower->GetDripCount(), 1);
+    m_world.Step(120);
+    EXPECT_EQ(shower->GetDripCount(), 0);
+    m_world.Step(330);
     EXPECT_GT(StrandWetness(strand), 0.0f);
     EXPECT_FALSE(strand.IsDry);
     m_world.Step(60);
@@ -500,6 +545,288 @@ TEST_F(HairToolTest, PonytailToolOnlyTouchesPonytailRoots) {
     const float before = Root(1)->GetStrand()->GetLength();
     Stroke({{-0.5f, 1.0f}, {-0.45f, 1.0f}});
     EXPECT_FLOAT_EQ(Root(1)->GetStrand()->GetLength(), before);
+}
+
+
+ColorTool::Colours Flat(glm::vec4 in_colour) {
+    ColorTool::Colours colours;
+    colours.fill(in_colour);
+    return colours;
+}
+
+bool Near(glm::vec4 in_a, glm::vec4 in_b) { return glm::length(in_a - in_b) < 0.05f; }
+// The fine brush paints a stripe down the strand: the row's mean moves towards the colour.
+bool PaintedTowards(glm::vec4 in_now, glm::vec4 in_before, glm::vec4 in_colour) {
+    return glm::length(in_now - in_colour) < 0.85f * glm::length(in_before - in_colour);
+}
+
+TEST_F(HairToolTest, ShampooPinsFoamToTouchedSegmentsAndPuffsAsTheFingerTravels) {
+    auto* shampoo = static_cast<ShampooTool*>(m_tools->GetTool(HairTool::Tool::SHAMPOO));
+    ASSERT_NE(shampoo, nullptr);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));
+    m_world.Step();
+    ASSERT_GE(shampoo->GetFoamCount(), 1);
+    std::vector<engine::ParticleSystem*> foam;
+    for (engine::SceneObject* object = m_world->FindObject("ShampooContainer"); object != nullptr; object = nullptr) {
+        foam = object->GetComponentsInChildren<engine::ParticleSystem>(true);
+    }
+    ASSERT_EQ(foam.size(), 2u);
+    const int puffs = foam[0]->GetParticleCount();
+    EXPECT_EQ(puffs, 1);  // the first frame puffed, and foamed only the first hit's segment
+    EXPECT_EQ(shampoo->GetFoamCount(), 1);
+    m_world.Step(10);  // held still: the other strands under the finger get foam, but nothing puffs
+    EXPECT_EQ(foam[0]->GetParticleCount(), puffs);
+    EXPECT_EQ(shampoo->GetFoamCount(), 3);
+    // The foam rides its strand.
+    const glm::vec3 foamAt = foam[0]->GetObject().GetTransform().GetPosition();
+    EXPECT_NEAR(foamAt.y, 1.0f, 0.5f);
+    // Sliding across the head puffs once each half unit and foams every strand it passes.
+    for (float x = -0.3f; x <= 2.0f; x += 0.2f) {
+        m_tools->OnPointerDragged(Screen({x, 1.0f}));
+        m_world.Step();
+    }
+    m_tools->OnPointerUp(Screen({2.0f, 1.0f}));
+    EXPECT_GE(shampoo->GetFoamCount(), 3);
+    // A shaved strand lets its foam fall; 40 s after the stroke the rest stops following its strands.
+    Root(1)->Shave(true);
+    m_world.Step(2000);
+    EXPECT_EQ(shampoo->GetFoamCount(), 0);
+    const CharacterAttachments* attachments = ToolService::FindAttachments();
+    ASSERT_NE(attachments, nullptr);
+    for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+        EXPECT_TRUE(entry.m_attachment->GetState() == Attachment::AttachmentState::STATIC);
+    }
+}
+
+TEST_F(HairToolTest, ColourBrushPaintsOneBandFromWhereItLastPaintedAndScoresItsLength) {
+    const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
+    ColorTool::OfferPickerColor(Flat(red), 1);
+    auto* brush = static_cast<ColorTool*>(m_tools->GetTool(HairTool::Tool::COLOR_SMALL));
+    ASSERT_NE(brush, nullptr);
+    Root(0)->Shave(false);  // F1 alone under the finger
+    Root(2)->Shave(false);
+    HairStrand& strand = *Root(1)->GetStrand();  // hangs from y = 5
+    const glm::vec4 before = strand.GetAverageColorAtLength(4.0f);
+    m_tools->SetTool(HairTool::Tool::COLOR_SMALL, UISelectionType::MANUAL);
+    // Touches at 2 from the root and slides to 5 in eighths of three units (one step, one hit each).
+    m_tools->OnPointerDown(Screen({-0.5f, 3.0f}));
+    m_world.Step();
+    EXPECT_FLOAT_EQ(brush->GetStrokeScore(), 0.0f);  // a spot at the first touch
+    m_world.Step(5);  // resting: nothing more
+    EXPECT_FLOAT_EQ(brush->GetStrokeScore(), 0.0f);
+    for (int i = 1; i <= 8; ++i) {
+        m_tools->OnPointerDragged(Screen({-0.5f, 3.0f - 0.375f * static_cast<float>(i)}));
+        m_world.Step();
+    }
+    m_tools->OnPointerUp(Screen({-0.5f, 0.0f}));
+    m_world.Step();
+    EXPECT_NEAR(brush->GetStrokeScore(), 3.0f, 0.1f);
+    for (float at : {2.2f, 3.0f, 3.7f, 4.5f}) EXPECT_TRUE(PaintedTowards(strand.GetAverageColorAtLength(at), before, red)) << at;
+    EXPECT_TRUE(Near(strand.GetAverageColorAtLength(6.5f), before));  // beyond the stroke: untouched
+    EXPECT_FALSE(Near(Root(1)->GetRootColours()[0], red));  // the small brush never dyes the root
+}
+
+TEST_F(HairToolTest, LargeBrushNearTheRootDyesTheRootSoRegrownHairTakesTheDye) {
+    const glm::vec4 blue(0.1f, 0.2f, 0.9f, 1.0f);
+    ColorTool::SetColor(Flat(blue), 1);
+    m_tools->SetTool(HairTool::Tool::COLOR_LARGE, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 4.8f}, {-0.5f, 4.6f}, {-0.5f, 4.4f}});
+    EXPECT_TRUE(Near(Root(1)->GetRootColours()[0], blue));
+    Root(1)->Shave(false);
+    m_tools->SetTool(HairTool::Tool::GROW, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 5.0f}, {-0.45f, 5.0f}});
+    ASSERT_NE(Root(1)->GetStrand(), nullptr);
+    EXPECT_TRUE(Near(Root(1)->GetStrand()->GetAverageColorAtLength(1.0f), blue));
+}
+
+TEST_F(HairToolTest, ColourBrushesNeverPaintWithoutAColourAndForgetItWithTheScene) {
+    HairStrand& strand = *Root(1)->GetStrand();
+    const glm::vec4 before = strand.GetAverageColorAtLength(3.0f);
+    m_tools->SetTool(HairTool::Tool::COLOR_SMALL, UISelectionType::MANUAL);
+    Stroke({{-0.5f, 2.0f}, {-0.5f, 1.8f}, {-0.5f, 1.6f}});  // no bottle yet: nothing, logged once
+    EXPECT_TRUE(Near(strand.GetAverageColorAtLength(3.0f), before));
+    EXPECT_TRUE(m_log.Contains("no colour bottle has been built", engine::LogLevel::WARNING));
+    // The first bottle built is the default; a later one is not; a tapped one wins.
+    const glm::vec4 green(0.1f, 0.8f, 0.2f, 1.0f);
+    ColorTool::OfferPickerColor(Flat(green), 2);
+    ColorTool::OfferPickerColor(Flat(glm::vec4(1.0f)), 3);
+    ASSERT_NE(ColorTool::GetColor(), nullptr);
+    EXPECT_TRUE(Near((*ColorTool::GetColor())[0], green));
+    EXPECT_EQ(ColorTool::GetLayers(), 2);
+    Stroke({{-0.5f, 2.0f}, {-0.5f, 1.8f}, {-0.5f, 1.6f}});
+    EXPECT_TRUE(PaintedTowards(strand.GetAverageColorAtLength(3.2f), before, green));
+    ColorTool::SetColor(Flat(glm::vec4(0.9f, 0.1f, 0.1f, 1.0f)), 4);
+    EXPECT_EQ(ColorTool::GetLayers(), 4);
+    // The salon goes: its bottles and choice with it.
+    ASSERT_TRUE(m_world->LoadSceneNow("Tools"));
+    m_world.Step(3);
+    EXPECT_EQ(ColorTool::GetColor(), nullptr);
+    m_tools = nullptr;
+}
+
+Accessory::Data Record(const char* in_sprite, Accessory::AccessoryType in_type) {
+    Accessory::Data record;
+    record.sprite = in_sprite;
+    record.type = in_type;
+    record.scaleLimits = {0.5f, 2.0f};
+    return record;
+}
+
+glm::vec2 At(const Accessory& in_accessory) { return glm::vec2(in_accessory.GetTransform().GetPosition()); }
+
+class AccessoryToolTest : public HairToolTest {
+protected:
+    AccessoryToolTest() { m_tools->SetTool(HairTool::Tool::ACCESSORY, UISelectionType::MANUAL); }
+    // Picks the accessory up, holds the finger at in_finger for a second and lifts it.
+    void DragTo(const Accessory& in_accessory, glm::vec2 in_finger) {
+        m_tools->OnPointerDown(Screen(At(in_accessory)));
+        m_world.Step();
+        m_tools->OnPointerDragged(Screen(in_finger));
+        m_world.Step(50);
+        m_tools->OnPointerUp(Screen(in_finger));
+        m_world.Step();
+    }
+    Attachment::AttachmentState State(const Accessory& in_accessory) { return in_accessory.GetAttachment()->GetState(); }
+};
+
+TEST_F(AccessoryToolTest, NewAccessoriesGoOnTheHairOrTheHeadAndTheEleventhIsRefused) {
+    Accessory* onHair = AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::BOTH));
+    ASSERT_NE(onHair, nullptr);
+    EXPECT_TRUE(onHair->GetAttachment()->FollowsHair());
+    EXPECT_EQ(onHair->GetObject().GetName(), "Accessory-bow");
+    Accessory* onHead = AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    ASSERT_NE(onHead, nullptr);
+    EXPECT_FALSE(onHead->GetAttachment()->FollowsHair());
+    // Both on the same surface sorting: the one on a strand draws 10 orders higher.
+    const auto order = [](const Accessory& in_a) { return in_a.GetObject().GetComponent<engine::Renderer>()->m_sortingOrder; };
+    EXPECT_EQ(order(*onHair) - order(*onHead), Accessory::k_overlaySortingOffset);
+    for (int i = 2; i < CharacterAttachments::k_maxAccessories; ++i) {
+        EXPECT_NE(AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR)), nullptr) << i;
+    }
+    EXPECT_EQ(AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR)), nullptr);
+    // A head with no front hair left: hair accessories go on the head.
+    ASSERT_TRUE(m_world->LoadSceneNow("Tools"));
+    for (int i = 0; i < 10 && LocalDirector::GetInstance() != nullptr && !LocalDirector::GetInstance()->IsReady(); ++i) m_world.Step();
+    m_world.Step();
+    m_head = m_world->FindObject("Head")->GetComponent<HairHead>();
+    for (int i = 0; i < 4; ++i) Root(i)->Shave(false);
+    Accessory* noHair = AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR));
+    ASSERT_NE(noHair, nullptr);
+    EXPECT_FALSE(noHair->GetAttachment()->FollowsHair());
+    m_tools = nullptr;
+}
+
+TEST_F(AccessoryToolTest, ATapKnocksAnAccessoryOffAndADropFindsHairThenHead) {
+    Accessory& bow = *AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::BOTH));
+    m_world.Step(5);
+    auto* tool = static_cast<AccessoryTool*>(m_tools->GetTool(HairTool::Tool::ACCESSORY));
+    // A tap: picked up (held still by the tool), then knocked off.
+    m_tools->OnPointerDown(Screen(At(bow)));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), &bow);
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::STATIC);
+    ASSERT_NE(m_world->FindObject("AccessoryGlow"), nullptr);
+    m_tools->OnPointerUp(Screen(At(bow)));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), nullptr);
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::FREE);
+    // Caught as it falls and dropped over F1, 4 below its root: it rides that strand.
+    Accessory& star = *AccessoryTool::CreateAccessory(Record("star", Accessory::AccessoryType::HAIR));
+    DragTo(star, {-0.5f, 1.0f - AccessoryTool::k_positionOffset.y});
+    EXPECT_TRUE(State(star) == Attachment::AttachmentState::ATTACHED);
+    EXPECT_TRUE(star.GetAttachment()->FollowsHair());
+    EXPECT_NEAR(At(star).x, -0.5f, 0.3f);
+    EXPECT_NEAR(At(star).y, 1.0f, 0.3f);
+    // A hair accessory dropped beside the head, away from the strands, falls.
+    DragTo(star, glm::vec2(4.0f, 5.0f) - AccessoryTool::k_positionOffset);
+    EXPECT_TRUE(State(star) == Attachment::AttachmentState::FREE);
+    // A head accessory dropped on the hair takes the head, within radius 4 of the head point only.
+    Accessory& crown = *AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    DragTo(crown, glm::vec2(-0.5f, 3.0f) - AccessoryTool::k_positionOffset);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    EXPECT_FALSE(crown.GetAttachment()->FollowsHair());
+    DragTo(crown, glm::vec2(-0.5f, 0.5f) - AccessoryTool::k_positionOffset);  // 4.5 below the head point
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::FREE);
+}
+
+TEST_F(AccessoryToolTest, TheAccessoryAddedLastIsPickedAndFollowsTheFingerAFifthOfTheWayAFrame) {
+    Accessory& first = *AccessoryTool::CreateAccessory(Record("a", Accessory::AccessoryType::HEAD));
+    Accessory& second = *AccessoryTool::CreateAccessory(Record("b", Accessory::AccessoryType::HEAD));
+    m_world.Step();
+    auto* tool = static_cast<AccessoryTool*>(m_tools->GetTool(HairTool::Tool::ACCESSORY));
+    const glm::vec2 start = At(second);
+    m_tools->OnPointerDown(Screen(start));
+    m_world.Step();
+    EXPECT_EQ(tool->GetSelected(), &second);
+    const glm::vec2 finger = start + glm::vec2(3.0f, 0.0f);
+    m_tools->OnPointerDragged(Screen(finger));
+    m_world.Step();
+    const glm::vec2 target = finger + AccessoryTool::k_positionOffset;
+    EXPECT_NEAR(glm::length(At(second) - start), 0.2f * glm::length(target - start), 0.02f);  // 10 x 0.02 s
+    EXPECT_EQ(At(first), start);
+    m_tools->OnPointerUp(Screen(finger));
+    m_world.Step();
+}
+
+TEST_F(AccessoryToolTest, WaterWashesAndAirBlowsOffWhatRidesTheHairButNotTheHead) {
+    Accessory& bow = *AccessoryTool::CreateAccessory(Record("bow", Accessory::AccessoryType::HAIR));
+    Accessory& crown = *AccessoryTool::CreateAccessory(Record("crown", Accessory::AccessoryType::HEAD));
+    CharacterAttachments& attachments = *ToolService::FindAttachments();
+    attachments.ReplaceAccessoryAttachment(bow, std::make_unique<HairAttachment>(bow.GetTransform(), *Root(1), 4.0f));
+    m_world.Step(2);
+    m_tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 6.0f}));
+    m_world.Step(160);
+    m_tools->OnPointerUp(Screen({-0.5f, 6.0f}));
+    m_world.Step();
+    EXPECT_TRUE(State(bow) == Attachment::AttachmentState::FREE);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    engine::SceneObject* drip = m_world->FindObject("Drip");
+    ASSERT_NE(drip, nullptr);
+    const auto dripState = [&] {
+        for (const CharacterAttachments::Entry& entry : attachments.GetEntries()) {
+            if (entry.m_object.Get() == drip) return entry.m_attachment->GetState();
+        }
+        return Attachment::AttachmentState::NONE;
+    };
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::ATTACHED);
+    // The dryer: the drip holds for the first second, then flies off; the crown stays.
+    m_tools->SetTool(HairTool::Tool::DRYER, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({4.0f, 2.0f}));
+    m_world.Step(40);
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::ATTACHED);
+    m_world.Step(20);
+    EXPECT_TRUE(dripState() == Attachment::AttachmentState::FREE || dripState() == Attachment::AttachmentState::NONE);
+    EXPECT_TRUE(State(crown) == Attachment::AttachmentState::ATTACHED);
+    m_tools->OnPointerUp(Screen({4.0f, 2.0f}));
+    m_world.Step();
+}
+
+TEST_F(HairToolTest, ScissorsLeaveATrailPerStrokeInTheToolsColour) {
+    m_world.WriteData("Prefabs/TrailRenderers/cutting_trail.json", R"({"name": "cutting_trail", "components": [{"type": "TrailRenderer"}],
+        "children": [{"name": "Sparkles", "components": [{"type": "ParticleSystem", "m_playOnAwake": false,
+        "m_startLifetime": {"m_min": 0.2, "m_max": 0.2}}]}]})");
+    auto* angled = static_cast<CutTool*>(m_tools->GetTool(HairTool::Tool::SCISSORS_ANGLED));
+    m_tools->SetTool(HairTool::Tool::SCISSORS_ANGLED, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-2.0f, -0.5f}));
+    m_tools->OnPointerDragged(Screen({2.0f, -0.5f}));
+    m_world.Step();
+    engine::SceneObject* trail = angled->GetTrail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_TRUE(trail->IsActiveSelf());
+    EXPECT_EQ(trail->GetComponent<engine::TrailRenderer>()->m_startColor, CutTool::k_blueColor);
+    m_tools->OnPointerUp(Screen({2.0f, -0.5f}));
+    m_world.Step(30);  // its sparkles die; the next stroke's end clears it away
+    EXPECT_EQ(angled->GetTrail(), nullptr);
+    Stroke({{-2.0f, -0.2f}, {2.0f, -0.2f}});
+    m_world.Step();
+    engine::SceneObject* container = m_world->FindObject(CutTool::k_containerName);
+    ASSERT_NE(container, nullptr);
+    EXPECT_LE(container->GetTransform().GetChildCount(), 1u);
+    m_tools->SetTool(HairTool::Tool::BRUSH, UISelectionType::MANUAL);
+    m_world.Step();
+    EXPECT_EQ(m_world->FindObject(CutTool::k_containerName), nullptr);
 }
 
 } // namespace

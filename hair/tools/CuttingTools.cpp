@@ -11,6 +11,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/TrailRenderer.h"
+
+#include "framework/core/SceneObjectUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +24,10 @@ namespace {
 
 using Particle = SalonParticleService::ParticleType;
 
-// Hair particles take the colour of the hair they come from; the strand's colour is its root's.
-void EmitHair(SalonParticleService* in_particles, const HairRoot& in_root, glm::vec2 in_point) {
+// Hair particles take the colour of the hair where it was cut.
+void EmitHair(SalonParticleService* in_particles, const HairStrand& in_strand, float in_length, glm::vec2 in_point) {
     if (in_particles == nullptr) return;
-    in_particles->SetColor(Particle::HAIR, in_root.GetRootColours()[0]);
+    in_particles->SetColor(Particle::HAIR, in_strand.GetAverageColorAtLength(std::clamp(in_length, 0.0f, in_strand.GetLength())));
     in_particles->Emit(Particle::HAIR, glm::vec3(in_point, 0.0f), 1);
 }
 
@@ -40,9 +44,53 @@ HairStubble* FindStubble() {
 
 // --- Scissors
 
+void CutTool::Activate() {
+    if (engine::World* world = engine::World::Current()) m_cutParticlesContainer = &world->CreateObject(k_containerName);
+    HairTool::Activate();
+}
+
 void CutTool::BeginInput() {
+    engine::SceneObject* container = m_cutParticlesContainer.Get();
+    if (m_cuttingTrail.Get() == nullptr && container != nullptr) {
+        if (engine::SceneObject* trail = SceneObjectUtils::InstantiateFromTemplatePath(k_trailTemplate, true)) {
+            m_cuttingTrail = trail;
+            m_sparkleParticles = trail->GetComponentInChildren<engine::ParticleSystem>(true);
+            trail->SetActive(false);
+            trail->GetTransform().SetParent(&container->GetTransform(), true);
+            const glm::vec4 colour = m_feathered ? k_blueColor : k_pinkColor;
+            if (engine::TrailRenderer* renderer = trail->GetComponentInChildren<engine::TrailRenderer>(true)) {
+                renderer->m_startColor = colour;
+                renderer->m_endColor = glm::vec4(glm::vec3(colour), 0.0f);
+            }
+            if (engine::ParticleSystem* sparkles = m_sparkleParticles.Get()) sparkles->SetStartColor(colour);
+        }
+    }
     PlayAudio();
     HairTool::BeginInput();
+}
+
+void CutTool::EndInput() {
+    // The trail stays in the container and fades out; the next stroke gets a new one.
+    if (engine::SceneObject* trail = m_cuttingTrail.Get()) {
+        if (engine::TrailRenderer* renderer = trail->GetComponentInChildren<engine::TrailRenderer>(true)) renderer->m_emitting = false;
+    }
+    if (engine::ParticleSystem* sparkles = m_sparkleParticles.Get()) sparkles->SetEmissionEnabled(false);
+    m_cuttingTrail = nullptr;
+    m_sparkleParticles = nullptr;
+    CleanupOldParticles();
+    EndAudio();
+}
+
+void CutTool::CleanupOldParticles() {
+    engine::SceneObject* container = m_cutParticlesContainer.Get();
+    if (container == nullptr) return;
+    const engine::Transform& parent = container->GetTransform();
+    for (std::size_t i = 0; i < parent.GetChildCount(); ++i) {
+        engine::SceneObject& child = parent.GetChild(i)->GetObject();
+        if (&child == m_cuttingTrail.Get()) continue;
+        const engine::ParticleSystem* sparkles = child.GetComponentInChildren<engine::ParticleSystem>(true);
+        if (sparkles == nullptr || sparkles->GetParticleCount() == 0) child.GetWorld().Destroy(child);
+    }
 }
 
 void CutTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) {
@@ -54,13 +102,26 @@ void CutTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hi
         if (!strand->Cut(hit.m_data.m_length, m_feathered)) continue;
         m_rewardSource = glm::vec3(in_point, 0.0f);
         AddScore(std::abs(old - strand->GetLength()));
-        EmitHair(particles, *hit.m_root, in_point);
+        EmitHair(particles, *strand, hit.m_data.m_length, in_point);
     }
     if (in_hits.empty()) StopHair(particles);
+    if (engine::SceneObject* trail = m_cuttingTrail.Get()) {
+        trail->GetTransform().SetPosition(glm::vec3(in_point, 0.0f));
+        if (!trail->IsActiveSelf()) {
+            trail->SetActive(true);
+            if (engine::TrailRenderer* renderer = trail->GetComponentInChildren<engine::TrailRenderer>(true)) renderer->Clear();
+            if (engine::ParticleSystem* sparkles = m_sparkleParticles.Get()) sparkles->Play();
+        }
+    }
 }
 
 void CutTool::Deactivate() {
     StopHair(ParticleService());
+    if (engine::SceneObject* trail = m_cuttingTrail.Get()) trail->GetWorld().Destroy(*trail);
+    if (engine::SceneObject* container = m_cutParticlesContainer.Get()) container->GetWorld().Destroy(*container);
+    m_cuttingTrail = nullptr;
+    m_sparkleParticles = nullptr;
+    m_cutParticlesContainer = nullptr;
     HairTool::Deactivate();
 }
 
@@ -93,13 +154,13 @@ void ShaverTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in
         HairRoot& root = *hit.m_root;
         HairStrand* strand = root.GetStrand();
         if (strand != nullptr && hit.m_data.m_length < k_rootDistance) {
-            EmitHair(particles, root, in_point);
+            EmitHair(particles, *strand, hit.m_data.m_length, in_point);
             root.Shave(m_buzz);  // the strand is gone from here on
             AddScore(k_scorePerRoot);
         } else if (strand != nullptr) {
             const float old = strand->GetLength();
             if (strand->Cut(hit.m_data.m_length, false)) {
-                EmitHair(particles, root, in_point);
+                EmitHair(particles, *strand, hit.m_data.m_length, in_point);
                 AddScore(k_scorePerCutDistance * std::abs(old - strand->GetLength()));
             } else {
                 StopHair(particles);

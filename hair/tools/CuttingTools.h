@@ -10,26 +10,46 @@
 #include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <vector>
+
+namespace engine { class ParticleSystem; class SceneObject; }
 
 namespace game {
 
 class HairStubble;
 
+// The scissors leave a sparkling trail behind the finger, pink for straight cuts and blue for
+// feathered ones; the trails of ended strokes fade in their container until their sparkles die.
 class CutTool final : public HairTool {
 public:
+    static constexpr const char* k_trailTemplate = "Prefabs/TrailRenderers/cutting_trail";
+    static constexpr const char* k_containerName = "CutParticlesContainer";
+    static constexpr glm::vec4 k_pinkColor{1.0f, 30.0f / 255.0f, 253.0f / 255.0f, 1.0f};
+    static constexpr glm::vec4 k_blueColor{39.0f / 255.0f, 88.0f / 255.0f, 177.0f / 255.0f, 1.0f};
+
     explicit CutTool(bool in_feathered) : m_feathered(in_feathered) {}
 
     Tool HairToolType() const override { return m_feathered ? Tool::SCISSORS_ANGLED : Tool::SCISSORS_FLAT; }
+    void Activate() override;
     void BeginInput() override;
+    void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void Deactivate() override;
     std::string GetRewardName() const override { return "HairTool_Cut"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
+    // The trail of the current stroke, or null.
+    engine::SceneObject* GetTrail() const { return m_cuttingTrail.Get(); }
+    // Destroys the ended strokes' trails whose sparkles have all died.
+    void CleanupOldParticles();
+
 private:
     bool m_feathered = false;
+    engine::Ref<engine::SceneObject> m_cuttingTrail;
+    engine::Ref<engine::SceneObject> m_cutParticlesContainer;
+    engine::Ref<engine::ParticleSystem> m_sparkleParticles;
     glm::vec3 m_rewardSource{0.0f};
 };
 

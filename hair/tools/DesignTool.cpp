@@ -133,6 +133,13 @@ void DesignTool::OnUpdateApplyStyle(HairStrand& io_strand) {
     if (root == nullptr) return;
     const float length = io_strand.GetLength();
     if (!StrandWaves::Advance(*wave, length, k_applyStyleRate, Time::GetDeltaTime(TimeChannel::GAME), step)) return;
+    // The pattern down this frame's stretch, soft towards the tip (column positions count from the tip).
+    const float maxLength = io_strand.GetMaxLength();
+    if (HairStrandColumn* column = io_strand.GetColumn(); column != nullptr && maxLength > 0.0f) {
+        const bool ponytail = root->StrandType == HairStrandType::PONYTAIL;
+        const auto pattern = static_cast<HairPatternType>(static_cast<int>(m_pattern) + (ponytail ? 6 : 0));
+        column->Style((length - step.m_bottom) / maxLength, (length - step.m_from) / maxLength, 0.0f, step.m_feather, pattern);
+    }
     // The old bend flattens over the first quarter of the wave, the tool's grows in over the rest.
     const float q = length > 0.0f ? step.m_bottom / length : 1.0f;
     if (q < 0.25f) {

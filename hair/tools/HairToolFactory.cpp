@@ -1,6 +1,9 @@
 #include "hair/tools/HairToolFactory.h"
 
+#include "hair/tools/AccessoryTool.h"
+#include "hair/tools/BackgroundTool.h"
 #include "hair/tools/BrushTools.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/CuttingTools.h"
 #include "hair/tools/DesignTool.h"
 #include "hair/tools/ShowerTool.h"
@@ -11,6 +14,9 @@ namespace game {
 std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     using Tool = HairTool::Tool;
     std::vector<std::unique_ptr<HairTool>> tools;
+    tools.push_back(std::make_unique<BackgroundTool>());
+    tools.push_back(std::make_unique<AccessoryTool>());
+    tools.push_back(std::make_unique<ShampooTool>());
     tools.push_back(std::make_unique<ShowerTool>());
     tools.push_back(std::make_unique<DryerTool>());
     tools.push_back(std::make_unique<HairMaskTool>());
@@ -24,6 +30,8 @@ std::vector<std::unique_ptr<HairTool>> BuildHairTools() {
     tools.push_back(std::make_unique<DesignTool>(Tool::VOLTIFY));
     tools.push_back(std::make_unique<GrowTool>(Tool::PONYTAIL, 4, 0, 7.5f, 0.0f));
     tools.push_back(std::make_unique<MousseTool>());
+    tools.push_back(std::make_unique<ColorTool>(false));
+    tools.push_back(std::make_unique<ColorTool>(true));
     for (Tool tool : {Tool::WAVY, Tool::CURLER, Tool::TOASTER, Tool::STRAIGHTENER}) tools.push_back(std::make_unique<DesignTool>(tool));
     return tools;
 }

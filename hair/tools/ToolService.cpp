@@ -1,10 +1,14 @@
 #include "hair/tools/ToolService.h"
 
+#include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/HairToolFactory.h"
 
 #include "character/animation/CharacterAnimationService.h"
+#include "character/avatar/CharacterAvatar.h"
+#include "character/avatar/CharacterAvatarService.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/media/InputService.h"
@@ -33,6 +37,26 @@ ToolService::ToolService() {
 
 ToolService::~ToolService() = default;
 
+CharacterAvatar* ToolService::FindAvatar() {
+    const HairService* hair = HairService::Find();
+    LocalDirector* director = LocalDirector::GetInstance();
+    const CharacterAvatarService* avatars = director != nullptr ? director->GetService<CharacterAvatarService>() : nullptr;
+    if (hair == nullptr || avatars == nullptr) return nullptr;
+    for (const engine::Ref<HairRoot>& ref : hair->GetRoots()) {
+        const HairRoot* root = ref.Get();
+        const HairHead* head = root != nullptr ? root->GetHead() : nullptr;
+        if (head != nullptr && head->GetCharacter() != nullptr) return avatars->TryGetAvatar(*head->GetCharacter());
+    }
+    return nullptr;
+}
+
+CharacterAttachments* ToolService::FindAttachments() {
+    if (CharacterAvatar* avatar = FindAvatar()) return &avatar->GetAttachments();
+    LocalDirector* director = LocalDirector::GetInstance();
+    ToolService* tools = director != nullptr ? director->GetService<ToolService>() : nullptr;
+    return tools != nullptr ? &tools->m_ownAttachments : nullptr;
+}
+
 int ToolService::CountInputSteps(float in_distance) {
     const float steps = std::ceil(std::abs(in_distance) / k_iterationDistance);
     return std::clamp(static_cast<int>(steps), 1, k_maxIterations);
@@ -55,9 +79,10 @@ void ToolService::OnCompleteInitialisation() {
 
 void ToolService::AddTool(std::unique_ptr<HairTool> in_tool) {
     if (in_tool == nullptr) return;
-    if (GetTool(in_tool->HairToolType()) != nullptr) {
-        engine::Log::Error("ToolService::AddTool", "a {} tool is registered already; the new one is dropped",
-                           engine::EnumToName(in_tool->HairToolType()));
+    for (std::unique_ptr<HairTool>& tool : m_allTools) {
+        if (tool->HairToolType() != in_tool->HairToolType()) continue;
+        if (tool.get() == m_currentTool) SetTool(HairTool::Tool::NONE, UISelectionType::AUTO);
+        tool = std::move(in_tool);
         return;
     }
     m_allTools.push_back(std::move(in_tool));
@@ -81,6 +106,8 @@ void ToolService::OnUnregister() {
     }
     m_currentTool = nullptr;
     m_applyingTool = false;
+    m_ownAttachments.ClearAllAttachments();
+    ColorTool::ResetSelection();  // the bottles go with the scene; the next salon starts afresh
 }
 
 // --- Selection
@@ -145,6 +172,7 @@ void ToolService::OnPointerUp(glm::vec2 in_position) {
 
 void ToolService::ServiceUpdate() {
     if (m_applyingTool && m_currentTool != nullptr) ProcessInput();
+    m_ownAttachments.UpdateAttachments();
     for (const std::unique_ptr<HairTool>& tool : m_allTools) {
         if (tool.get() == m_currentTool) {
             tool->ActiveUpdate();

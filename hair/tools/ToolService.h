@@ -8,6 +8,7 @@
 
 #include "hair/tools/HairTool.h"
 
+#include "character/attachments/CharacterAttachments.h"
 #include "framework/core/Service.h"
 
 #include "engine/core/Ref.h"
@@ -24,6 +25,7 @@ namespace engine { class Camera; }
 namespace game {
 
 class CharacterAnimationService;
+class CharacterAvatar;
 class HairService;
 
 class ToolService final : public Service {
@@ -36,6 +38,13 @@ public:
 
     ToolService();
     ~ToolService() override;
+
+    // Where the tools pin what they put on the hair (foam, drops, accessories): the customer
+    // avatar's attachments, or, on a head shown without an avatar, the tool service's own (kept
+    // up every frame and cleared with the scene). Null without a tool service and an avatar.
+    static CharacterAttachments* FindAttachments();
+    // The active customer's avatar behind the scene's hair head, or null.
+    static CharacterAvatar* FindAvatar();
 
     // Steps for a world movement of in_distance: one per k_iterationDistance, 1 to k_maxIterations.
     static int CountInputSteps(float in_distance);
@@ -53,7 +62,8 @@ public:
     int AddToolUIActiveChangedHandler(ToolUIActiveChanged in_handler);
     void RemoveToolUIActiveChangedHandler(int in_id);
 
-    // Registers a tool after those built (a later tool of a type already held is refused).
+    // Registers a tool after those built; one of a type already held takes that tool's place in
+    // the order (a scene or a test gives its own tool for a type).
     void AddTool(std::unique_ptr<HairTool> in_tool);
 
     // The pointer, in screen pixels (what InputService calls).
@@ -87,6 +97,7 @@ private:
     bool m_animationEventTriggered = false;
     bool m_toolLocked = false;
     bool m_subscribed = false;
+    CharacterAttachments m_ownAttachments;  // for heads without an avatar
 };
 
 } // namespace game

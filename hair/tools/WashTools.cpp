@@ -1,13 +1,16 @@
 #include "hair/tools/WashTools.h"
 
+#include "hair/head/HairAttachment.h"
 #include "hair/head/HairHead.h"
 #include "hair/head/HairRoot.h"
 #include "hair/head/HairService.h"
 #include "hair/salon/SalonParticleService.h"
+#include "hair/tools/ToolService.h"
 
 #include "framework/core/SceneObjectUtils.h"
 #include "framework/core/Time.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -20,8 +23,8 @@
 namespace game {
 namespace {
 
-glm::vec2 Position2D(const engine::Component& in_component) {
-    const glm::vec3 p = in_component.GetTransform().GetPosition();
+glm::vec2 Position2D(const engine::Transform& in_transform) {
+    const glm::vec3 p = in_transform.GetPosition();
     return {p.x, p.y};
 }
 
@@ -31,6 +34,82 @@ glm::vec2 Normalised(glm::vec2 in_v) {
 }
 
 } // namespace
+
+// --- Shampoo
+
+void ShampooTool::BeginInput() {
+    m_totalTimer = 0.0f;
+    PlayAudio();
+    HairTool::BeginInput();
+}
+
+bool ShampooTool::PinFoam(HairRoot& io_root, float in_length, AttachmentData& io_data) {
+    if (m_warnedNoTemplate) return false;  // missing once, missing for the scene
+    CharacterAttachments* attachments = ToolService::FindAttachments();
+    engine::SceneObject* foam = attachments != nullptr ? SceneObjectUtils::InstantiateFromTemplatePath(k_shampooTemplate, true) : nullptr;
+    if (foam == nullptr) {
+        if (!m_warnedNoTemplate) {
+            engine::Log::Warning("ShampooTool::PinFoam", "no foam template '{}' or no attachment container; the shampoo shows no foam",
+                                 k_shampooTemplate);
+            m_warnedNoTemplate = true;
+        }
+        return false;
+    }
+    const std::vector<engine::ParticleSystem*> systems = foam->GetComponentsInChildren<engine::ParticleSystem>(true);
+    io_data.m_object = foam;
+    io_data.m_particlesFoam = systems.size() > 0 ? systems[0] : nullptr;
+    io_data.m_particlesBubbles = systems.size() > 1 ? systems[1] : nullptr;
+    attachments->AddDrip(*foam, std::make_unique<HairAttachment>(foam->GetTransform(), io_root, in_length));
+    return true;
+}
+
+void ShampooTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) {
+    const float d = glm::length(in_point - m_lastParticleEmissionPos);
+    for (const HairToolHit& hit : in_hits) {
+        HairRoot& root = *hit.m_root;
+        if (root.GetStrand() == nullptr || hit.m_data.m_segment < 0) continue;
+        const uint32_t generation = root.GetStrandGeneration();
+        auto entry = std::find_if(m_activeAttachments.begin(), m_activeAttachments.end(), [&](const AttachmentData& in_d) {
+            return in_d.m_root.Get() == &root && in_d.m_generation == generation && in_d.m_segment == hit.m_data.m_segment;
+        });
+        if (entry == m_activeAttachments.end()) {
+            AttachmentData data{{}, {}, {}, engine::Ref<HairRoot>(&root), generation, hit.m_data.m_segment};
+            if (!PinFoam(root, hit.m_data.m_length, data)) continue;
+            entry = m_activeAttachments.insert(m_activeAttachments.end(), data);
+        } else if (entry->m_particlesFoam.Get() == nullptr) {
+            // Its foam was blown or washed away and has gone: new foam in the same place.
+            if (!PinFoam(root, hit.m_data.m_length, *entry)) continue;
+        }
+        if (d > k_minDistanceBetweenParticles) {
+            if (engine::ParticleSystem* foam = entry->m_particlesFoam.Get()) foam->Emit(1);
+            if (engine::ParticleSystem* bubbles = entry->m_particlesBubbles.Get()) bubbles->Emit(1);
+            m_lastParticleEmissionPos = in_point;
+            AddScore(1.0f);
+            return;  // one puff a frame; later hits of this frame get no foam
+        }
+    }
+}
+
+void ShampooTool::Update() {
+    const float dt = Time::GetDeltaTime(TimeChannel::GAME);
+    if (dt <= 0.0f) return;
+    m_totalTimer += dt;
+    if (m_totalTimer >= k_totalDuration && !m_activeAttachments.empty()) CleanUp();
+}
+
+void ShampooTool::CleanUp() {
+    if (const CharacterAttachments* attachments = ToolService::FindAttachments()) {
+        for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+            const bool foam = std::any_of(m_activeAttachments.begin(), m_activeAttachments.end(),
+                                          [&](const AttachmentData& in_d) { return in_d.m_object.Get() == entry.m_object.Get(); });
+            // Resting in place (a NONE attachment would be taken away with its object).
+            if (foam && entry.m_attachment->GetState() == Attachment::AttachmentState::ATTACHED) {
+                entry.m_attachment->SetState(Attachment::AttachmentState::STATIC);
+            }
+        }
+    }
+    m_activeAttachments.clear();
+}
 
 // --- Mask
 
@@ -158,11 +237,20 @@ void DryerTool::Activate() {
         m_dryerTarget = roots > 0 ? sum / static_cast<float>(roots) : (head != nullptr ? head->GetTransform().GetPosition() : glm::vec3(0.0f));
     }
     m_rewardSource = m_dryerTarget;
+    m_attachments.clear();
+    if (const CharacterAttachments* attachments = ToolService::FindAttachments()) {
+        for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+            if (entry.m_attachment->FollowsHair() && entry.m_attachment->GetState() == Attachment::AttachmentState::ATTACHED) {
+                m_attachments.emplace_back(entry.m_object.Get());
+            }
+        }
+    }
     HairTool::Activate();
 }
 
 void DryerTool::Deactivate() {
     m_strands.clear();
+    m_attachments.clear();
     HairTool::Deactivate();
 }
 
@@ -194,7 +282,7 @@ void DryerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
         const float r = unit(m_random);  // drawn for every strand, so each keeps its own wobble
         if (strand == nullptr) continue;
         const float sign = i % 2 == 0 ? 1.0f : -1.0f;
-        const glm::vec2 root = Position2D(*m_strands[i].m_root.Get());
+        const glm::vec2 root = Position2D(m_strands[i].m_root.Get()->GetTransform());
         glm::vec2 direction;
         if (near) {
             const glm::vec2 n = Normalised(root - k_headPos);
@@ -207,6 +295,20 @@ void DryerTool::UpdateInput(glm::vec2 in_point, std::span<const HairToolHit>) {
             HairSegment& segment = strand->GetSegment(k);
             segment.Wet = std::max(0.0f, segment.Wet - dt);
         }
+    }
+    // After a second of blowing, whatever rides the hair flies off, away from the dryer.
+    if (!m_attachments.empty() && m_time > k_attachmentTime) {
+        if (const CharacterAttachments* attachments = ToolService::FindAttachments()) {
+            for (const CharacterAttachments::Entry& entry : attachments->GetEntries()) {
+                const engine::SceneObject* object = entry.m_object.Get();
+                const bool held = std::any_of(m_attachments.begin(), m_attachments.end(),
+                                              [object](const engine::Ref<engine::SceneObject>& in_o) { return object != nullptr && in_o.Get() == object; });
+                if (!held) continue;
+                entry.m_attachment->SetState(Attachment::AttachmentState::FREE);
+                entry.m_attachment->Velocity = k_attachmentForce * Normalised(Position2D(object->GetTransform()) - in_point);
+            }
+        }
+        m_attachments.clear();
     }
     if (SalonParticleService* particles = ParticleService()) {
         const glm::vec2 to = glm::vec2(m_dryerTarget) - m_particlePosition;

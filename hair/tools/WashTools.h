@@ -1,5 +1,7 @@
 #pragma once
-// Two more tools of the wash section. The mask marks the segments the finger touches; once it has
+// Three more tools of the wash section. The shampoo pins foam to the touched point of each
+// touched segment and puffs foam and bubbles as the finger travels; the foam stays 40 s after
+// the last stroke began. The mask marks the segments the finger touches; once it has
 // soaked in they sparkle, until water washes them (their wetness rises) or 30 s pass without new
 // masking. The dryer blows every strand away from itself with a wobble and dries all hair at one
 // unit of wetness a second. Built once by ToolService. Segments are held as root Ref, strand
@@ -15,9 +17,50 @@
 #include <random>
 #include <vector>
 
-namespace engine { class ParticleSystem; }
+namespace engine { class ParticleSystem; class SceneObject; }
 
 namespace game {
+
+class ShampooTool final : public HairTool {
+public:
+    static constexpr float k_totalDuration = 40.0f;
+    static constexpr float k_minDistanceBetweenParticles = 0.5f;
+    static constexpr const char* k_shampooTemplate = "Prefabs/Particles/ShampooContainer";
+
+    ShampooTool() { m_activeAttachments.reserve(64); }
+
+    Tool HairToolType() const override { return Tool::SHAMPOO; }
+    void BeginInput() override;
+    void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
+    void ActiveUpdate() override { Update(); }
+    void InactiveUpdate() override { Update(); }
+    std::string GetRewardName() const override { return "HairTool_Shampoo"; }
+    glm::vec3 GetRewardSource() const override { return glm::vec3(m_lastParticleEmissionPos, 0.0f); }
+
+    int GetFoamCount() const { return static_cast<int>(m_activeAttachments.size()); }
+
+private:
+    // One foam object on one segment; the attachment itself belongs to the attachment container.
+    struct AttachmentData {
+        engine::Ref<engine::SceneObject> m_object;
+        engine::Ref<engine::ParticleSystem> m_particlesFoam;
+        engine::Ref<engine::ParticleSystem> m_particlesBubbles;
+        engine::Ref<HairRoot> m_root;
+        uint32_t m_generation = 0;
+        int m_segment = -1;
+    };
+
+    // A foam object pinned to the hit's strand at its length; false when none can be made.
+    bool PinFoam(HairRoot& io_root, float in_length, AttachmentData& io_data);
+    void Update();
+    // The foam stops following its strands and stays where it is.
+    void CleanUp();
+
+    std::vector<AttachmentData> m_activeAttachments;
+    float m_totalTimer = 0.0f;
+    glm::vec2 m_lastParticleEmissionPos{0.0f};
+    bool m_warnedNoTemplate = false;
+};
 
 class HairMaskTool final : public HairTool {
 public:
@@ -80,7 +123,10 @@ public:
     static constexpr glm::vec2 k_headPos{0.0f, 2.1f};
     static constexpr float k_nearDistanceSquared = 5.0f;
 
-    DryerTool() { m_strands.reserve(64); }
+    DryerTool() {
+        m_strands.reserve(64);
+        m_attachments.reserve(32);
+    }
 
     Tool HairToolType() const override { return Tool::DRYER; }
     void Activate() override;
@@ -100,6 +146,7 @@ private:
 
     float m_time = 0.0f;
     std::vector<Held> m_strands;
+    std::vector<engine::Ref<engine::SceneObject>> m_attachments;  // riding strands; blown off once
     glm::vec3 m_dryerTarget{0.0f};
     glm::vec3 m_rewardSource{0.0f};
     glm::vec2 m_particlePosition{0.0f};  // where the dryer's particles were last played

@@ -273,6 +273,16 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SCISSORS_FLAT", Pop(1600.0));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SCISSORS_ANGLED", Pop(1900.0));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_MASK", Pop(420.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SHAMPOO", LoopedNoise(1.5, 23, 0.6, 0.3, 0.12f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_STEAM", LoopedNoise(1.5, 29, 0.02, 0.3, 0.1f));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_COMBING", Brushing(31, 0.12, 3));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_COLOR_SMALL", Brushing(37, 0.2, 4));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_COLOR_LARGE", Brushing(41, 0.08, 2));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_PONYTAIL", Chime(79));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_VOLTIFY", Chime(93));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_ACCESSORY", Pop(880.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_ACCESSORY_Remove", Pop(300.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_BACKGROUND", Whoosh(true, 9));
     for (int i = 0; i < 22; ++i) {
         ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_" + std::to_string(i), Chime(74 + Pentatonic(i % 7)));
     }
