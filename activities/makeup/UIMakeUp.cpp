@@ -1,6 +1,7 @@
 #include "activities/makeup/UIMakeUp.h"
 
 #include "activities/makeup/FSMakeUp.h"
+#include "activities/makeup/MakeUpDirector.h"
 #include "activities/makeup/MakeUpPainting.h"
 #include "flow/Interleaver.h"
 #include "flow/UIAppear.h"
@@ -240,6 +241,7 @@ bool UIMakeUp::TrySelectPreviousItemForTab() {
 void InstallMakeUp(engine::World& io_world) {
     io_world.GetComponentRegistry().Register<FAMakeUpApply>("FAMakeUpApply");
     io_world.GetComponentRegistry().Register<UIMakeUp>("UIMakeUp");
+    io_world.GetComponentRegistry().Register<MakeUpDirector>("MakeUpDirector");
 }
 
 } // namespace game
