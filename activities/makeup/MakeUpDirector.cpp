@@ -6,6 +6,7 @@
 #include "character/avatar/CharacterAvatarService.h"
 #include "character/model/Character.h"
 #include "flow/FlowService.h"
+#include "flow/UICurtain.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialService.h"
 
@@ -40,6 +41,10 @@ void MakeUpDirector::ActivityStart() {
         avatar->SetSortingOrder(0);
     } else {
         engine::Log::Error("MakeUpDirector::ActivityStart", "no customer avatar could be made; the make-up scene opens without her");
+    }
+    // A run started in this scene has not met the run's curtain yet: it opens for the state.
+    if (UICurtain* curtain = UICurtain::Find(); curtain != nullptr && curtain->GetFSMState() == FlowStateFSM::State::COUNT) {
+        curtain->Initialize(nullptr);
     }
     m_avatar = std::make_unique<CharacterMakeUpAvatar>(avatar != nullptr ? character : nullptr, GetService<CharacterAnimationService>());
     m_makeUpState = std::make_shared<FSMakeUp>(*m_avatar);
