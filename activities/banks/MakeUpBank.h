@@ -18,7 +18,8 @@ namespace engine { template <class T> class FieldList; }
 
 namespace game {
 
-enum class MakeUpCategory { EYELASHES = 0, CONTACTS = 1, EYESHADOW = 2, EYELINER = 3, EYEBROWS = 4, LIPSTICK = 5, COUNT = 6 };
+// BASE: a customer's own lashes and base eyeliner, which the erasers bring back and no menu lists.
+enum class MakeUpCategory { EYELASHES = 0, CONTACTS = 1, EYESHADOW = 2, EYELINER = 3, EYEBROWS = 4, LIPSTICK = 5, BASE = 6, COUNT = 7 };
 
 class MakeUpData {
 public:
@@ -54,4 +55,4 @@ public:
 
 } // namespace game
 
-ENGINE_ENUM_NAMES(game::MakeUpCategory, EYELASHES, CONTACTS, EYESHADOW, EYELINER, EYEBROWS, LIPSTICK, COUNT);
+ENGINE_ENUM_NAMES(game::MakeUpCategory, EYELASHES, CONTACTS, EYESHADOW, EYELINER, EYEBROWS, LIPSTICK, BASE, COUNT);

@@ -88,6 +88,7 @@ void MakeUpActivityStickers::OnItemSelected(const std::string& in_selectedItemId
     sticker->SortingOrder = attachments->GetStickerCount() + 1;
     sticker->SetSortingOrder(m_avatar.GetSortingOrder());
     attachments->AddSticker(*sticker, std::move(attachment));
+    m_feedback.SendTutorialMessage(k_placedMessage);
 }
 
 glm::vec3 MakeUpActivityStickers::CalculateTargetPos(glm::vec2 in_screenPos) const {
@@ -157,7 +158,10 @@ void MakeUpActivityStickers::PinchAndTwist() {
     if (input == nullptr || input->GetTouchCount() < 2) return;
     const std::span<const engine::Touch> touches = input->GetTouches();
     const float distance = glm::distance(glm::vec2(ScreenToWorld(touches[0].m_position)), glm::vec2(ScreenToWorld(touches[1].m_position)));
-    if (!m_previousInputScale) m_previousInputScale = distance;
+    if (!m_previousInputScale) {
+        m_previousInputScale = distance;
+        m_feedback.SendTutorialMessage(k_twoFingersMessage);
+    }
     const float scale = std::clamp((distance - *m_previousInputScale) * k_pinchFactor + attachment->ScaleOffset.x, k_minScale, k_maxScale);
     attachment->ScaleOffset = glm::vec3(scale);
     m_previousInputScale = distance;

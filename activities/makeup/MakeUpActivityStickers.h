@@ -30,6 +30,9 @@ public:
     static constexpr const char* k_stickerPrefabPath = "Prefabs/MakeUp/MakeUpSticker";
     static constexpr const char* k_stickerAtlas = "MakeUpStickers";
     static constexpr const char* k_stickerLayer = "Sticker";
+    // Tutorial messages: a sticker tapped onto her, and a second finger joining a drag.
+    static constexpr const char* k_placedMessage = "MakeUpStickerPlaced";
+    static constexpr const char* k_twoFingersMessage = "MakeUpStickerTwoFingers";
     static constexpr float k_headHalfWidth = 4.25f;
     static constexpr float k_headHalfHeight = 6.0f;
     static constexpr glm::vec3 k_headOffset{0.0f, 4.5f, 0.0f};  // from the head bone's world position

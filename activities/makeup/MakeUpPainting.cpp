@@ -12,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 
 #include <glm/geometric.hpp>
@@ -23,6 +25,32 @@
 namespace game {
 
 namespace {
+
+// The finger's texture coordinate in the picture the slot draws. A region attachment may sit off
+// its bone (lids and lashes sit above the eye's centre): its corners in the bone's space give the
+// rectangle; without one the region is taken as centred on the bone at the skeleton's scale.
+bool ScreenToRegionUV(const engine::Slot& in_slot, glm::vec2 in_screenPos, const engine::Transform& in_skeletonTrans,
+                      const TextureRegion& in_region, float in_skeletonScale, glm::vec2& out_uv) {
+    const engine::Attachment* attachment = in_slot.GetAttachment();
+    if (attachment == nullptr || attachment->IsWeighted() || attachment->m_positions.size() < 3) {
+        return RigUtils::TryConvertScreenToUVSpace(in_slot.GetBone(), in_screenPos, in_skeletonTrans, static_cast<float>(in_region.w),
+                                                   static_cast<float>(in_region.h), in_skeletonScale, out_uv);
+    }
+    const engine::Camera* camera = engine::Camera::GetMain();
+    if (camera == nullptr) return false;
+    glm::vec2 low = attachment->m_positions.front();
+    glm::vec2 high = low;
+    for (const glm::vec2& corner : attachment->m_positions) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    if (high.x <= low.x || high.y <= low.y) return false;
+    const glm::vec3 world = camera->ScreenToWorldPoint(glm::vec3(in_screenPos, 0.0f));
+    const glm::vec2 boneLocal = in_slot.GetBone().WorldToLocal(glm::vec2(in_skeletonTrans.InverseTransformPoint(world)));
+    out_uv = (boneLocal - low) / (high - low);
+    return out_uv.x >= 0.0f && out_uv.x <= 1.0f && out_uv.y >= 0.0f && out_uv.y <= 1.0f;
+}
+
 constexpr std::string_view k_closedStart[] = {"makeup_start"};
 constexpr std::string_view k_closedMiddle[] = {"makeup_middle"};
 constexpr std::string_view k_closedEnd[] = {"makeup_end"};
@@ -61,8 +89,8 @@ MakeUpPainting::MakeUpPainting(IMakeUpAvatar& in_avatar, IMakeUpFeedback& in_fee
             m_displayRegions[i] = makeUp->GetDisplayRegion(region);
         }
         const engine::Slot* slot = skeleton != nullptr ? skeleton->FindSlot(m_setup.m_slots[i]) : nullptr;
-        m_bones[i] = slot != nullptr ? &slot->GetBone() : nullptr;
-        if (m_savingRegions[i] == nullptr || m_displayRegions[i] == nullptr || m_readRegions1[i] == nullptr || m_bones[i] == nullptr) {
+        m_slotsPainted[i] = slot;
+        if (m_savingRegions[i] == nullptr || m_displayRegions[i] == nullptr || m_readRegions1[i] == nullptr || slot == nullptr) {
             engine::Log::Warning("MakeUpPainting::MakeUpPainting", "{}: region {} or slot '{}' is missing on the avatar; it is not painted",
                                  MakeUpActivityTypeName(m_setup.m_type), static_cast<int>(region), m_setup.m_slots[i]);
         }
@@ -108,12 +136,9 @@ void MakeUpPainting::OnInputDragged(glm::vec2 in_screenPos) {
     const int halfH = m_setup.m_brush->h / 2;
     for (std::size_t i = 0; i < 2; ++i) {
         TextureRegion* saving = m_savingRegions[i];
-        if (saving == nullptr || m_displayRegions[i] == nullptr || m_readRegions1[i] == nullptr || m_bones[i] == nullptr) continue;
+        if (saving == nullptr || m_displayRegions[i] == nullptr || m_readRegions1[i] == nullptr || m_slotsPainted[i] == nullptr) continue;
         glm::vec2 uv{0.0f};
-        if (!RigUtils::TryConvertScreenToUVSpace(*m_bones[i], in_screenPos, skeletonTransform, static_cast<float>(saving->w),
-                                                 static_cast<float>(saving->h), m_avatar.GetSkeletonScale(), uv)) {
-            continue;
-        }
+        if (!ScreenToRegionUV(*m_slotsPainted[i], in_screenPos, skeletonTransform, *saving, m_avatar.GetSkeletonScale(), uv)) continue;
         const MakeUpWorkRegion work = CalculateWorkRegion(uv, saving->w, saving->h, halfW, halfH);
         if (work.w <= 0 || work.h <= 0) continue;
         PaintRegion(i, work);

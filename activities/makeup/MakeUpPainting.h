@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine { class Bone; }
+namespace engine { class Slot; }
 
 namespace game {
 
@@ -106,7 +106,7 @@ private:
     void PaintSound();
     glm::vec2 ToWorld(glm::vec2 in_screenPos) const;
 
-    std::array<const engine::Bone*, 2> m_bones{};
+    std::array<const engine::Slot*, 2> m_slotsPainted{};  // of the avatar's skeleton, which outlives the mode
     std::string m_paintSoundId;
     int m_audioInstanceIDPaint;
     bool m_trackingUsageForMetrics = false;

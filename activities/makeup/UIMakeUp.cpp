@@ -1,6 +1,7 @@
 #include "activities/makeup/UIMakeUp.h"
 
 #include "activities/makeup/FSMakeUp.h"
+#include "activities/makeup/MakeUpDirector.h"
 #include "activities/makeup/MakeUpPainting.h"
 #include "flow/Interleaver.h"
 #include "flow/UIAppear.h"
@@ -12,6 +13,7 @@
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/activity/ActivityPublisherHooks.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -101,6 +103,9 @@ UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneO
     if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
         lock->m_lockName = in_entry.m_id;
         lock->m_itemCategory = in_entry.m_lockCategory;
+    }
+    if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true); tracker != nullptr && !in_entry.m_trackerName.empty()) {
+        tracker->RenameTracker(in_entry.m_trackerName);  // the tutorials point at buttons by item
     }
     if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
         sort->Type = in_entry.m_sortType;
@@ -240,6 +245,7 @@ bool UIMakeUp::TrySelectPreviousItemForTab() {
 void InstallMakeUp(engine::World& io_world) {
     io_world.GetComponentRegistry().Register<FAMakeUpApply>("FAMakeUpApply");
     io_world.GetComponentRegistry().Register<UIMakeUp>("UIMakeUp");
+    io_world.GetComponentRegistry().Register<MakeUpDirector>("MakeUpDirector");
 }
 
 } // namespace game

@@ -83,7 +83,7 @@ private:
     engine::Ref<engine::SceneObject> m_navigation;  // "MakeUpNavigation"
 };
 
-// Registers the make-up scene's components (FAMakeUpApply, UIMakeUp).
+// Registers the make-up scene's components (FAMakeUpApply, UIMakeUp, MakeUpDirector).
 void InstallMakeUp(engine::World& io_world);
 
 } // namespace game

@@ -115,6 +115,38 @@ TEST_F(MakeUpPaintingTest, AColourStrokePaintsBothRegionsAndScoresEach) {
     EXPECT_EQ(std::count(m_feedback.m_messages.begin(), m_feedback.m_messages.end(), "ItemSelected_lipstick_colour_Gold"), 0);
 }
 
+// The rig draws a region away from its bone (lids and lashes sit above the eye's centre): the
+// finger over the drawn picture paints it, the finger over the bone does not.
+TEST_F(MakeUpPaintingTest, TheFingerPaintsTheRegionWhereTheRigDrawsIt) {
+    std::string skeleton = FaceSkeleton();
+    const std::string centred = R"("lip_top": {"r0": {"width": 1, "height": 1}})";
+    ASSERT_NE(skeleton.find(centred), std::string::npos);
+    skeleton.replace(skeleton.find(centred), centred.size(), R"("lip_top": {"r0": {"y": 2, "width": 1, "height": 1}})");
+    auto* raised = m_world.World()->CreateObject("Raised").AddComponent<engine::SkeletonAnimation>();
+    auto asset = std::make_shared<engine::SkeletonDataAsset>();
+    asset->m_data = engine::ReadSkeletonData(skeleton, "face");
+    std::string error;
+    std::optional<engine::AtlasData> atlas = engine::ParseAtlas(FaceAtlas(), error);
+    ASSERT_TRUE(asset->m_data != nullptr && atlas) << error;
+    asset->m_atlas = std::make_shared<engine::SkeletonAtlas>(std::move(*atlas), std::vector<std::shared_ptr<engine::Texture>>{});
+    ASSERT_TRUE(engine::BindAtlas(*asset->m_data, *asset->m_atlas, "face"));
+    raised->m_skeletonDataAsset = asset;
+    ASSERT_TRUE(raised->Initialize(false));
+    raised->GetSkeleton()->UpdateWorldTransform();
+    m_avatar.m_animation = raised;
+
+    MakeUpActivityColourPainting lips = Lips();
+    lips.OnStart();
+    lips.OnItemSelected("Pink", k_free, false);
+    const Colour32 before = Painted(Regions::LIP_TOP);
+    Stroke(lips);  // over the bone
+    EXPECT_EQ(Painted(Regions::LIP_TOP), before);
+    lips.OnInputDown(Screen({0.0f, 2.0f}));
+    lips.OnInputDragged(Screen({0.01f, 2.0f}));
+    lips.OnInputUp();
+    EXPECT_EQ(Green(Painted(Regions::LIP_TOP)), 110);
+}
+
 TEST_F(MakeUpPaintingTest, AFingerOffTheRegionsPaintsNothingAndARefusedSoundIsTriedAgain) {
     MakeUpActivityColourPainting lips = Lips();
     lips.OnItemSelected("Pink", k_free, true);

@@ -138,6 +138,8 @@ TEST_F(MakeUpStickerTest, TwoFingersScaleWithinTheClampsAndTurn) {
     const glm::quat turn = attachment.RotationOffset * glm::inverse(before);
     EXPECT_NEAR(std::abs(glm::degrees(glm::eulerAngles(turn).z)), 30.0f, 1e-2f);
     stickers.OnInputUp();
+    // The tutorials hear of the placed sticker and, once per gesture, of the second finger.
+    EXPECT_EQ(m_feedback.m_messages, (std::vector<std::string>{"MakeUpStickerPlaced", "MakeUpStickerTwoFingers"}));
 }
 
 class MakeUpLensTest : public MakeUpFixture {};

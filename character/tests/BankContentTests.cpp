@@ -171,12 +171,13 @@ TEST_F(BankContentTest, MakeUpItemsAndPatternsArePackagedForEveryCustomer) {
             EXPECT_TRUE(bank.contains(paired)) << id << ": base '" << paired << "'";
         }
     }
-    for (const char* category : {"Eyelashes", "Contacts", "EyeShadow", "Eyeliner", "Eyebrows", "Lipstick"}) {
-        EXPECT_GE(perCategory[category], 3) << category;
-    }
+    const std::pair<const char*, int> k_least[] = {{"EyeShadow", 8}, {"Eyeliner", 6}, {"Eyelashes", 6}, {"Contacts", 6},
+                                                   {"Lipstick", 4}, {"Eyebrows", 3}};
+    for (const auto& [category, least] : k_least) EXPECT_GE(perCategory[category], least) << category;
     for (const std::string name : k_names) {
-        EXPECT_EQ(bank.value(name + "_eyeliner_base", engine::Json::object()).value("Category", ""), "Eyeliner") << name;
-        EXPECT_EQ(bank.value(name + "_lash", engine::Json::object()).value("Category", ""), "Eyelashes") << name;
+        // Her own base line and lashes: what the erasers bring back, in no menu.
+        EXPECT_EQ(bank.value(name + "_eyeliner_base", engine::Json::object()).value("Category", ""), "Base") << name;
+        EXPECT_EQ(bank.value(name + "_lash", engine::Json::object()).value("Category", ""), "Base") << name;
         std::string capitalised = name;
         capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
         for (const std::string gradient : {"Lips", "Lids", "Brows"}) {

@@ -18,7 +18,6 @@ class SceneObject;
 
 namespace game {
 
-class ActivityValidationService;
 class UIButtonAnimation;
 class UIButtonInteractionController;
 

@@ -38,12 +38,24 @@ set(BEAUTY_IMAGES
   MakeUp/Items/lashes_bold_right content/MakeUp/Items/MakeUp_Items_lashes_bold_right.svg
   MakeUp/Items/lashes_wispy_left content/MakeUp/Items/MakeUp_Items_lashes_wispy_left.svg
   MakeUp/Items/lashes_wispy_right content/MakeUp/Items/MakeUp_Items_lashes_wispy_right.svg
+  MakeUp/Items/lashes_doll_left content/MakeUp/Items/MakeUp_Items_lashes_doll_left.svg
+  MakeUp/Items/lashes_doll_right content/MakeUp/Items/MakeUp_Items_lashes_doll_right.svg
+  MakeUp/Items/lashes_cat_left content/MakeUp/Items/MakeUp_Items_lashes_cat_left.svg
+  MakeUp/Items/lashes_cat_right content/MakeUp/Items/MakeUp_Items_lashes_cat_right.svg
+  MakeUp/Items/lashes_frost_left content/MakeUp/Items/MakeUp_Items_lashes_frost_left.svg
+  MakeUp/Items/lashes_frost_right content/MakeUp/Items/MakeUp_Items_lashes_frost_right.svg
   MakeUp/Items/liner_classic_left content/MakeUp/Items/MakeUp_Items_liner_classic_left.svg
   MakeUp/Items/liner_classic_right content/MakeUp/Items/MakeUp_Items_liner_classic_right.svg
   MakeUp/Items/liner_wing_left content/MakeUp/Items/MakeUp_Items_liner_wing_left.svg
   MakeUp/Items/liner_wing_right content/MakeUp/Items/MakeUp_Items_liner_wing_right.svg
   MakeUp/Items/liner_sparkle_left content/MakeUp/Items/MakeUp_Items_liner_sparkle_left.svg
   MakeUp/Items/liner_sparkle_right content/MakeUp/Items/MakeUp_Items_liner_sparkle_right.svg
+  MakeUp/Items/liner_pink_left content/MakeUp/Items/MakeUp_Items_liner_pink_left.svg
+  MakeUp/Items/liner_pink_right content/MakeUp/Items/MakeUp_Items_liner_pink_right.svg
+  MakeUp/Items/liner_gold_left content/MakeUp/Items/MakeUp_Items_liner_gold_left.svg
+  MakeUp/Items/liner_gold_right content/MakeUp/Items/MakeUp_Items_liner_gold_right.svg
+  MakeUp/Items/liner_holly_left content/MakeUp/Items/MakeUp_Items_liner_holly_left.svg
+  MakeUp/Items/liner_holly_right content/MakeUp/Items/MakeUp_Items_liner_holly_right.svg
   MakeUp/Items/shadow_rose_left content/MakeUp/Items/MakeUp_Items_shadow_rose_left.svg
   MakeUp/Items/shadow_rose_right content/MakeUp/Items/MakeUp_Items_shadow_rose_right.svg
   MakeUp/Items/shadow_sky_left content/MakeUp/Items/MakeUp_Items_shadow_sky_left.svg
@@ -52,6 +64,14 @@ set(BEAUTY_IMAGES
   MakeUp/Items/shadow_mint_right content/MakeUp/Items/MakeUp_Items_shadow_mint_right.svg
   MakeUp/Items/shadow_gold_left content/MakeUp/Items/MakeUp_Items_shadow_gold_left.svg
   MakeUp/Items/shadow_gold_right content/MakeUp/Items/MakeUp_Items_shadow_gold_right.svg
+  MakeUp/Items/shadow_lilac_left content/MakeUp/Items/MakeUp_Items_shadow_lilac_left.svg
+  MakeUp/Items/shadow_lilac_right content/MakeUp/Items/MakeUp_Items_shadow_lilac_right.svg
+  MakeUp/Items/shadow_peach_left content/MakeUp/Items/MakeUp_Items_shadow_peach_left.svg
+  MakeUp/Items/shadow_peach_right content/MakeUp/Items/MakeUp_Items_shadow_peach_right.svg
+  MakeUp/Items/shadow_berry_left content/MakeUp/Items/MakeUp_Items_shadow_berry_left.svg
+  MakeUp/Items/shadow_berry_right content/MakeUp/Items/MakeUp_Items_shadow_berry_right.svg
+  MakeUp/Items/shadow_holly_left content/MakeUp/Items/MakeUp_Items_shadow_holly_left.svg
+  MakeUp/Items/shadow_holly_right content/MakeUp/Items/MakeUp_Items_shadow_holly_right.svg
   MakeUp/Items/brows_arched_left content/MakeUp/Items/MakeUp_Items_brows_arched_left.svg
   MakeUp/Items/brows_arched_right content/MakeUp/Items/MakeUp_Items_brows_arched_right.svg
   MakeUp/Items/brows_soft_left content/MakeUp/Items/MakeUp_Items_brows_soft_left.svg
@@ -64,6 +84,8 @@ set(BEAUTY_IMAGES
   MakeUp/Items/lips_ombre_bottom content/MakeUp/Items/MakeUp_Items_lips_ombre_bottom.svg
   MakeUp/Items/lips_hearts_top content/MakeUp/Items/MakeUp_Items_lips_hearts_top.svg
   MakeUp/Items/lips_hearts_bottom content/MakeUp/Items/MakeUp_Items_lips_hearts_bottom.svg
+  MakeUp/Items/lips_stars_top content/MakeUp/Items/MakeUp_Items_lips_stars_top.svg
+  MakeUp/Items/lips_stars_bottom content/MakeUp/Items/MakeUp_Items_lips_stars_bottom.svg
   MakeUp/Items/lens_violet_left content/MakeUp/Items/MakeUp_Items_lens_violet_left.svg
   MakeUp/Items/lens_violet_right content/MakeUp/Items/MakeUp_Items_lens_violet_right.svg
   MakeUp/Items/lens_emerald_left content/MakeUp/Items/MakeUp_Items_lens_emerald_left.svg
@@ -72,6 +94,10 @@ set(BEAUTY_IMAGES
   MakeUp/Items/lens_star_right content/MakeUp/Items/MakeUp_Items_lens_star_right.svg
   MakeUp/Items/lens_heart_left content/MakeUp/Items/MakeUp_Items_lens_heart_left.svg
   MakeUp/Items/lens_heart_right content/MakeUp/Items/MakeUp_Items_lens_heart_right.svg
+  MakeUp/Items/lens_amber_left content/MakeUp/Items/MakeUp_Items_lens_amber_left.svg
+  MakeUp/Items/lens_amber_right content/MakeUp/Items/MakeUp_Items_lens_amber_right.svg
+  MakeUp/Items/lens_snow_left content/MakeUp/Items/MakeUp_Items_lens_snow_left.svg
+  MakeUp/Items/lens_snow_right content/MakeUp/Items/MakeUp_Items_lens_snow_right.svg
   CharacterTextures/morvella/lip_top content/MakeUp/Patterns/CharacterTextures_morvella_lip_top.svg
   CharacterTextures/morvella/lip_bottom content/MakeUp/Patterns/CharacterTextures_morvella_lip_bottom.svg
   CharacterTextures/morvella/eyebrow_left content/MakeUp/Patterns/CharacterTextures_morvella_eyebrow_left.svg

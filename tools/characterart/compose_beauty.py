@@ -39,16 +39,25 @@ def mirrored(w, body):
 def lashes(style):
     strokes = {"flutter": "M54 14 L 66 6 M60 19 L 70 14 M46 11 L 54 3 M38 9 L 42 1",
                "bold": "M54 14 L 68 4 M60 19 L 71 12 M46 11 L 55 1 M36 9 L 40 0 M26 10 L 26 2",
-               "wispy": "M56 15 L 64 9 M62 20 L 68 17 M48 12 L 52 6"}[style]
-    width = {"flutter": 5, "bold": 7, "wispy": 3}[style]
-    return (72, 30, f'<path d="M8 26 C 16 10 52 8 62 20" fill="none" stroke="#2a1a16" stroke-width="{width}" '
-                    f'stroke-linecap="round"/><path d="{strokes}" stroke="#2a1a16" stroke-width="{width - 1}" '
-                    f'stroke-linecap="round"/>')
+               "wispy": "M56 15 L 64 9 M62 20 L 68 17 M48 12 L 52 6",
+               "doll": "M54 14 L 64 2 M60 19 L 71 10 M46 11 L 52 0 M38 9 L 40 0 M30 10 L 29 1 M22 12 L 19 4",
+               "cat": "M58 17 L 71 5 M62 21 L 72 14 M50 12 L 60 2",
+               "frost": "M54 14 L 66 6 M60 19 L 70 14 M46 11 L 54 3 M38 9 L 42 1"}[style]
+    width = {"flutter": 5, "bold": 7, "wispy": 3, "doll": 4, "cat": 6, "frost": 5}[style]
+    colour = "#3a5a9a" if style == "frost" else "#2a1a16"
+    tips = "".join(f'<circle cx="{x}" cy="{y}" r="2.4" fill="#ffffff"/>' for x, y in ((66, 6), (70, 14), (54, 3), (42, 1))) \
+        if style == "frost" else ""
+    return (72, 30, f'<path d="M8 26 C 16 10 52 8 62 20" fill="none" stroke="{colour}" stroke-width="{width}" '
+                    f'stroke-linecap="round"/><path d="{strokes}" stroke="{colour}" stroke-width="{width - 1}" '
+                    f'stroke-linecap="round"/>{tips}')
 
 
 def liner(style, colour):
+    dots = "".join(f'<circle cx="{x}" cy="{y}" r="1.8" fill="#ffffff"/>' for x, y in ((20, 9), (34, 6), (48, 9)))
     wing = {"classic": "", "wing": f'<path d="M58 14 L 68 6" stroke="{colour}" stroke-width="4" stroke-linecap="round"/>',
-            "sparkle": "".join(f'<circle cx="{x}" cy="{y}" r="1.8" fill="#ffffff"/>' for x, y in ((20, 9), (34, 6), (48, 9)))}[style]
+            "sparkle": dots, "pink": f'<path d="M58 14 L 66 8" stroke="{colour}" stroke-width="3" stroke-linecap="round"/>',
+            "gold": dots.replace("#ffffff", "#fff6c8"),
+            "holly": "".join(f'<circle cx="{x}" cy="{y}" r="2.2" fill="#e0303a"/>' for x, y in ((24, 8), (40, 6), (56, 11)))}[style]
     return (68, 22, f'<path d="M6 18 C 14 4 50 4 60 16" fill="none" stroke="{colour}" stroke-width="5" '
                     f'stroke-linecap="round"/>{wing}')
 
@@ -86,8 +95,8 @@ def lips(style):
     top_d = "M3 3 C 12 9 18 5 24 8 C 30 5 36 9 45 3 C 36 13 12 13 3 3 Z"
     bottom_d = "M6 2 C 14 7 30 7 38 2 C 33 14 11 14 6 2 Z"
     extra = {"gloss": '<ellipse cx="22" cy="7" rx="8" ry="2" fill="#ffffff"/>',
-             "ombre": "", "hearts": heart(16, 2, 12, "#ffffff")}[style]
-    dark = {"gloss": "#404040", "ombre": "#000000", "hearts": "#303030"}[style]
+             "ombre": "", "hearts": heart(16, 2, 12, "#ffffff"), "stars": star(14, 8, 5, "#ffffff") + star(30, 8, 5, "#ffffff")}[style]
+    dark = {"gloss": "#404040", "ombre": "#000000", "hearts": "#303030", "stars": "#383838"}[style]
     return ((48, 14, ramp("t", dark) + f'<path d="{top_d}" fill="url(#t)"/>'),
             (44, 16, ramp("t", "#ffffff", dark) + f'<path d="{bottom_d}" fill="url(#t)"/>' + extra))
 
@@ -102,37 +111,52 @@ def makeup_items():
     """id: (category, paired key, {slot: (attachment, (w, h, body))}, icon (w, h, body))."""
     items = {}
     for name, look in ((NAMES.get(look, look), p) for look, p in ((look, parts(c)) for look, c in LOOKS)):
-        items[name + "_lash"] = ("Eyelashes", "", {"Left": ("", look["eyelash_left"]), "Right": ("", look["eyelash_right"])},
+        # Her own lashes and base line: what the erasers bring back, never listed in a menu.
+        items[name + "_lash"] = ("Base", "", {"Left": ("", look["eyelash_left"]), "Right": ("", look["eyelash_right"])},
                                  look["eyelash_right"])
-        items[name + "_eyeliner_base"] = ("Eyeliner", "", {"Left": ("", look["eyeliner_left_base"]),
+        items[name + "_eyeliner_base"] = ("Base", "", {"Left": ("", look["eyeliner_left_base"]),
                                                            "Right": ("", look["eyeliner_right_base"])},
                                           look["eyeliner_right_base"])
-    for style in ("flutter", "bold", "wispy"):
+    for style in ("flutter", "bold", "wispy", "doll", "cat", "frost"):
         part = lashes(style)
         items["lashes_" + style] = ("Eyelashes", "", {"Left": ("", (part[0], part[1], mirrored(part[0], part[2]))),
                                                       "Right": ("", part)}, part)
-    for style, colour in (("classic", "#2a1a16"), ("wing", "#3a2a6e"), ("sparkle", "#1f6fa8")):
+    for style, colour in (("classic", "#2a1a16"), ("wing", "#3a2a6e"), ("sparkle", "#1f6fa8"), ("pink", "#e0508a"),
+                          ("gold", "#c8902a"), ("holly", "#1f7a3e")):
         part = liner(style, colour)
         items["liner_" + style] = ("Eyeliner", "morvella_eyeliner_base", {
             "Left": ("", (part[0], part[1], mirrored(part[0], part[2]))), "Right": ("", part)}, part)
     for ident, colour, gradient in (("shadow_rose", "#ff7aa8", "Pink"), ("shadow_sky", "#6fb8ff", "Blue"),
-                                    ("shadow_mint", "#4fd1b0", "Teal"), ("shadow_gold", "#f2c14e", "Yellow")):
+                                    ("shadow_mint", "#4fd1b0", "Teal"), ("shadow_gold", "#f2c14e", "Yellow"),
+                                    ("shadow_lilac", "#b58cf0", "Purple"), ("shadow_peach", "#ffa46b", "Orange"),
+                                    ("shadow_berry", "#e0407a", "Magenta"), ("shadow_holly", "#3fb56a", "Green")):
         part = shadow(colour)
         items[ident] = ("EyeShadow", gradient, {"Left": ("", part), "Right": ("", part)}, part)
     for style in ("arched", "soft", "bold"):
         part = brow(style)
         items["brows_" + style] = ("Eyebrows", "", {"Left": ("", (part[0], part[1], mirrored(part[0], part[2]))),
                                                     "Right": ("", part)}, tinted(part, "#6b4226"))
-    for style in ("gloss", "ombre", "hearts"):
+    for style in ("gloss", "ombre", "hearts", "stars"):
         top, bottom = lips(style)
         items["lips_" + style] = ("Lipstick", "", {"Top": ("", top), "Bottom": ("", bottom)},
                                   tinted((48, 32, top[2] + f'<g transform="translate(2 12)">{bottom[2]}</g>'), "#e0507a"))
     for ident, iris, light, mark in (("lens_violet", "#6a3fb0", "#c9a4ff", ""), ("lens_emerald", "#1f8a5a", "#7fe0a8", ""),
                                      ("lens_star", "#2f5fb0", "#8fc0ff", star(21, 24, 9, "#ffe27a")),
-                                     ("lens_heart", "#c23a7a", "#ff9ec4", heart(13, 16, 16, "#ffffff"))):
+                                     ("lens_heart", "#c23a7a", "#ff9ec4", heart(13, 16, 16, "#ffffff")),
+                                     ("lens_amber", "#b86a1a", "#ffd08a", ""),
+                                     ("lens_snow", "#5a9ad8", "#e4f4ff", star(21, 24, 9, "#ffffff"))):
         part = lens(iris, light, mark)
         items[ident] = ("Contacts", "", {"Left": ("iris_left", part), "Right": ("iris_right", part)}, part)
     return items
+
+
+# The winter items rank with the "xmas" promotion while it runs.
+XMAS_ITEMS = {"lashes_frost", "liner_holly", "shadow_holly", "lips_stars", "lens_snow", "sticker_snowflake", "sticker_candy",
+              "sticker_gift"}
+
+
+def theme_of(ident):
+    return "xmas" if ident in XMAS_ITEMS else ""
 
 
 # ---- the make-up layer's patterns ---------------------------------------------------------------
@@ -190,7 +214,41 @@ def sprites():
                                           '<ellipse cx="35" cy="32" rx="9" ry="9" fill="#ff9ec4"/>'
                                           '<rect x="24" y="8" width="4" height="32" rx="2" fill="#5a3a4a"/>'),
             "sticker_sparkle": (48, 48, '<path d="M24 2 L 29 19 L 46 24 L 29 29 L 24 46 L 19 29 L 2 24 L 19 19 Z" '
-                                        'fill="#fff2a8" stroke="#f2c14e" stroke-width="2"/>')}
+                                        'fill="#fff2a8" stroke="#f2c14e" stroke-width="2"/>'),
+            "sticker_moon": (48, 48, '<path d="M30 4 A 20 20 0 1 0 44 34 A 16 16 0 1 1 30 4 Z" fill="#ffe27a" stroke="#f2b84e" '
+                                     'stroke-width="2"/><circle cx="20" cy="30" r="2.5" fill="#f2b84e"/>'),
+            "sticker_cloud": (56, 36, '<path d="M12 32 A 10 10 0 0 1 12 12 A 13 13 0 0 1 36 8 A 11 11 0 0 1 46 32 Z" '
+                                      'fill="#ffffff" stroke="#9fcdf5" stroke-width="3"/><circle cx="22" cy="22" r="2" '
+                                      'fill="#5a7fa8"/><circle cx="34" cy="22" r="2" fill="#5a7fa8"/>'),
+            "sticker_crown": (52, 40, '<path d="M4 36 L 6 10 L 16 22 L 26 4 L 36 22 L 46 10 L 48 36 Z" fill="#ffd35c" '
+                                      'stroke="#d9a62b" stroke-width="3" stroke-linejoin="round"/><circle cx="26" cy="28" r="4" '
+                                      'fill="#ff5a8a"/><circle cx="14" cy="30" r="3" fill="#6fb8ff"/>'
+                                      '<circle cx="38" cy="30" r="3" fill="#6fb8ff"/>'),
+            "sticker_gem": (48, 44, '<path d="M10 4 L 38 4 L 46 16 L 24 42 L 2 16 Z" fill="#8fe0ff" stroke="#3a9fd0" '
+                                    'stroke-width="3" stroke-linejoin="round"/><path d="M2 16 L 46 16 M16 4 L 12 16 L 24 42 '
+                                    'M32 4 L 36 16 L 24 42" stroke="#3a9fd0" stroke-width="2" fill="none"/>'),
+            "sticker_cherry": (48, 48, '<path d="M16 34 C 18 20 26 10 36 4 M34 32 C 32 20 34 12 36 4" stroke="#3f8a3a" '
+                                       'stroke-width="3" fill="none" stroke-linecap="round"/><circle cx="15" cy="36" r="9" '
+                                       'fill="#e0303a"/><circle cx="34" cy="36" r="9" fill="#e0303a"/>'
+                                       '<circle cx="12" cy="33" r="2.5" fill="#ffffff"/><circle cx="31" cy="33" r="2.5" '
+                                       'fill="#ffffff"/>'),
+            "sticker_note": (40, 48, '<path d="M14 38 L 14 6 L 36 2 L 36 32" stroke="#8f74d2" stroke-width="5" fill="none" '
+                                     'stroke-linejoin="round"/><ellipse cx="9" cy="38" rx="8" ry="6" fill="#b59cf0"/>'
+                                     '<ellipse cx="31" cy="33" rx="8" ry="6" fill="#b59cf0"/>'),
+            "sticker_bow": (52, 32, '<path d="M26 16 L 6 4 C 0 3 0 29 6 28 Z M26 16 L 46 4 C 52 3 52 29 46 28 Z" fill="#ff7ab0" '
+                                    'stroke="#d94d86" stroke-width="3" stroke-linejoin="round"/><circle cx="26" cy="16" r="6" '
+                                    'fill="#ff9ec4" stroke="#d94d86" stroke-width="3"/>'),
+            "sticker_snowflake": (48, 48, "".join(f'<path d="M24 4 L 24 44 M24 10 L 18 4 M24 10 L 30 4 M24 38 L 18 44 M24 38 '
+                                                  f'L 30 44" stroke="#6fb8ff" stroke-width="4" stroke-linecap="round" '
+                                                  f'transform="rotate({a} 24 24)"/>' for a in (0, 60, 120))),
+            "sticker_candy": (40, 52, '<path d="M26 50 L 26 16 A 10 10 0 0 0 6 16" stroke="#ffffff" stroke-width="9" '
+                                      'fill="none" stroke-linecap="round"/><path d="M26 50 L 26 16 A 10 10 0 0 0 6 16" '
+                                      'stroke="#e0303a" stroke-width="9" fill="none" stroke-dasharray="6 6"/>'),
+            "sticker_gift": (48, 48, '<rect x="6" y="18" width="36" height="26" rx="4" fill="#5ad19a" stroke="#2f9a68" '
+                                     'stroke-width="3"/><rect x="4" y="12" width="40" height="10" rx="3" fill="#7fe0b0" '
+                                     'stroke="#2f9a68" stroke-width="3"/><rect x="21" y="12" width="6" height="32" '
+                                     'fill="#ff5a8a"/><path d="M24 12 C 14 2 8 10 24 12 C 40 10 34 2 24 12" fill="#ff9ec4" '
+                                     'stroke="#d94d86" stroke-width="2"/>')}
     nail_stickers = {"nail_sticker_" + k[len("sticker_"):]: v for k, v in face.items()
                      if k in ("sticker_heart", "sticker_star", "sticker_flower")}
     accessories = {"nail_gem_pink": (32, 32, '<path d="M16 2 L 30 12 L 16 30 L 2 12 Z" fill="#ff7ab0" stroke="#d94d86" '
@@ -227,7 +285,7 @@ def main():
             image_key = "MakeUp/Items/%s_%s" % (ident, key.lower())
             image("content/MakeUp/Items", image_key, piece)
             entry_slots[key] = {"Attachment": attachment, "Image": image_key}
-        bank[ident] = {"Category": category, "IconKey": "icon_" + ident, "PairedKey": paired, "ThemeKey": "",
+        bank[ident] = {"Category": category, "IconKey": "icon_" + ident, "PairedKey": paired, "ThemeKey": theme_of(ident),
                        "Slots": entry_slots}
         write("content/UIAtlas/MakeUpIcons/icon_%s.svg" % ident, icon(icon_piece[2], icon_piece[0], icon_piece[1]))
     write("content/MakeUp/MakeUpBank.json", json.dumps(bank, indent=1) + "\n")
@@ -252,7 +310,7 @@ def main():
         write("content/UIAtlas/MakeUpStickers/%s.svg" % ident, svg(*piece))
     for ident, piece in {**nail_stickers, **accessories, **rings}.items():
         write("content/UIAtlas/NailAccessories/%s.svg" % ident, svg(*piece))
-    write("content/MakeUp/MakeUpStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in face]) + "\n")
+    write("content/MakeUp/MakeUpStickerBank.json", json.dumps([{"Id": i, "ThemeKey": theme_of(i)} for i in face]) + "\n")
     write("content/Nails/NailsStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in nail_stickers]) + "\n")
     write("content/Nails/NailsAccessoryBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in accessories]) + "\n")
     write("content/Nails/HandRingBank.json", json.dumps(list(rings)) + "\n")
