@@ -1,0 +1,73 @@
+#include "activities/nails/NailsDirector.h"
+
+#include "activities/nails/FSHand.h"
+#include "activities/nails/FSNails.h"
+#include "activities/nails/FingerView.h"
+#include "activities/nails/NailView.h"
+#include "activities/nails/NailsSceneController.h"
+#include "character/hand/CharacterHandAvatar.h"
+#include "character/hand/CharacterHandAvatarService.h"
+#include "character/model/Character.h"
+#include "flow/FlowService.h"
+#include "flow/FlowStateSet.h"
+#include "progress/activity/ActivityValidationService.h"
+#include "progress/banks/RewardBank.h"
+#include "progress/coins/CurrencyService.h"
+#include "progress/tutorial/TutorialService.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+NailsDirector* NailsDirector::GetNailsDirectorInstance() { return dynamic_cast<NailsDirector*>(LocalDirector::GetInstance()); }
+
+void NailsDirector::StartTrackingNailScore() {
+    m_copyBonus.StartTracking(RewardBank::GetInstance().GetRewardCumulativeScore(k_rewardKey));
+}
+
+float NailsDirector::TryClaimCopiedNailScore() {
+    return m_copyBonus.TryClaim(RewardBank::GetInstance().GetRewardCumulativeScore(k_rewardKey));
+}
+
+void NailsDirector::OnRegisteringLocalServices() {
+    m_serviceProvider->RegisterService<FlowService>();
+    RegisterSlot(ServiceSlot::SALON_PARTICLES);
+    m_serviceProvider->RegisterService<CurrencyService>();
+    m_serviceProvider->RegisterService<CharacterHandAvatarService>();
+    m_serviceProvider->RegisterService<ActivityValidationService>();
+    m_serviceProvider->RegisterService<TutorialService>();
+}
+
+void NailsDirector::OnLocalDirectorDispose() {
+    if (NailsSceneController* controller = m_sceneController.Get()) controller->OnUnload();
+}
+
+void NailsDirector::ActivityStart() {
+    NailsSceneController* controller = GetWorld().FindComponent<NailsSceneController>(true);
+    if (controller == nullptr) {
+        engine::Log::Error("NailsDirector::ActivityStart", "the scene has no NailsSceneController; the nails activity cannot start");
+        return;
+    }
+    m_sceneController = controller;
+    controller->Init();
+    std::shared_ptr<Character> character =
+        m_customer != nullptr ? std::dynamic_pointer_cast<Character>(m_customer->GetCharacter()) : nullptr;
+    if (character == nullptr) engine::Log::Warning("NailsDirector::ActivityStart", "no active customer's character; no hand is shown");
+    controller->SetCustomer(character);
+    // Each screen shows what it needs when it presents.
+    if (CharacterHandAvatar* hand = controller->GetCustomerHandAvatar()) hand->Enable(false);
+    if (FingerView* finger = controller->GetCustomerFingerView()) finger->Enable(false);
+    if (NailView* view = controller->GetCustomerNailView()) view->Enable(false);
+
+    // The hand's and the nail's states replace the debug state the base registered.
+    FlowStateSet::ClearStaticStates();
+    auto hand = std::make_shared<FSHand>(*controller);
+    auto nails = std::make_shared<FSNails>(*controller);
+    FlowStateSet::AddStaticState(FlowStateType::NAILS_HAND, hand);
+    FlowStateSet::AddStaticState(FlowStateType::NAILS_NAIL, nails);
+    SetActivityFlowState(hand);
+    if (m_flowService != nullptr) m_flowService->PushState(hand);
+}
+
+} // namespace game
