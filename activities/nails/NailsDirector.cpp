@@ -5,11 +5,14 @@
 #include "activities/nails/FingerView.h"
 #include "activities/nails/NailView.h"
 #include "activities/nails/NailsSceneController.h"
+#include "activities/nails/UIHand.h"
+#include "activities/nails/UINails.h"
 #include "character/hand/CharacterHandAvatar.h"
 #include "character/hand/CharacterHandAvatarService.h"
 #include "character/model/Character.h"
 #include "flow/FlowService.h"
 #include "flow/FlowStateSet.h"
+#include "flow/UICurtain.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/banks/RewardBank.h"
 #include "progress/coins/CurrencyService.h"
@@ -50,6 +53,10 @@ void NailsDirector::ActivityStart() {
         return;
     }
     m_sceneController = controller;
+    // Both screens close the curtain over their changes; the scene's curtain starts here.
+    if (UICurtain* curtain = UICurtain::Find(); curtain != nullptr && curtain->GetFSMState() == FlowStateFSM::State::COUNT) {
+        curtain->Initialize(nullptr);
+    }
     controller->Init();
     std::shared_ptr<Character> character =
         m_customer != nullptr ? std::dynamic_pointer_cast<Character>(m_customer->GetCharacter()) : nullptr;
@@ -59,6 +66,12 @@ void NailsDirector::ActivityStart() {
     if (CharacterHandAvatar* hand = controller->GetCustomerHandAvatar()) hand->Enable(false);
     if (FingerView* finger = controller->GetCustomerFingerView()) finger->Enable(false);
     if (NailView* view = controller->GetCustomerNailView()) view->Enable(false);
+
+    // The screens' menus are built with their containers on; each screen shows its own when it presents.
+    for (UIActivity* screen : {static_cast<UIActivity*>(GetWorld().FindComponent<UIHand>(true)),
+                               static_cast<UIActivity*>(GetWorld().FindComponent<UINails>(true))}) {
+        if (screen != nullptr && screen->GetObject().GetChildCount() > 0) screen->GetObject().GetChild(0).SetActive(false);
+    }
 
     // The hand's and the nail's states replace the debug state the base registered.
     FlowStateSet::ClearStaticStates();

@@ -6,7 +6,6 @@
 #include "flow/UINavigation.h"
 #include "flow/UIScrollViewStartScroll.h"
 #include "framework/data/UISpriteSetter.h"
-#include "framework/media/SoundComponent.h"
 #include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UILockedButtonStatusController.h"
@@ -58,9 +57,9 @@ engine::SceneObject* AddButton(UIBase& in_ui, const char* in_template, engine::S
         engine::Log::Error("NailsMenuButtons::AddButton", "template '{}' is missing; no button for '{}'", in_template, in_entry.m_id);
         return nullptr;
     }
-    if (auto* controller = button->GetComponentInChildren<UIButtonInteractionController>(true)) controller->SetBase(&in_ui);
-    if (auto* sound = button->GetComponentInChildren<SoundComponent>(true); sound != nullptr && !in_entry.m_clickSound.empty()) {
-        sound->m_soundID = in_entry.m_clickSound;
+    if (auto* controller = button->GetComponentInChildren<UIButtonInteractionController>(true)) {
+        controller->SetBase(&in_ui);
+        if (!in_entry.m_clickSound.empty()) controller->m_onClickSfxId = in_entry.m_clickSound;
     }
     if (engine::Transform* icon = button->GetTransform().Find("Icon"); icon != nullptr && !in_entry.m_iconKey.empty()) {
         if (auto* setter = icon->GetObject().GetComponent<UISpriteSetter>()) setter->SetSprite(in_entry.m_iconKey);

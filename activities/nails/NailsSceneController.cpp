@@ -14,6 +14,7 @@
 #include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialBank.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -82,6 +83,8 @@ void NailsSceneController::MarkTouchAreas() {
         NailTouchArea* marker = area != nullptr ? area->GetComponent<NailTouchArea>() : nullptr;
         if (area != nullptr && marker == nullptr) marker = area->AddComponent<NailTouchArea>();
         if (marker != nullptr) marker->Region = static_cast<CharacterNails::Regions>(nail);
+        // The tutorials point at a nail by its target's name ("NailTouchArea_index").
+        if (auto* tracker = area != nullptr ? area->GetComponent<TutorialTrackerMono>() : nullptr) tracker->RenameTracker(area->GetName());
     }
 }
 
