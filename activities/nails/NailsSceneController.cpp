@@ -8,6 +8,7 @@
 #include "character/model/Character.h"
 #include "character/texture/ColourGradient.h"
 #include "character/texture/ColourGradientBank.h"
+#include "character/texture/HandTextureSet.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/media/AudioService.h"
@@ -114,9 +115,11 @@ void NailsSceneController::SetBackgroundForNails() {
 
 void NailsSceneController::OnUnload() {
     if (FingerView* finger = m_fingerView.Get()) finger->ReleaseFingerTexture();
+    m_handAvatar = nullptr;  // the hand-avatar service goes with the director
 }
 
 void NailsSceneController::OnLateFrame() {
+    if (m_handAvatar != nullptr) m_handAvatar->GetTextureSet().ForceApply();
     NailView* view = m_nailView.Get();
     if (view != nullptr && view->GetObject().IsActiveInHierarchy()) view->UpdateAttachments();
 }

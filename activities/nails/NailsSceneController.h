@@ -50,7 +50,7 @@ public:
     void SetActiveNail(CharacterNails::Regions in_nail);
     void SetBackgroundForHand();
     void SetBackgroundForNails();
-    // The director's disposal: the finger texture is given up.
+    // The director's disposal: the finger texture is given up and the hand forgotten.
     void OnUnload();
 
     Character* GetCustomerCharacter() const { return m_character.get(); }

@@ -80,10 +80,7 @@ engine::SceneObject* UINails::SubMenu(std::string_view in_name) const {
 }
 
 void UINails::ResetManager(engine::SceneObject& in_subMenu) {
-    if (auto* manager = in_subMenu.GetComponent<UINavigationManager>()) {
-        manager->Init();
-        manager->DeselectAll(UISelectionType::AUTO);
-    }
+    if (auto* manager = in_subMenu.GetComponent<UINavigationManager>()) manager->DeselectAll(UISelectionType::AUTO);
 }
 
 UINavigationElement* UINails::AddSelectable(const char* in_template, engine::SceneObject& in_parent, NailsMenuButton& in_entry,
@@ -94,6 +91,9 @@ UINavigationElement* UINails::AddSelectable(const char* in_template, engine::Sce
     if (auto* apply = button->GetComponentInChildren<FANailsApply>(true)) apply->Setup(in_activity, in_entry.m_id, in_entry.m_lockType);
     UINavigationElement* element = button->GetComponentInChildren<UINavigationElement>(true);
     m_selectElements.push_back({in_entry.m_id, element, in_activity});
+    // The menus are built while hidden, so each button joins its menu's group here rather than by a
+    // search of the (inactive) menu. The erasers join theirs in AddEraser.
+    if (auto* manager = in_parent.GetComponent<UINavigationManager>(); manager != nullptr && element != nullptr) manager->AddNavElement(element);
     return element;
 }
 
@@ -107,6 +107,7 @@ void UINails::AddColourButtons(const ColourMenuPairing& in_row) {
         entry.m_clickSound = "SFX_Tool_Select_COLOR_SMALL";
         const ColourGradient* colours = ColourGradientBank::GetInstance().GetGradient(gradient);
         entry.m_tint = NailSwatchColour(colours != nullptr ? std::span<const Colour>(colours->Colors()) : std::span<const Colour>{}, gradient);
+        if (entry.m_tint) entry.m_tint->a = 1.0f;  // the swatch is opaque whatever the gradient's alpha
         AddSelectable(k_colourButtonPrefabPath, *subMenu, entry, in_row.m_activity);
     }
     ResetManager(*subMenu);

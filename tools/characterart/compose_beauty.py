@@ -154,17 +154,34 @@ def patterns(name, palette):
 
 
 # ---- nails --------------------------------------------------------------------------------------
-TIPS = {"plain": "", "french": '<path d="M0 0 L 36 0 L 36 14 C 24 18 12 18 0 14 Z" fill="#ffffff"/>',
-        "glitter": "".join(f'<circle cx="{x}" cy="{y}" r="2" fill="#ffffff" opacity="0.9"/>'
-                           for x, y in ((10, 12), (22, 8), (28, 20), (14, 26), (24, 32), (10, 38), (26, 42))),
-        "stripes": "".join(f'<rect x="0" y="{y}" width="36" height="4" fill="#ffffff" opacity="0.8"/>' for y in (12, 24, 36)),
-        "hearts": heart(6, 14, 24, "#ffffff"), "dots": "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#ffffff"/>'
-                                                                for x, y in ((12, 14), (24, 24), (12, 34), (24, 42)))}
+# Tips are the whole pattern under the paint (a new tip wipes the paint): opaque, in the nail's frame.
+def _tip(base, top):
+    return f'<rect width="36" height="48" fill="{base}"/>' + top
+
+
+TIPS = {"plain": '<rect width="36" height="48" fill="#ffffff"/>',
+        "french": _tip("#ffd9e4", '<path d="M0 0 L 36 0 L 36 14 C 24 18 12 18 0 14 Z" fill="#ffffff"/>'),
+        "glitter": _tip("#dccbff", "".join(f'<circle cx="{x}" cy="{y}" r="2.2" fill="{c}"/>'
+                                           for (x, y), c in zip(((10, 12), (22, 8), (28, 20), (14, 26), (24, 32), (10, 38), (26, 42),
+                                                                 (18, 17), (6, 22), (30, 34)), ("#ffffff", "#ffe27a") * 5))),
+        "stripes": _tip("#bdeedd", "".join(f'<rect x="0" y="{y}" width="36" height="5" fill="#ffffff"/>' for y in (10, 22, 34))),
+        "hearts": _tip("#ffd0df", heart(4, 12, 16, "#ff5a8a") + heart(17, 26, 15, "#ff5a8a") + heart(6, 36, 11, "#ff5a8a")),
+        "dots": _tip("#cfe6ff", "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#ffffff"/>'
+                                        for x, y in ((10, 12), (24, 18), (12, 28), (26, 34), (14, 42))))}
 SHAPES = {"round": "nail_round_large_outline", "oval": "nail_oval_large_outline", "almond": "nail_almond_large_outline",
           "square": "nail_square_large_outline", "coffin": "M10 5 L 26 5 L 32 22 L 32 44 L 4 44 L 4 22 Z",
           "stiletto": "M18 1 C 25 12 32 24 32 32 L 32 44 L 4 44 L 4 32 C 4 24 11 12 18 1 Z"}
 # The first tip is the bare nail a new hand wears.
 BASE_TIP = "plain"
+
+
+def shaded_shape(outline):
+    """A nail shape's shading map: the red channel at 0.5 keeps the colour, above lightens, below darkens."""
+    return (f'<defs><clipPath id="n"><path d="{outline}"/></clipPath></defs>'
+            f'<path d="{outline}" fill="#808080"/>'
+            f'<g clip-path="url(#n)"><rect x="6" y="0" width="6" height="48" rx="3" fill="#c8c8c8"/>'
+            f'<rect x="14" y="0" width="2" height="48" fill="#a0a0a0"/>'
+            f'<path d="{outline}" fill="none" stroke="#5c5c5c" stroke-width="3"/></g>')
 
 
 def nail_items():
@@ -174,7 +191,7 @@ def nail_items():
         items["pattern_base" if tip == BASE_TIP else "tip_" + tip] = ("Nail_Tips", tip, (NAIL_W, NAIL_H, body))
     for shape, region in SHAPES.items():
         outline = NAIL_SHAPES.get(region, region)
-        items["shape_" + shape] = ("Nail_Shape", shape, (NAIL_W, NAIL_H, f'<path d="{outline}" fill="#ffffff"/>'))
+        items["shape_" + shape] = ("Nail_Shape", shape, (NAIL_W, NAIL_H, shaded_shape(outline)))
     return items
 
 
@@ -275,17 +292,24 @@ def main():
         folder = "tips" if category == "Nail_Tips" else "shape"
         image("content/Nails/Items", "CharacterTextures/nails/%s/%s" % (folder, base), piece)
         nails[ident] = {"Image": base, "Category": category, "IconKey": "icon_" + ident, "PairedKey": ""}
-        card = (f'<path d="{NAIL_SHAPES["nail_oval_large_outline"]}" fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/>'
-                f'<g opacity="0.9">{piece[2]}</g>') if category == "Nail_Tips" else \
-            piece[2].replace('fill="#ffffff"', 'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"')
+        outline = NAIL_SHAPES["nail_oval_large_outline"] if category == "Nail_Tips" else \
+            NAIL_SHAPES.get(SHAPES[base], SHAPES[base])
+        fill = piece[2] if category == "Nail_Tips" else '<rect width="36" height="48" fill="#ff9ec4"/>'
+        card = (f'<defs><clipPath id="c"><path d="{outline}"/></clipPath></defs><g clip-path="url(#c)">{fill}</g>'
+                f'<path d="{outline}" fill="none" stroke="#d9668f" stroke-width="2"/>')
         write("content/UIAtlas/NailIcons/icon_%s.svg" % ident, icon(card, NAIL_W, NAIL_H))
     write("content/Nails/NailsBank.json", json.dumps(nails, indent=1) + "\n")
 
     face, nail_stickers, accessories, rings = sprites()
     for ident, piece in face.items():
         write("content/UIAtlas/MakeUpStickers/%s.svg" % ident, svg(*piece))
-    for ident, piece in {**nail_stickers, **accessories, **rings}.items():
-        write("content/UIAtlas/NailAccessories/%s.svg" % ident, svg(*piece))
+    # Stickers drawn at a quarter of their frame: a sticker sits on a nail 36 wide, a ring
+    # round a finger; the atlas rasterises them finely (content/UIAtlas/NailAccessories/atlas.zoom).
+    for pieces, shrink in ((nail_stickers, 4), (accessories, 4), (rings, 1)):
+        for ident, (w, h, body) in pieces.items():
+            write("content/UIAtlas/NailAccessories/%s.svg" % ident,
+                  '<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %d %d">\n%s\n</svg>\n'
+                  % (w / shrink, h / shrink, w, h, body))
     write("content/MakeUp/MakeUpStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in face]) + "\n")
     themes = {"nail_sticker_snowflake": "xmas", "nail_sticker_candy": "xmas"}
     write("content/Nails/NailsStickerBank.json",
