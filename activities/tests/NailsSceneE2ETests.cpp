@@ -60,7 +60,7 @@ protected:
         }
         command += std::string(MAKEOVER_EXECUTABLE) + " --headless --scene Nails --fixed-dt 0.0333333 --frames 800" +
                    " --size 1280x720 --input " + (s_dir / "input.txt").string() + " --capture " + (s_dir / "capture").string() +
-                   " --capture-frames 150,270,470,600,790 > " + (s_dir / "log.txt").string() + " 2>&1";
+                   " --capture-frames 90,270,470,600,790 > " + (s_dir / "log.txt").string() + " 2>&1";
         s_exitCode = std::system(command.c_str());
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
@@ -106,7 +106,7 @@ TEST_F(NailsSceneRun, ANailIsPaintedDecoratedCopiedToTheHandAndTheActivityFinish
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_NE(log.find("scene 'MainMenu' loaded"), std::string::npos) << "the validate button did not lead to the lobby";
 
-    const auto hand = Frame(150);
+    const auto hand = Frame(90);
     const auto painted = Frame(270);
     const auto decorated = Frame(470);
     const auto copied = Frame(600);
