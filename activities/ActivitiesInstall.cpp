@@ -6,6 +6,7 @@
 #include "activities/dressup/CharacterBody.h"
 #include "activities/makeup/MakeUpMenuEntries.h"
 #include "activities/makeup/UIMakeUp.h"
+#include "activities/nails/UIHand.h"
 #include "character/avatar/AvatarBody.h"
 #include "progress/badges/RewardGraphicSources.h"
 
@@ -21,6 +22,7 @@ void InstallActivities(engine::World& io_world) {
     };
     InstallBankLookups(io_world);
     InstallMakeUp(io_world);
+    InstallNails(io_world);
     RewardGraphicSources& rewards = io_world.GetContext().Get<RewardGraphicSources>();
     rewards.m_makeUpIconKey = [](const std::string& in_item) -> std::optional<std::string> {
         const MakeUpData* item = MakeUpBank::GetInstance().MakeUp.Find(in_item);

@@ -5,6 +5,7 @@
 #include "character/hand/CharacterHand.h"
 #include "character/hand/CharacterHandAvatar.h"
 #include "framework/core/Time.h"
+#include "framework/data/SpriteSetter.h"
 #include "framework/data/UISpriteSetter.h"
 
 #include "engine/core/SceneObject.h"
@@ -68,9 +69,14 @@ bool HandActivityRings::TryTakeRing(CharacterHand& io_hand, engine::SceneObject&
     m_draggingRing = ring;
     SetTarget(in_screen);
     if (engine::SceneObject* hint = m_draggingHint.Get()) {
+        // The hand draws its rings through a world sprite setter; a ring made as a sticker has a UI one.
         UISpriteSetter* hintSprite = hint->GetComponentInChildren<UISpriteSetter>();
-        const UISpriteSetter* ringSprite = ringObject->GetComponentInChildren<UISpriteSetter>();
-        if (hintSprite != nullptr && ringSprite != nullptr) hintSprite->SetSprite(ringSprite->GetEffectiveKey());
+        const SpriteSetter* ringSprite = ringObject->GetComponentInChildren<SpriteSetter>();
+        const UISpriteSetter* ringUISprite = ringObject->GetComponentInChildren<UISpriteSetter>();
+        const std::string key = ringSprite != nullptr && !ringSprite->GetEffectiveKey().empty() ? std::string(ringSprite->GetEffectiveKey())
+                                : ringUISprite != nullptr                                       ? std::string(ringUISprite->GetEffectiveKey())
+                                                                                                : std::string();
+        if (hintSprite != nullptr && !key.empty()) hintSprite->SetSprite(key);
         hint->SetActive(true);
     }
     m_host.SendTutorialMessage("RingDragStarted");

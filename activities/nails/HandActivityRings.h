@@ -68,3 +68,5 @@ private:
 };
 
 } // namespace game
+
+ENGINE_ENUM_NAMES(game::HandActivityType, RINGS, COUNT);

@@ -4,8 +4,11 @@
 // hand avatar's nail layer and the enlarged nail through an INailsActivityHost (the scene's
 // NailsSceneController in a game, a fake in tests). Main thread only.
 
+#include "character/nails/CharacterNails.h"
 #include "character/texture/Colour.h"
 #include "progress/banks/LockBank.h"
+
+#include "engine/serial/EnumNames.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,7 +21,6 @@
 namespace game {
 
 class CharacterHandAvatar;
-class CharacterNails;
 
 enum class NailsActivityType : int32_t { COLOUR_THICK = 0, COLOUR_THIN, NAIL_TIPS, NAIL_SHAPE, STICKERS, COUNT };
 
@@ -67,3 +69,6 @@ std::string NailRewardSuffix(const CharacterNails* in_nails);
 std::string_view NailsActivityTypeName(NailsActivityType in_type);
 
 } // namespace game
+
+ENGINE_ENUM_NAMES(game::NailsActivityType, COLOUR_THICK, COLOUR_THIN, NAIL_TIPS, NAIL_SHAPE, STICKERS, COUNT);
+ENGINE_ENUM_NAMES(game::CharacterNails::Regions, THUMB, INDEX_FINGER, MIDDLE_FINGER, RING_FINGER, LITTLE_FINGER, COUNT);

@@ -100,11 +100,10 @@ void UIValidateButton::OnFrame() {
         m_pulseGravity = 0.0f;
     }
 
-    engine::Image* icon = m_progressIcon.Get();
-    // Asked each frame: on the frame the scene changes, the director and its services go first.
+    // Looked up each frame: a scene change disposes the director's services before its UI's last frame.
     LocalDirector* director = LocalDirector::GetInstance();
-    ActivityValidationService* validation =
-        director != nullptr && !director->IsDisposed() ? director->GetService<ActivityValidationService>() : nullptr;
+    ActivityValidationService* validation = director != nullptr ? director->GetService<ActivityValidationService>() : nullptr;
+    engine::Image* icon = m_progressIcon.Get();
     if (validation != nullptr && icon != nullptr) {
         if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&icon->GetObject().GetTransform())) {
             glm::vec3 corners[4];

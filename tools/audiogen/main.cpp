@@ -261,6 +261,12 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_EYEBROWS", Brushing(14, 0.2, 3));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_COLOUR", Brushing(15, 0.07, 2));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_LIPSTICK_PATTERN", Brushing(16, 0.1, 2));
+    // The nails: a stroke of polish, the tip and sticker choices, a ring's clink and its drop.
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_NAILCOLOUR", Brushing(17, 0.09, 2));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_NAILTIP", Blip(79));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_STICKERS", Blip(86));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_JEWELLERY", Chime(93));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_JEWELLERY_Remove", Pop(520.0));
     // The hair tools: water, air and brushing as soft noise, hums for the clippers and growing,
     // pops for snips and the mask, and a chime of its own for choosing each tool.
     ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Use_SHOWER", LoopedNoise(2.0, 11, 0.35, 0.3, 0.22f));

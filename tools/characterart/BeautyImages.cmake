@@ -156,4 +156,6 @@ set(BEAUTY_IMAGES
   CharacterTextures/nails/shape/oval content/Nails/Items/CharacterTextures_nails_shape_oval.svg
   CharacterTextures/nails/shape/almond content/Nails/Items/CharacterTextures_nails_shape_almond.svg
   CharacterTextures/nails/shape/square content/Nails/Items/CharacterTextures_nails_shape_square.svg
+  CharacterTextures/nails/shape/coffin content/Nails/Items/CharacterTextures_nails_shape_coffin.svg
+  CharacterTextures/nails/shape/stiletto content/Nails/Items/CharacterTextures_nails_shape_stiletto.svg
 )

@@ -178,23 +178,44 @@ def patterns(name, palette):
 
 
 # ---- nails --------------------------------------------------------------------------------------
-TIPS = {"plain": "", "french": '<path d="M0 0 L 36 0 L 36 14 C 24 18 12 18 0 14 Z" fill="#ffffff"/>',
-        "glitter": "".join(f'<circle cx="{x}" cy="{y}" r="2" fill="#ffffff" opacity="0.9"/>'
-                           for x, y in ((10, 12), (22, 8), (28, 20), (14, 26), (24, 32), (10, 38), (26, 42))),
-        "stripes": "".join(f'<rect x="0" y="{y}" width="36" height="4" fill="#ffffff" opacity="0.8"/>' for y in (12, 24, 36)),
-        "hearts": heart(6, 14, 24, "#ffffff"), "dots": "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#ffffff"/>'
-                                                                for x, y in ((12, 14), (24, 24), (12, 34), (24, 42)))}
+# Tips are the whole pattern under the paint (a new tip wipes the paint): opaque, in the nail's frame.
+def _tip(base, top):
+    return f'<rect width="36" height="48" fill="{base}"/>' + top
+
+
+TIPS = {"plain": '<rect width="36" height="48" fill="#ffffff"/>',
+        "french": _tip("#ffd9e4", '<path d="M0 0 L 36 0 L 36 14 C 24 18 12 18 0 14 Z" fill="#ffffff"/>'),
+        "glitter": _tip("#dccbff", "".join(f'<circle cx="{x}" cy="{y}" r="2.2" fill="{c}"/>'
+                                           for (x, y), c in zip(((10, 12), (22, 8), (28, 20), (14, 26), (24, 32), (10, 38), (26, 42),
+                                                                 (18, 17), (6, 22), (30, 34)), ("#ffffff", "#ffe27a") * 5))),
+        "stripes": _tip("#bdeedd", "".join(f'<rect x="0" y="{y}" width="36" height="5" fill="#ffffff"/>' for y in (10, 22, 34))),
+        "hearts": _tip("#ffd0df", heart(4, 12, 16, "#ff5a8a") + heart(17, 26, 15, "#ff5a8a") + heart(6, 36, 11, "#ff5a8a")),
+        "dots": _tip("#cfe6ff", "".join(f'<circle cx="{x}" cy="{y}" r="3.5" fill="#ffffff"/>'
+                                        for x, y in ((10, 12), (24, 18), (12, 28), (26, 34), (14, 42))))}
 SHAPES = {"round": "nail_round_large_outline", "oval": "nail_oval_large_outline", "almond": "nail_almond_large_outline",
-          "square": "nail_square_large_outline"}
+          "square": "nail_square_large_outline", "coffin": "M10 5 L 26 5 L 32 22 L 32 44 L 4 44 L 4 22 Z",
+          "stiletto": "M18 1 C 25 12 32 24 32 32 L 32 44 L 4 44 L 4 32 C 4 24 11 12 18 1 Z"}
+# The first tip is the bare nail a new hand wears.
+BASE_TIP = "plain"
+
+
+def shaded_shape(outline):
+    """A nail shape's shading map: the red channel at 0.5 keeps the colour, above lightens, below darkens."""
+    return (f'<defs><clipPath id="n"><path d="{outline}"/></clipPath></defs>'
+            f'<path d="{outline}" fill="#808080"/>'
+            f'<g clip-path="url(#n)"><rect x="6" y="0" width="6" height="48" rx="3" fill="#c8c8c8"/>'
+            f'<rect x="14" y="0" width="2" height="48" fill="#a0a0a0"/>'
+            f'<path d="{outline}" fill="none" stroke="#5c5c5c" stroke-width="3"/></g>')
 
 
 def nail_items():
     """Tips first (a new hand wears the first tip and the first shape)."""
     items = {}
     for tip, body in TIPS.items():
-        items["tip_" + tip] = ("Nail_Tips", tip, (NAIL_W, NAIL_H, body))
+        items["pattern_base" if tip == BASE_TIP else "tip_" + tip] = ("Nail_Tips", tip, (NAIL_W, NAIL_H, body))
     for shape, region in SHAPES.items():
-        items["shape_" + shape] = ("Nail_Shape", shape, (NAIL_W, NAIL_H, f'<path d="{NAIL_SHAPES[region]}" fill="#ffffff"/>'))
+        outline = NAIL_SHAPES.get(region, region)
+        items["shape_" + shape] = ("Nail_Shape", shape, (NAIL_W, NAIL_H, shaded_shape(outline)))
     return items
 
 
@@ -250,7 +271,28 @@ def sprites():
                                      'fill="#ff5a8a"/><path d="M24 12 C 14 2 8 10 24 12 C 40 10 34 2 24 12" fill="#ff9ec4" '
                                      'stroke="#d94d86" stroke-width="2"/>')}
     nail_stickers = {"nail_sticker_" + k[len("sticker_"):]: v for k, v in face.items()
-                     if k in ("sticker_heart", "sticker_star", "sticker_flower")}
+                     if k in ("sticker_heart", "sticker_star", "sticker_flower", "sticker_rainbow", "sticker_butterfly",
+                              "sticker_sparkle")}
+    nail_stickers.update({
+        "nail_sticker_moon": (44, 44, '<path d="M30 4 A 19 19 0 1 0 40 32 A 15 15 0 1 1 30 4 Z" fill="#ffe27a" stroke="#e0b23c" '
+                                      'stroke-width="2"/>'),
+        "nail_sticker_cherry": (44, 48, '<path d="M14 30 C 16 18 22 8 30 4 M30 30 C 30 18 30 10 30 4" stroke="#3f9a5a" '
+                                        'stroke-width="3" fill="none"/><circle cx="14" cy="34" r="10" fill="#ff4f6d"/>'
+                                        '<circle cx="31" cy="35" r="10" fill="#e8364f"/><circle cx="10" cy="30" r="3" '
+                                        'fill="#ffffff" opacity="0.8"/>'),
+        "nail_sticker_smile": (44, 44, '<circle cx="22" cy="22" r="19" fill="#ffd35c" stroke="#e0a93c" stroke-width="2"/>'
+                                       '<circle cx="15" cy="17" r="3" fill="#5a3a4a"/><circle cx="29" cy="17" r="3" '
+                                       'fill="#5a3a4a"/><path d="M12 26 C 16 34 28 34 32 26" stroke="#5a3a4a" stroke-width="3" '
+                                       'fill="none" stroke-linecap="round"/>'),
+        "nail_sticker_cloud": (52, 34, '<path d="M12 30 C 2 30 2 16 12 16 C 12 6 26 4 30 12 C 38 6 50 12 46 22 C 52 26 48 32 '
+                                       '42 30 Z" fill="#ffffff" stroke="#9cc8f0" stroke-width="2"/>'),
+        "nail_sticker_snowflake": (48, 48, "".join(f'<path d="M24 4 L 24 44 M24 12 L 18 6 M24 12 L 30 6 M24 36 L 18 42 M24 36 '
+                                                   f'L 30 42" stroke="#7ec8f2" stroke-width="3.5" stroke-linecap="round" '
+                                                   f'transform="rotate({a} 24 24)"/>' for a in (0, 60, 120))),
+        "nail_sticker_candy": (40, 48, '<path d="M14 46 L 14 18 C 14 6 32 6 32 16" stroke="#ffffff" stroke-width="8" '
+                                       'fill="none" stroke-linecap="round"/><path d="M14 46 L 14 18 C 14 6 32 6 32 16" '
+                                       'stroke="#ef3b4f" stroke-width="8" fill="none" stroke-linecap="round" '
+                                       'stroke-dasharray="5 5"/>')})
     accessories = {"nail_gem_pink": (32, 32, '<path d="M16 2 L 30 12 L 16 30 L 2 12 Z" fill="#ff7ab0" stroke="#d94d86" '
                                               'stroke-width="2"/><path d="M16 2 L 10 12 L 16 30 M16 2 L 22 12 L 16 30 M2 12 '
                                               'L 30 12" stroke="#ffd0e4" stroke-width="1.5" fill="none"/>'),
@@ -260,10 +302,21 @@ def sprites():
                                         'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/><circle cx="20" cy="14" r="5" '
                                         'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/>'),
                    "nail_pearl": (28, 28, '<circle cx="14" cy="14" r="11" fill="#fffaf0" stroke="#d9cdb8" stroke-width="2"/>'
-                                          '<circle cx="10" cy="10" r="3" fill="#ffffff"/>')}
+                                          '<circle cx="10" cy="10" r="3" fill="#ffffff"/>'),
+                   "nail_gem_green": (32, 32, '<path d="M9 3 L 23 3 L 30 16 L 23 29 L 9 29 L 2 16 Z" fill="#5ad19a" '
+                                               'stroke="#2f9a68" stroke-width="2"/><path d="M9 9 L 14 9" stroke="#ffffff" '
+                                               'stroke-width="3" stroke-linecap="round"/>'),
+                   "nail_stud_gold": (28, 28, '<circle cx="14" cy="14" r="11" fill="#ffd35c" stroke="#d9a62b" stroke-width="2"/>'
+                                              '<circle cx="14" cy="14" r="5" fill="#ffe9a3"/>'),
+                   "nail_crystal": (32, 32, '<path d="M16 2 L 28 16 L 16 30 L 4 16 Z" fill="#e8f6ff" stroke="#8fc4ea" '
+                                            'stroke-width="2"/><path d="M16 2 L 16 30 M4 16 L 28 16" stroke="#bfe2fa" '
+                                            'stroke-width="1.5"/>'),
+                   "nail_charm_heart": (34, 32, heart(3, 3, 28, "#c070f0"))}
     rings = {}
     for ident, gem, edge in (("ring_heart", "#ff5a8a", "#c23a66"), ("ring_star", "#ffd35c", "#d9a62b"),
-                             ("ring_gem", "#6fb8ff", "#3a7fd0"), ("ring_flower", "#b59cf0", "#8f74d2")):
+                             ("ring_gem", "#6fb8ff", "#3a7fd0"), ("ring_flower", "#b59cf0", "#8f74d2"),
+                             ("ring_mint", "#5ad19a", "#2f9a68"), ("ring_pearl", "#fffaf0", "#cdbfa8"),
+                             ("ring_ruby", "#e8364f", "#a81f33"), ("ring_sun", "#ff9a4a", "#d96a1f")):
         rings[ident] = (54, 30, f'<rect x="3" y="12" width="48" height="12" rx="6" fill="#ffd35c" stroke="#d9a62b" '
                                 f'stroke-width="3"/><circle cx="27" cy="14" r="10" fill="{gem}" stroke="{edge}" '
                                 f'stroke-width="3"/><circle cx="24" cy="10" r="3" fill="#ffffff"/>')
@@ -299,19 +352,28 @@ def main():
         folder = "tips" if category == "Nail_Tips" else "shape"
         image("content/Nails/Items", "CharacterTextures/nails/%s/%s" % (folder, base), piece)
         nails[ident] = {"Image": base, "Category": category, "IconKey": "icon_" + ident, "PairedKey": ""}
-        card = (f'<path d="{NAIL_SHAPES["nail_oval_large_outline"]}" fill="#ff9ec4" stroke="#d9668f" stroke-width="2"/>'
-                f'<g opacity="0.9">{piece[2]}</g>') if category == "Nail_Tips" else \
-            piece[2].replace('fill="#ffffff"', 'fill="#ff9ec4" stroke="#d9668f" stroke-width="2"')
+        outline = NAIL_SHAPES["nail_oval_large_outline"] if category == "Nail_Tips" else \
+            NAIL_SHAPES.get(SHAPES[base], SHAPES[base])
+        fill = piece[2] if category == "Nail_Tips" else '<rect width="36" height="48" fill="#ff9ec4"/>'
+        card = (f'<defs><clipPath id="c"><path d="{outline}"/></clipPath></defs><g clip-path="url(#c)">{fill}</g>'
+                f'<path d="{outline}" fill="none" stroke="#d9668f" stroke-width="2"/>')
         write("content/UIAtlas/NailIcons/icon_%s.svg" % ident, icon(card, NAIL_W, NAIL_H))
     write("content/Nails/NailsBank.json", json.dumps(nails, indent=1) + "\n")
 
     face, nail_stickers, accessories, rings = sprites()
     for ident, piece in face.items():
         write("content/UIAtlas/MakeUpStickers/%s.svg" % ident, svg(*piece))
-    for ident, piece in {**nail_stickers, **accessories, **rings}.items():
-        write("content/UIAtlas/NailAccessories/%s.svg" % ident, svg(*piece))
+    # Stickers drawn at a quarter of their frame: a sticker sits on a nail 36 wide, a ring
+    # round a finger; the atlas rasterises them finely (content/UIAtlas/NailAccessories/atlas.zoom).
+    for pieces, shrink in ((nail_stickers, 4), (accessories, 4), (rings, 1)):
+        for ident, (w, h, body) in pieces.items():
+            write("content/UIAtlas/NailAccessories/%s.svg" % ident,
+                  '<svg xmlns="http://www.w3.org/2000/svg" width="%g" height="%g" viewBox="0 0 %d %d">\n%s\n</svg>\n'
+                  % (w / shrink, h / shrink, w, h, body))
     write("content/MakeUp/MakeUpStickerBank.json", json.dumps([{"Id": i, "ThemeKey": theme_of(i)} for i in face]) + "\n")
-    write("content/Nails/NailsStickerBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in nail_stickers]) + "\n")
+    themes = {"nail_sticker_snowflake": "xmas", "nail_sticker_candy": "xmas"}
+    write("content/Nails/NailsStickerBank.json",
+          json.dumps([{"Id": i, "ThemeKey": themes.get(i, "")} for i in nail_stickers]) + "\n")
     write("content/Nails/NailsAccessoryBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in accessories]) + "\n")
     write("content/Nails/HandRingBank.json", json.dumps(list(rings)) + "\n")
 
