@@ -4,6 +4,7 @@
 #include "activities/banks/MakeUpBank.h"
 #include "activities/banks/OutfitBank.h"
 #include "activities/dressup/CharacterBody.h"
+#include "activities/dressup/UIDressUp.h"
 #include "activities/makeup/UIMakeUp.h"
 #include "character/avatar/AvatarBody.h"
 #include "progress/badges/RewardGraphicSources.h"
@@ -20,6 +21,7 @@ void InstallActivities(engine::World& io_world) {
     };
     InstallBankLookups(io_world);
     InstallMakeUp(io_world);
+    InstallDressUp(io_world);
     RewardGraphicSources& rewards = io_world.GetContext().Get<RewardGraphicSources>();
     rewards.m_makeUpIconKey = [](const std::string& in_item) -> std::optional<std::string> {
         const MakeUpData* item = MakeUpBank::GetInstance().MakeUp.Find(in_item);
