@@ -15,10 +15,11 @@ class FSDressUp;
 
 class DressUpDirector final : public ActivityDirector {
 public:
-    // Where the customer stands and how large: her feet on the boutique's rug, her head below
-    // the menus (the rig's units: about six from sole to crown).
-    static constexpr glm::vec3 k_dressUpCharacterLocation{0.0f, -5.75f, 0.0f};
-    static constexpr glm::vec3 k_dressUpCharacterScale{3.2f, 3.2f, 3.2f};
+    // Where the customer stands (in her container, which the scale enlarges) and how large: her
+    // soles on the boutique's rug, her hair below the top of the screen (the rig measures about
+    // 6.7 units from sole to crown).
+    static constexpr glm::vec3 k_dressUpCharacterLocation{0.0f, -1.83f, 0.0f};
+    static constexpr glm::vec3 k_dressUpCharacterScale{2.9f, 2.9f, 2.9f};
 
     std::string GetDirectorName() const override { return "DressUpDirector"; }
     std::string GetValidationRewardKey() const override { return "ValidateActivity_DressUp"; }
@@ -27,6 +28,7 @@ public:
     FSDressUp* GetDressUpState() const { return m_dressUpState.get(); }
 
 protected:
+    void StartOnState() override;
     void OnRegisteringLocalServices() override;
     void ActivityStart() override;
 
