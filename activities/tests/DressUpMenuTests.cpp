@@ -94,6 +94,7 @@ protected:
     }
 
     TextureServiceWorld m_world;
+    engine::ScopedLogCapture m_log;  // the cut-down menus have no scroll views
     std::string m_promoted;
     UIDressUp* m_ui = nullptr;
 };

@@ -80,7 +80,6 @@ void UIValidateButton::Initialise() {
         SetFill(std::min(m_progress, 1.0f));
         SetInteractive(false, false);
     }
-    if (LocalDirector* director = LocalDirector::GetInstance()) m_validationService = director->GetService<ActivityValidationService>();
 }
 
 void UIValidateButton::OnFrame() {
@@ -101,12 +100,15 @@ void UIValidateButton::OnFrame() {
         m_pulseGravity = 0.0f;
     }
 
+    // Asked each frame: at a scene change the director and its services go before the scene's UI.
+    LocalDirector* director = LocalDirector::GetInstance();
+    ActivityValidationService* validation = director != nullptr ? director->GetService<ActivityValidationService>() : nullptr;
     engine::Image* icon = m_progressIcon.Get();
-    if (m_validationService != nullptr && icon != nullptr) {
+    if (validation != nullptr && icon != nullptr) {
         if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&icon->GetObject().GetTransform())) {
             glm::vec3 corners[4];
             rect->GetWorldCorners(corners);
-            m_validationService->SetValidateButtonPosition((corners[0] + corners[1] + corners[2] + corners[3]) / 4.0f);
+            validation->SetValidateButtonPosition((corners[0] + corners[1] + corners[2] + corners[3]) / 4.0f);
         }
     }
 }

@@ -18,7 +18,6 @@ class SceneObject;
 
 namespace game {
 
-class ActivityValidationService;
 class UIButtonAnimation;
 class UIButtonInteractionController;
 
@@ -58,7 +57,6 @@ private:
 
     engine::Ref<UIButtonAnimation> m_animation;
     engine::Ref<UIButtonInteractionController> m_interactionController;
-    ActivityValidationService* m_validationService = nullptr;  // the scene director's, which outlives its UI
     float m_progress = 0.0f;
     float m_progressIconAnimTimer = 0.0f;
     engine::Ref<engine::Image> m_progressFill;
