@@ -51,6 +51,7 @@ protected:
             "shoes_spring": {"Category": "Shoes", "ThemeKey": "no_such_theme"},
             "necklace_a": {"Category": "Necklaces"},
             "robe": {"Category": "Robe"}})");
+        world.WriteData("Metadata/EventRewards.json", "[]");
         world.WriteData("Outfits/BodyPartBank.json", R"({"morvella": {"Category": "Body"}})");
         world.WriteData("Prefabs/UI/UIClothingSelectButton.json", R"({"name": "Button", "components": [
             {"type": "UIButtonInteractionController"}, {"type": "FADressUpApplyClothing"}, {"type": "UINavigationElement"},
@@ -60,7 +61,7 @@ protected:
         for (const UIDressUp::MenuPairing& row : UIDressUp::k_menuPairings) {
             const std::string name(row.m_uiElementName);
             menus += std::string(menus.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "children": [{"name": "SubMenu", "components": [
-                {"type": "UINavigationManager", "m_autoInit": false, "m_selectFirstOnStart": false}, {"type": "UIScrollViewStartScroll"}]}]})";
+                {"type": "UINavigationManager", "m_autoInit": false, "m_selectFirstOnStart": false}, {"type": "UIScrollViewStartScroll", "m_autoStart": false}]}]})";
             tabs += std::string(tabs.empty() ? "" : ",") + R"({"name": "Tab)" + name + R"(", "components": [{"type": "UINavigationElement"}]})";
         }
         world.WriteData("Prefabs/UI/TestDressUpUI.json", R"({"name": "UIDressUp", "components": [{"type": "UIDressUp"}], "children": [
@@ -94,7 +95,6 @@ protected:
     }
 
     TextureServiceWorld m_world;
-    engine::ScopedLogCapture m_log;  // the cut-down menus have no scroll views
     std::string m_promoted;
     UIDressUp* m_ui = nullptr;
 };
