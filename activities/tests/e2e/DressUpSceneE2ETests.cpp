@@ -26,12 +26,12 @@ namespace fs = std::filesystem;
 
 using engine::testing::Rgb;
 
-// Screen points (from the bottom left) of the tabs and of the first two cells of a menu.
+// Screen points (from the bottom left) of the tabs and of the first and third cells of a menu.
 constexpr const char* k_script = R"(20 tap 945 654
 30 tap 818 557
 45 tap 781 654
-55 tap 930 557
-70 tap 930 557
+55 tap 1042 557
+70 tap 1042 557
 85 tap 1027 654
 95 tap 818 557
 110 tap 70 650
