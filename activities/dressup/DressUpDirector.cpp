@@ -7,22 +7,12 @@
 #include "character/avatar/CharacterAvatarService.h"
 #include "character/model/Character.h"
 #include "flow/FlowService.h"
-#include "flow/UICurtain.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialService.h"
 
 #include "engine/core/Log.h"
 
 namespace game {
-
-void DressUpDirector::StartOnState() {
-    // A run started in this scene (tests, developers) has not passed the splash, which readies the
-    // run's one curtain: ready it here, or the first screen waits for it for ever.
-    if (UICurtain* curtain = UICurtain::Find(); curtain != nullptr && curtain->GetFSMState() == FlowStateFSM::State::COUNT) {
-        curtain->Initialize(nullptr);
-    }
-    ActivityDirector::StartOnState();
-}
 
 void DressUpDirector::OnRegisteringLocalServices() {
     m_serviceProvider->RegisterService<FlowService>();

@@ -28,7 +28,6 @@ public:
     FSDressUp* GetDressUpState() const { return m_dressUpState.get(); }
 
 protected:
-    void StartOnState() override;
     void OnRegisteringLocalServices() override;
     void ActivityStart() override;
 
