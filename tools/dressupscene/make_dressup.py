@@ -26,7 +26,7 @@ MENUS = [
     ("Socks", "Clothing-Socks", ("socks",), "tab_sock"),
     ("Accessories", "Clothing-Other", ("necklaces", "earrings"), "tab_accessory"),
 ]
-PANEL = (540, 560)        # the menu card, 24 from the right and 16 from the top of the screen
+PANEL = (540, 548)        # the menu card, 24 from the right and 16 from the top of the screen
 TAB, TAB_GAP = 72, 10     # tab buttons, their centres 50 below the card's top
 CELL, GAP, ROWS = 102, 10, 4
 VIEW = (4 * CELL + 3 * GAP + 8, ROWS * CELL + (ROWS - 1) * GAP)
@@ -72,7 +72,7 @@ def tab(index, label, name, icon):
 
 
 def validate_button():
-    return rect("ValidateButton", (-60, 10), (340, 130), (1, 0), pivot=(1, 0), components=[
+    return rect("ValidateButton", (-100, 20), (340, 130), (1, 0), pivot=(1, 0), components=[
         {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
         message("validate"), {"type": "TutorialTrackerMono", "TrackerName": "ValidateButton", "SendTutorialMessage": True}], children=[
         rect("Track", (0, 0), (280, 70), (0, 0.5), pivot=(0, 0.5),
@@ -112,12 +112,16 @@ def scene():
                                       "m_initialSkin": "lupetta", "m_animationName": "idle", "m_unitSize": 45,
                                       "m_raycastTarget": False}],
                       "children": [{"name": "Anchor", "rect": True, "anchoredPosition": [120, 360]}]}]}
-    canvas = rect("Canvas", components=[
-        {"type": "Canvas", "m_scaleMode": "SCALE_WITH_SCREEN_SIZE", "m_referenceResolution": [1280, 720],
-         "m_matchWidthOrHeight": 0.5, "m_sortingOrder": 5}, {"type": "UICanvasController"}], children=[ui, tutorial])
-    del canvas["anchorMin"], canvas["anchorMax"], canvas["anchoredPosition"], canvas["sizeDelta"]
+    # The canvas stands in the world over the camera's view, so that the progress sparkles fly from
+    # the customer to the validate button in one space.
     height = 2 * CAMERA["size"]
     width = height * 1280 / 720
+    canvas = rect("Canvas", components=[
+        {"type": "Canvas", "m_renderMode": "WORLD_SPACE", "m_sortingOrder": 5}, {"type": "UICanvasController"}],
+        children=[ui, tutorial])
+    del canvas["anchorMin"], canvas["anchorMax"], canvas["anchoredPosition"]
+    canvas.update({"sizeDelta": [1280, 720], "position": [CAMERA["position"][0], CAMERA["position"][1], 0],
+                   "scale": [height / 720, height / 720, 1]})
     return {"objects": [
         {"name": "Director", "components": [{"type": "DressUpDirector"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
