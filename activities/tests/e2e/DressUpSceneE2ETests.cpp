@@ -1,6 +1,7 @@
 // The game run headless on the dress-up scene with a fresh save: a top from the tops menu, the
 // trousers from the bottoms menu, the trousers tapped again to take them off, shoes from the shoe
-// menu, then home. Checked by the saved customer, the saved game and the screenshots.
+// menu, then home. Checked by the saved customer, the saved game (the visit validated) and the
+// screenshots.
 
 #include "framework/data/FileStore.h"
 
@@ -108,7 +109,10 @@ TEST_F(DressUpSceneRun, GarmentsFromTwoMenusOneTakenOffAndTheCustomerSaved) {
     ASSERT_TRUE(game.has_value());
     const std::optional<std::string> text = game::FileStore::Decipher(std::span(reinterpret_cast<const uint8_t*>(game->data()), game->size()));
     ASSERT_TRUE(text.has_value());
-    EXPECT_NE(text->find("SEAMORA"), std::string::npos);
+    // Three garments put on complete the dress-up visit.
+    const nlohmann::json saved = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["Customers"]["SEAMORA"]["Activities"]["DRESSUP"]["State"], "COMPLETED") << *text;
     std::ifstream log(s_dir / "log.txt");
     const std::string lines{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
     EXPECT_NE(lines.find("scene 'MainMenu' loaded"), std::string::npos) << lines.substr(lines.size() > 3000 ? lines.size() - 3000 : 0);
