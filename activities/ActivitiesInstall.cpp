@@ -5,6 +5,7 @@
 #include "activities/banks/OutfitBank.h"
 #include "activities/dressup/CharacterBody.h"
 #include "activities/makeup/MakeUpMenuEntries.h"
+#include "activities/dressup/UIDressUp.h"
 #include "activities/makeup/UIMakeUp.h"
 #include "activities/nails/UIHand.h"
 #include "character/avatar/AvatarBody.h"
@@ -23,6 +24,7 @@ void InstallActivities(engine::World& io_world) {
     InstallBankLookups(io_world);
     InstallMakeUp(io_world);
     InstallNails(io_world);
+    InstallDressUp(io_world);
     RewardGraphicSources& rewards = io_world.GetContext().Get<RewardGraphicSources>();
     rewards.m_makeUpIconKey = [](const std::string& in_item) -> std::optional<std::string> {
         const MakeUpData* item = MakeUpBank::GetInstance().MakeUp.Find(in_item);

@@ -1,18 +1,20 @@
 #include "lobby/LobbyComponents.h"
-
-#include "engine/serial/ComponentRegistry.h"
 #include "lobby/ShriekGlobalDirector.h"
 #include "lobby/actions/ShellActions.h"
+#include "lobby/menu/FSHub.h"
 #include "lobby/menu/LobbyActions.h"
 #include "lobby/menu/LobbyDirector.h"
 #include "lobby/menu/LobbyHub.h"
 #include "lobby/menu/LobbyPanels.h"
 #include "lobby/menu/LobbySceneController.h"
 #include "lobby/menu/LobbyStates.h"
+#include "lobby/menu/MainMenuDirector.h"
 #include "lobby/menu/MenuCameraControl.h"
 #include "lobby/menu/UILobbyAge.h"
 #include "lobby/select/CharacterSelect.h"
 #include "lobby/splash/MainDirector.h"
+
+#include "engine/serial/ComponentRegistry.h"
 
 namespace game {
 
@@ -20,6 +22,7 @@ void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<ShriekGlobalDirector>("ShriekGlobalDirector");
     io_registry.Register<MainDirector>("MainDirector");
     io_registry.Register<LobbyDirector>("LobbyDirector");
+    io_registry.Register<MainMenuDirector>("MainMenuDirector");
     io_registry.Register<MenuCameraControl>("MenuCameraControl");
     io_registry.Register<DoorControl>("DoorControl");
     io_registry.Register<LobbySceneController>("LobbySceneController");
@@ -31,6 +34,7 @@ void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<UILobbyInformation>("UILobbyInformation");
     io_registry.Register<UILobbyCredits>("UILobbyCredits");
     io_registry.Register<UILobbyPersistent>("UILobbyPersistent");
+    io_registry.Register<UIHub>("UIHub");
     io_registry.Register<FALobbyStartActivity>("FALobbyStartActivity");
     io_registry.Register<FALobbyShowUnlockInstruction>("FALobbyShowUnlockInstruction");
     io_registry.Register<FAAudioMuteToggle>("FAAudioMuteToggle");

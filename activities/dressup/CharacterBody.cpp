@@ -24,6 +24,9 @@ int ModestyMask(OutfitCategory in_category) {
     }
 }
 
+// Garments sharing a region show the one of the higher layer: socks under everything else.
+int RegionLayer(OutfitCategory in_category) { return in_category == OutfitCategory::SOCKS ? 0 : 1; }
+
 } // namespace
 
 CharacterBody::CharacterBody(const std::string& in_bodyOutfitId, engine::SkeletonAnimation& in_skeleton, CharacterTextureSet& in_textureSet,
@@ -85,7 +88,10 @@ const OutfitData* CharacterBody::AddClothing(const std::string& in_clothing, boo
         m_slotsToRestore.push_back(std::move(restore));
     }
     for (const auto& [key, slot] : outfit->Slots) {
-        if (!slot.Image.empty()) m_textureSet.OverwriteRegion(slot.Attachment, slot.Image);
+        int outerLayer = -1;
+        const bool covered = OuterPainter(slot.Attachment, in_clothing, outerLayer) != nullptr &&
+                             outerLayer > RegionLayer(outfit->GetCategory());
+        if (!slot.Image.empty() && !covered) m_textureSet.OverwriteRegion(slot.Attachment, slot.Image);
         if (!in_updateData) continue;
         auto found = std::find_if(m_clothing.begin(), m_clothing.end(), [&](const auto& in_entry) { return in_entry.first == key; });
         if (found != m_clothing.end()) {
@@ -117,10 +123,38 @@ bool CharacterBody::RemoveClothingInCategory(OutfitCategory in_category) {
     return !matching.empty();
 }
 
+const OutfitData::Slot* CharacterBody::OuterPainter(std::string_view in_attachment, std::string_view in_except, int& out_layer) const {
+    const OutfitBank& bank = OutfitBank::GetInstance();
+    const OutfitData::Slot* found = nullptr;
+    out_layer = -1;
+    for (const auto& [key, id] : m_clothing) {
+        const OutfitData* outfit = id == in_except ? nullptr : bank.Outfits.Find(id);
+        if (outfit == nullptr) continue;
+        for (const auto& [otherKey, slot] : outfit->Slots) {
+            if (slot.Attachment != in_attachment || slot.Image.empty()) continue;
+            const int layer = RegionLayer(outfit->GetCategory());
+            if (layer >= out_layer) {
+                found = &slot;
+                out_layer = layer;
+            }
+        }
+    }
+    return found;
+}
+
 void CharacterBody::RemoveClothingInternal(const std::string& in_id, const OutfitData& in_outfit) {
     for (const auto& [key, slot] : in_outfit.Slots) {
-        m_textureSet.OverwriteRegion(slot.Attachment, k_clearColour);
         std::erase_if(m_clothing, [&](const auto& in_entry) { return in_entry.first == key; });
+    }
+    // A region another worn garment paints shows that one again.
+    for (const auto& [key, slot] : in_outfit.Slots) {
+        int layer = -1;
+        const OutfitData::Slot* under = OuterPainter(slot.Attachment, in_id, layer);
+        if (under != nullptr) {
+            m_textureSet.OverwriteRegion(slot.Attachment, under->Image);
+        } else {
+            m_textureSet.OverwriteRegion(slot.Attachment, k_clearColour);
+        }
     }
     auto restore = std::find_if(m_slotsToRestore.begin(), m_slotsToRestore.end(), [&](const auto& in_entry) { return in_entry.m_outfit == in_id; });
     if (restore == m_slotsToRestore.end()) return;

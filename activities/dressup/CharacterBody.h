@@ -3,7 +3,9 @@
 // character's own atlas pages (CharacterTextureSet): wearing one writes its images into its
 // slots' regions, taking it off clears them. An outfit may hide skeleton slots while worn (the
 // attachments shown before come back when it comes off); categories that cannot be worn
-// together replace each other, and a modesty rule keeps a top and a bottom on. Reads the outfit
+// together replace each other, and a modesty rule keeps a top and a bottom on. Garments that
+// can be worn together may paint one region (socks and trousers the legs): the outer one shows,
+// and the other shows again once the outer one comes off. Reads the outfit
 // bank, so it lives beside it. Owned by the avatar, with its skeleton and texture set. Main
 // thread only.
 
@@ -64,6 +66,9 @@ private:
     };
 
     void RemoveClothingInternal(const std::string& in_id, const OutfitData& in_outfit);
+    // The worn outfit other than in_except that paints in_attachment on the highest layer (the
+    // last worn among equals); null when none does.
+    const OutfitData::Slot* OuterPainter(std::string_view in_attachment, std::string_view in_except, int& out_layer) const;
     void TryPreserveModesty();
     int GetModestyPreserveState() const;
     bool IsWorn(std::string_view in_id) const;

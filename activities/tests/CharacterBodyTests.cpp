@@ -1,6 +1,8 @@
 #include "activities/dressup/CharacterBody.h"
 #include "character/tests/TextureFixtures.h"
 #include "character/texture/CharacterTextureSet.h"
+#include "character/texture/CustomisableTexture.h"
+#include "character/texture/TextureRegion.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/skeleton/Skeleton.h"
@@ -34,8 +36,10 @@ protected:
               "Top": {"Attachment": "back", "Image": "Items/dress"}, "Bottom": {"Attachment": "face", "Image": "Items/dress"}}},
           "shoes": {"Category": "Shoes", "Slots": {"Feet": {"Attachment": "none", "Image": ""}}},
           "boots": {"Category": "Boots", "Slots": {"Feet": {"Attachment": "none", "Image": ""}}},
-          "MakeupRobe": {"Category": "Dress_Long", "Slots": {"Robe": {"Attachment": "back", "Image": "Items/robe"}}}
+          "MakeupRobe": {"Category": "Dress_Long", "Slots": {"Robe": {"Attachment": "back", "Image": "Items/robe"}}},
+          "socks": {"Category": "Socks", "Slots": {"Socks": {"Attachment": "face", "Image": "Items/socks"}}}
         })");
+        world.WriteData("Items/socks.bytes", EncodePattern(4, 4, 7));
         world.WriteData("Outfits/BodyPartBank.json",
                         R"({"morvella": {"Category": "Body", "Slots": {"Skin": {"Attachment": "body", "Image": "Items/skin"}}}})");
         m_animation = world->CreateObject("Avatar").AddComponent<engine::SkeletonAnimation>();
@@ -45,6 +49,13 @@ protected:
     }
     std::unique_ptr<CharacterBody> Body(CharacterBody::ClothingMode in_mode = CharacterBody::ClothingMode::NORMAL) {
         return std::make_unique<CharacterBody>("morvella", *m_animation, *m_textureSet, false, in_mode);
+    }
+    // The top-left pixel of the slot's region in its page.
+    Colour32 RegionPixel(const char* in_slot) {
+        const TextureRegion& region = *m_textureSet->FindRegion(in_slot);
+        const CustomisableTexture& page = *region.GetCustomisableTexture();
+        const int row = region.rig ? page.h() - region.y - 1 : region.y + region.h - 1;
+        return page.GetPixels32()[static_cast<std::size_t>(row * page.w() + region.x)];
     }
     bool SlotShows(const char* in_slot) { return m_animation->GetSkeleton()->FindSlot(in_slot)->GetAttachment() != nullptr; }
 
@@ -108,6 +119,30 @@ TEST_F(CharacterBodyTest, ARobedBodyIgnoresTheRecordAndRecordsNothing) {
     const CharacterBodyData saved{{"top_b", "trousers"}};
     EXPECT_TRUE(body->ApplyData(&saved));
     EXPECT_TRUE(body->CreateData().Clothing.empty());
+}
+
+// Socks and trousers both paint the legs: the trousers show over the socks whichever went on
+// first, and the socks show again once the trousers come off.
+TEST_F(CharacterBodyTest, SocksShowUnderTrousersAndAgainOnceTheyComeOff) {
+    auto body = Body();
+    body->ApplyData(nullptr);
+    ASSERT_NE(body->AddClothing("socks", false, true), nullptr);
+    const Colour32 socks = RegionPixel("face");
+    ASSERT_NE(body->AddClothing("trousers", false, true), nullptr);
+    const Colour32 trousers = RegionPixel("face");
+    ASSERT_NE(socks, trousers);
+    EXPECT_TRUE(body->RemoveClothingInCategory(OutfitCategory::TROUSERS));
+    EXPECT_EQ(RegionPixel("face"), socks);
+    EXPECT_EQ(body->CreateData().Clothing, (Ids{"socks"}));
+
+    // Trousers first: socks put on stay under them, and taking the socks off leaves the trousers.
+    EXPECT_TRUE(body->RemoveClothingInCategory(OutfitCategory::SOCKS));
+    ASSERT_NE(body->AddClothing("trousers", false, true), nullptr);
+    ASSERT_NE(body->AddClothing("socks", false, true), nullptr);
+    EXPECT_EQ(RegionPixel("face"), trousers);
+    EXPECT_EQ(body->CreateData().Clothing, (Ids{"trousers", "socks"}));
+    EXPECT_TRUE(body->RemoveClothingInCategory(OutfitCategory::SOCKS));
+    EXPECT_EQ(RegionPixel("face"), trousers);
 }
 
 } // namespace

@@ -17,6 +17,10 @@
 #include "lobby/menu/LobbyStates.h"
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/FSTutorial.h"
+#include "progress/tutorial/TutorialService.h"
+#include "publisher/FSAd.h"
+#include "publisher/RateScreens.h"
 #include "publisher/VantixService.h"
 
 namespace game {
@@ -24,12 +28,13 @@ namespace game {
 LobbyDirector* LobbyDirector::GetLobbyDirectorInstance() { return dynamic_cast<LobbyDirector*>(LocalDirector::GetInstance()); }
 
 void LobbyDirector::OnRegisteringLocalServices() {
-    // The avatar service before the animation service: each avatar it makes registers with it.
-    // The hair service's place is between the two, the particle and tutorial services' after them.
+    // The hair and salon particle services come from the hair module through their slots.
     m_serviceProvider->RegisterService<FlowService>();
     m_serviceProvider->RegisterService<CharacterAvatarService>();
     RegisterSlot(ServiceSlot::HAIR);
     m_serviceProvider->RegisterService<CharacterAnimationService>();
+    RegisterSlot(ServiceSlot::SALON_PARTICLES);
+    m_serviceProvider->RegisterService<TutorialService>();
     m_serviceProvider->RegisterService<ConditionalTemplateService>();
 }
 
@@ -52,8 +57,11 @@ void LobbyDirector::StartOnState() {
     FlowStateSet::AddStaticState(FlowStateType::AGE_GATE, std::make_shared<FSLobbyAge>());
     FlowStateSet::AddStaticState(FlowStateType::INFORMATION, std::make_shared<FSInformation>());
     FlowStateSet::AddStaticState(FlowStateType::CREDITS, std::make_shared<FSCredits>());
-    // MORE_APPS, RATE, TUTORIAL, AD_INSCENE and AD_REWARDVIDEO join here as the publisher's and
-    // progress's states are provided.
+    FlowStateSet::AddStaticState(FlowStateType::MORE_APPS, std::make_shared<FSMoreApps>());
+    FlowStateSet::AddStaticState(FlowStateType::RATE, std::make_shared<FSRate>());
+    FlowStateSet::AddStaticState(FlowStateType::TUTORIAL, std::make_shared<FSTutorial>());
+    FlowStateSet::AddStaticState(FlowStateType::AD_INSCENE, std::make_shared<FSAd>(FlowStateType::AD_INSCENE));
+    FlowStateSet::AddStaticState(FlowStateType::AD_REWARDVIDEO, std::make_shared<FSAd>(FlowStateType::AD_REWARDVIDEO));
     FlowStateSet::AddStaticState(FlowStateType::DEBUG, std::make_shared<FSDebug>());
 
     engine::World* world = engine::World::Current();

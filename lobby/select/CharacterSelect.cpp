@@ -1,5 +1,8 @@
 #include "lobby/select/CharacterSelect.h"
 
+#include "character/avatar/CharacterAvatar.h"
+#include "character/avatar/CharacterAvatarService.h"
+#include "character/model/Character.h"
 #include "character/model/CharacterUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -22,12 +25,14 @@
 #include "lobby/MusicService.h"
 #include "lobby/actions/ShellActions.h"
 #include "publisher/FAChangeSceneWithAd.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
 #include "progress/tutorial/TutorialBank.h"
+#include "progress/tutorial/TutorialService.h"
 #include "publisher/AnalyticsService.h"
 #include "publisher/VantixService.h"
 
@@ -88,12 +93,40 @@ void UICharacterSelect::Setup(Characters in_default) {
             }
             m_characters[static_cast<std::size_t>(i)] = character;
             m_characterMeshes[static_cast<std::size_t>(i)] = character->GetComponentInChildren<engine::Renderer>();
+            if (ShowAvatar(i, *character)) continue;
             if (auto* skeleton = character->GetComponentInChildren<engine::SkeletonAnimation>()) ApplyCharacterSkin(*skeleton, static_cast<Characters>(i));
         }
         m_built = true;
     }
     m_carousel.Setup(in_default);
     ApplyPlacement();
+}
+
+bool UICharacterSelect::ShowAvatar(int in_index, engine::SceneObject& io_slot) {
+    LocalDirector* director = LocalDirector::GetInstance();
+    CharacterAvatarService* avatars = director != nullptr ? director->GetService<CharacterAvatarService>() : nullptr;
+    if (avatars == nullptr) return false;
+    std::shared_ptr<Character> record = Character::LoadCustomerCharacter(static_cast<Characters>(in_index));
+    CharacterAvatar* avatar = record != nullptr ? avatars->CreateAvatar(record, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL,
+                                                                       CharacterAvatar::HairMode::FIXED, 0)
+                                                : nullptr;
+    engine::Transform* rig = avatar != nullptr ? avatar->GetTrans() : nullptr;
+    engine::SceneObject* container = rig != nullptr ? rig->GetObject().GetParent() : nullptr;
+    if (container == nullptr) return false;  // logged by the avatar service
+    container->GetTransform().SetParent(&io_slot.GetTransform(), false);
+    if (auto* own = io_slot.GetComponent<engine::SkeletonAnimation>()) own->SetEnabled(false);
+    if (engine::SkeletonAnimation* animation = avatar->GetSkeletonAnim()) {
+        if (engine::AnimationState* state = animation->GetAnimationState()) state->SetAnimation(0, "idle", true);
+    }
+    m_avatarRecords[static_cast<std::size_t>(in_index)] = std::move(record);
+    return true;
+}
+
+CharacterAvatar* UICharacterSelect::FindAvatar(int in_index) const {
+    const std::shared_ptr<Character>& record = m_avatarRecords[static_cast<std::size_t>(in_index)];
+    LocalDirector* director = record != nullptr ? LocalDirector::GetInstance() : nullptr;
+    CharacterAvatarService* avatars = director != nullptr ? director->GetService<CharacterAvatarService>() : nullptr;
+    return avatars != nullptr ? avatars->TryGetAvatar(*record) : nullptr;
 }
 
 void UICharacterSelect::ApplyPlacement() {
@@ -104,7 +137,11 @@ void UICharacterSelect::ApplyPlacement() {
         engine::Transform& transform = character->GetTransform();
         transform.SetPosition({x, CharacterCarousel::k_carouselYPos, 0.0f});
         transform.SetLocalScale(glm::vec3(CharacterCarousel::CalcScaleBasedOnPosition(x)));
-        if (engine::Renderer* mesh = m_characterMeshes[static_cast<std::size_t>(i)].Get()) mesh->m_sortingOrder = m_carousel.GetSortingOrder(i);
+        if (CharacterAvatar* avatar = FindAvatar(i)) {
+            avatar->SetSortingOrder(m_carousel.GetSortingOrder(i));
+        } else if (engine::Renderer* mesh = m_characterMeshes[static_cast<std::size_t>(i)].Get()) {
+            mesh->m_sortingOrder = m_carousel.GetSortingOrder(i);
+        }
     }
     const Characters centre = m_carousel.GetSelectableCharacter();
     if (centre != m_namedCharacter && centre != Characters::COUNT) {
@@ -264,7 +301,9 @@ FlowActionResult FASelectCharacterStatic::Execute(FlowState& in_state, Character
 
 void CharacterSelectDirector::OnRegisteringLocalServices() {
     m_serviceProvider->RegisterService<FlowService>();
-    // TutorialService joins here as progress provides it.
+    m_serviceProvider->RegisterService<TutorialService>();
+    // The carousel shows the customers as their avatars.
+    m_serviceProvider->RegisterService<CharacterAvatarService>();
 }
 
 void CharacterSelectDirector::StartOnState() {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class Text;
 }
 
 namespace game {
+
+class Character;
+class CharacterAvatar;
 
 class UICharacterSelect final : public UIBMonoAnimated {
 public:
@@ -55,11 +59,16 @@ public:
 
 private:
     void ApplyPlacement();
+    // The character as her avatar (her saved look) in place of the template's own rig, which
+    // keeps the collider; false (the template's rig in her skin shows) without an avatar.
+    bool ShowAvatar(int in_index, engine::SceneObject& io_slot);
+    CharacterAvatar* FindAvatar(int in_index) const;
     float ToWorldX(glm::vec2 in_screen) const;
 
     CharacterCarousel m_carousel;
     std::array<engine::Ref<engine::SceneObject>, CharacterCarousel::k_count> m_characters;
     std::array<engine::Ref<engine::Renderer>, CharacterCarousel::k_count> m_characterMeshes;
+    std::array<std::shared_ptr<Character>, CharacterCarousel::k_count> m_avatarRecords;  // null: the template's rig shows
     float m_inputDownX = 0.0f;
     Characters m_namedCharacter = Characters::NONE;
     bool m_selectionAllowed = false;

@@ -9,6 +9,7 @@
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "lobby/ShellDebug.h"
+#include "lobby/menu/FSHub.h"
 #include "lobby/menu/LobbyDirector.h"
 #include "lobby/menu/LobbyHub.h"
 #include "lobby/menu/LobbyStates.h"
@@ -17,6 +18,7 @@
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
 #include "publisher/AnalyticsService.h"
+#include "publisher/RateScreens.h"
 #include "publisher/VantixService.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,60 @@ TEST_F(LobbySceneTest, CharacterSelectAsksBeforeAbandoningAServedSalonsCustomer)
     EXPECT_EQ(hub->HandleGenericMessage("characterSelect"), FlowActionResult::EXECUTED_EXCLUSIVE);
     m_test.Step(30);
     EXPECT_NE(dynamic_cast<FSYesNoDialog*>(Top()), nullptr);
+}
+
+// The hair module fills the lobby's two slots in a run; stand-ins show where they come.
+class HairStandIn final : public Service {};
+class SalonParticlesStandIn final : public Service {};
+
+TEST_F(LobbySceneTest, ServicesRegisterInTheLobbysOrderWithTheHairSlotsInPlace) {
+    engine::ScopedLogCapture log;
+    LocalDirector::SetServiceRegistration<HairStandIn>(m_test.GetWorld(), LocalDirector::ServiceSlot::HAIR);
+    LocalDirector::SetServiceRegistration<SalonParticlesStandIn>(m_test.GetWorld(), LocalDirector::ServiceSlot::SALON_PARTICLES);
+    LoadLobby();
+    EXPECT_TRUE(log.Contains("'LobbyDirector' is ON with 8 services: EntityService, FlowService, CharacterAvatarService, HairStandIn, "
+                             "CharacterAnimationService, SalonParticlesStandIn, TutorialService, ConditionalTemplateService",
+                             engine::LogLevel::INFO))
+        << log.GetText();
+}
+
+// Once the player was pleased twice, the hub asks for a rating, once: not again when the hub
+// comes back from the prompt.
+TEST_F(LobbySceneTest, TheHubAsksForARatingOnce) {
+    VantixService* vantix = GlobalDirector::Service<VantixService>();
+    vantix->SetUserAge(8);
+    for (int i = 0; i < VantixService::k_showRateUsSatisfactionCount; ++i) vantix->OnRateUsSmallSatisfactionPointReached();
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, true);
+    LoadLobby();
+    auto* rate = dynamic_cast<FSRate*>(Top());
+    ASSERT_NE(rate, nullptr);
+    EXPECT_NE(rate->HandleGenericMessage("later"), FlowActionResult::NO_ACTION);
+    m_test.Step(60);
+    auto* back = dynamic_cast<FSLobbyCustomer*>(Top());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->WasPopupShown());
+    m_test.Step(60);
+    EXPECT_EQ(dynamic_cast<FSRate*>(Top()), nullptr);
+    EXPECT_FALSE(vantix->ShouldAskToRateUs());
+}
+
+TEST_F(LobbySceneTest, ABusyHubIsReadyAgainOnItsHundredAndFiftyFirstBusyFrame) {
+    engine::ScopedLogCapture log;  // the lobby has no hub screen of this kind
+    LoadLobby();
+    auto hub = std::make_shared<FSHub>();
+    EXPECT_TRUE(log.Contains("no UIHub in the scene; the hub shows nothing", engine::LogLevel::WARNING));
+    Flow()->PushState(hub);
+    m_test.Step(60);
+    ASSERT_EQ(Top(), hub.get());
+    EXPECT_EQ(hub->HandleGenericMessage("other"), FlowActionResult::NO_ACTION);
+    ASSERT_EQ(hub->HandleGenericMessage("BUSY"), FlowActionResult::EXECUTED);
+    int frames = 0;
+    while (hub->GetCurrentState() != FlowStateFSM::State::ACTIVE && frames < 400) {
+        m_test.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, FSHub::k_busyFrames + 1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "character/avatar/CharacterAvatar.h"
 #include "character/avatar/CharacterAvatarService.h"
 #include "character/model/Character.h"
 #include "engine/core/Log.h"
@@ -6,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "flow/UICurtain.h"
 #include "flow/states/FSGeneric.h"
 #include "framework/core/GlobalDirector.h"
@@ -217,6 +219,40 @@ TEST_F(StagingTest, CharacterSelectIsLockedUntilTheFirstCustomerIsServed) {
         m_test.Step(30);
         EXPECT_EQ(TheGame().GetActiveCustomerType(), chosen);
         EXPECT_EQ(TheGame().GetState(), GameState::CUSTOMER);
+    }
+}
+
+// Each slot shows its customer as her avatar in place of the template's own rig, which keeps
+// the collider; the centre one is drawn in front.
+TEST_F(StagingTest, TheCarouselShowsTheCustomersAsTheirAvatars) {
+    ASSERT_TRUE(m_test->LoadSceneNow("CharacterSelect"));
+    if (UICurtain* curtain = UICurtain::Find()) curtain->Initialize(nullptr);
+    m_test.Step(30);
+    auto* ui = m_test->FindComponent<UICharacterSelect>();
+    auto* avatars = LocalDirector::GetInstance()->GetService<CharacterAvatarService>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(avatars, nullptr);
+    EXPECT_EQ(avatars->GetAvatarCount(), static_cast<std::size_t>(CharacterCarousel::k_count));
+    for (int i = 0; i < CharacterCarousel::k_count; ++i) {
+        engine::SceneObject* slot = ui->GetCharacterObject(static_cast<Characters>(i));
+        ASSERT_NE(slot, nullptr) << i;
+        engine::Transform* container = slot->GetTransform().Find(CharacterAvatarService::k_containerName);
+        ASSERT_NE(container, nullptr) << i;
+        EXPECT_FALSE(slot->GetComponent<engine::SkeletonAnimation>()->IsEnabled()) << i;
+        auto* rig = container->GetObject().GetComponentInChildren<engine::SkeletonAnimation>();
+        ASSERT_NE(rig, nullptr) << i;
+        EXPECT_TRUE(rig->IsEnabled()) << i;
+    }
+    for (int i = 0; i < 200 && ui->GetState() != UICharacterSelect::State::IDLE; ++i) m_test.Step();
+    const auto order = [&](int in_character) {
+        engine::SceneObject* slot = ui->GetCharacterObject(static_cast<Characters>(in_character));
+        return slot->GetTransform().Find(CharacterAvatarService::k_containerName)->GetObject().GetComponentInChildren<engine::SkeletonAnimation>()->m_sortingOrder;
+    };
+    const int centre = static_cast<int>(ui->GetSelectableCharacter());
+    for (int i = 0; i < CharacterCarousel::k_count; ++i) {
+        if (i != centre) {
+            EXPECT_LT(order(i), order(centre)) << i;
+        }
     }
 }
 

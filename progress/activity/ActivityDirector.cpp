@@ -69,7 +69,12 @@ void ActivityDirector::StartOnState() {
 void ActivityDirector::SetUpFlow() {
     m_flowService = GetService<FlowService>();
     if (m_flowService == nullptr) return;
-    if (UICurtain* curtain = UICurtain::Find()) m_flowService->SetCurtainUI(curtain);
+    if (UICurtain* curtain = UICurtain::Find()) {
+        // A run started in an activity scene (tests, developers) has not passed the splash, which
+        // readies the run's one curtain: ready it here, or the first screen waits for it for ever.
+        if (curtain->GetFSMState() == FlowStateFSM::State::COUNT) curtain->Initialize(nullptr);
+        m_flowService->SetCurtainUI(curtain);
+    }
     const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
     if (hooks != nullptr && hooks->m_makeBackCommandIntercept) {
         m_backCommandIntercept = hooks->m_makeBackCommandIntercept();

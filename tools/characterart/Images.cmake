@@ -310,6 +310,19 @@ set(CHARACTER_IMAGES
   Outfits/Garments/necklace_heart_neck content/Outfits/Garments/necklace_heart_neck.svg
   Outfits/Garments/earrings_gold_ears content/Outfits/Garments/earrings_gold_ears.svg
   Outfits/Garments/earrings_star_ears content/Outfits/Garments/earrings_star_ears.svg
+  Outfits/Garments/shorts_sunny_bottom content/Outfits/Garments/shorts_sunny_bottom.svg
+  Outfits/Garments/trousers_denim_bottom content/Outfits/Garments/trousers_denim_bottom.svg
+  Outfits/Garments/trousers_denim_legs content/Outfits/Garments/trousers_denim_legs.svg
+  Outfits/Garments/socks_stripes_socks content/Outfits/Garments/socks_stripes_socks.svg
+  Outfits/Garments/socks_hearts_socks content/Outfits/Garments/socks_hearts_socks.svg
+  Outfits/Garments/socks_candy_socks content/Outfits/Garments/socks_candy_socks.svg
+  Outfits/Garments/boots_cherry_feet content/Outfits/Garments/boots_cherry_feet.svg
+  Outfits/Garments/boots_snow_feet content/Outfits/Garments/boots_snow_feet.svg
+  Outfits/Garments/necklace_star_neck content/Outfits/Garments/necklace_star_neck.svg
+  Outfits/Garments/earrings_heart_ears content/Outfits/Garments/earrings_heart_ears.svg
+  Outfits/Garments/dress_long_xmas_top content/Outfits/Garments/dress_long_xmas_top.svg
+  Outfits/Garments/dress_long_xmas_sleeves content/Outfits/Garments/dress_long_xmas_sleeves.svg
+  Outfits/Garments/dress_long_xmas_skirt content/Outfits/Garments/dress_long_xmas_skirt.svg
   Outfits/Garments/MakeupRobe_top content/Outfits/Garments/MakeupRobe_top.svg
   Outfits/Garments/MakeupRobe_sleeves content/Outfits/Garments/MakeupRobe_sleeves.svg
   Outfits/Garments/MakeupRobe_skirt content/Outfits/Garments/MakeupRobe_skirt.svg

@@ -12,6 +12,7 @@
 Run from the repository root after compose_customer.py: python3 tools/characterart/compose_wardrobe.py
 """
 import json
+import math
 import os
 
 from compose_customer import LAYOUT, LOOKS, parts, region_name, svg
@@ -66,6 +67,26 @@ def star(x, y, size, colour):
     return f'<polygon points="{pts}" fill="{colour}" stroke-linejoin="round"/>'
 
 
+def flower(x, y):
+    petals = "".join(f'<circle cx="{x + 7 * math.cos(a * math.pi / 3):.1f}" cy="{y + 7 * math.sin(a * math.pi / 3):.1f}" r="5" '
+                     f'fill="#ffffff"/>' for a in range(6))
+    return petals + f'<circle cx="{x}" cy="{y}" r="4" fill="#ff8a7a"/>'
+
+
+def sock(fill, shade, pattern):
+    """A knee sock on the lower half of the leg's region (46 x 172); the region above stays clear."""
+    outline = "M4 96 L 42 96 L 42 158 C 42 166 4 166 4 158 Z"
+    return (46, 172, clipped("o", outline, fill, shade, pattern) +
+            '<path d="M4 104 L 42 104" stroke="#ffffff" stroke-width="4" opacity="0.7"/>')
+
+
+def boot(fill, shade, trim, cuff):
+    return (84, 46, f'<path d="M14 4 L 44 4 L 46 20 C 60 22 76 26 80 34 C 80 40 74 42 66 42 L 16 42 C 12 42 10 40 10 38 Z" '
+                    f'fill="{fill}" stroke="{shade}" stroke-width="4" stroke-linejoin="round"/>\n'
+                    f'  <rect x="12" y="2" width="34" height="10" rx="5" fill="{cuff}" stroke="{shade}" stroke-width="3"/>\n'
+                    f'  <path d="M18 34 L 74 34" stroke="{trim}" stroke-width="4" stroke-linecap="round"/>')
+
+
 def top(ident, fill, shade, trim, pattern):
     return (150, 126, clipped(ident, TORSO, fill, shade, pattern) +
             f'\n  <path d="{NECKLINE}" fill="none" stroke="{trim}" stroke-width="7" stroke-linecap="round"/>')
@@ -86,8 +107,8 @@ def shoe(fill, shade, trim):
 def garments():
     g = {}
 
-    def add(ident, category, pieces):
-        g[ident] = (category, pieces)
+    def add(ident, category, pieces, theme=""):
+        g[ident] = (category, pieces, theme)
 
     add("top_polka_coral", "Top", {"Top": ("top", top("c", "#ff8a7a", "#e0645a", "#ffffff", dots(
         "#ffffff", ((44, 60), (76, 50), (108, 62), (56, 92), (94, 96), (30, 100), (120, 100))))),
@@ -137,7 +158,38 @@ def garments():
     add("earrings_star", "Earrings", {"Ears": ("earring_left", (24, 34, (
         '<path d="M12 2 L 12 12" stroke="#ffd35c" stroke-width="3" stroke-linecap="round"/>' +
         star(12, 22, 11, "#ffd35c"))))})
-    # The robe customers wear at the make-up table.
+    # More bottoms: a second pair of shorts and of trousers.
+    add("shorts_sunny", "Shorts", {"Bottom": ("bottom", (196, 110, clipped(
+        "k", SHORTS, "#ffd35c", "#e0ae2b", "".join(flower(x, y) for x, y in ((60, 40), (130, 36), (52, 76), (142, 74)))))),
+    })
+    add("trousers_denim", "Trousers", {"Bottom": ("bottom", (196, 110, clipped("k", SHORTS, "#5b86d6", "#3d63aa", (
+        '<path d="M50 22 L 146 22" stroke="#c9dcff" stroke-width="4" stroke-dasharray="8 6"/>')))),
+                                       "Legs": ("leg_wear_left", (46, 172, clipped(
+                                           "l", "M3 3 L 43 3 L 43 150 C 43 160 3 160 3 150 Z", "#5b86d6", "#3d63aa",
+                                           '<path d="M33 10 L 33 150" stroke="#c9dcff" stroke-width="2" stroke-dasharray="6 5"/>'
+                                           '<rect x="3" y="136" width="40" height="8" fill="#3d63aa"/>')))})
+    # Socks paint the lower legs; trousers and dresses show over them.
+    add("socks_stripes", "Socks", {"Socks": ("leg_wear_left", sock("#c9a8ff", "#9a78e0", stripes("#ffffff", 14, 6, 172)))})
+    add("socks_hearts", "Socks", {"Socks": ("leg_wear_left", sock("#ff9ec4", "#e0709a", "".join(
+        heart(x, y, 12, "#ffffff") for x, y in ((10, 104), (24, 124), (10, 142)))))})
+    add("socks_candy", "Socks", {"Socks": ("leg_wear_left", sock("#ffffff", "#d94f5a", stripes("#e84a5f", 16, 8, 172)))},
+        "xmas")
+    # Boots: a shoe with a cuff, in the shoe's place.
+    add("boots_cherry", "Boots", {"Feet": ("shoe_left", boot("#d9475e", "#a82f45", "#ffd35c", "#d9475e"))})
+    add("boots_snow", "Boots", {"Feet": ("shoe_left", boot("#ffffff", "#b9bfd6", "#7fc8f0", "#f4f7ff"))}, "xmas")
+    add("necklace_star", "Necklaces", {"Neck": ("necklace", (110, 60, (
+        '<path d="M14 8 C 30 36 80 36 96 8" fill="none" stroke="#f2c14e" stroke-width="3"/>' +
+        star(55, 42, 14, "#ffd35c"))))})
+    add("earrings_heart", "Earrings", {"Ears": ("earring_left", (24, 34, (
+        '<path d="M12 2 L 12 12" stroke="#f2c14e" stroke-width="3" stroke-linecap="round"/>' +
+        heart(2, 12, 20, "#ff5a8a"))))})
+    add("dress_long_xmas", "Dress_Long", {
+        "Top": ("top", top("c", "#e8485c", "#b82f45", "#ffffff", dots("#ffffff", ((40, 70), (110, 70), (75, 100)), 5))),
+        "Sleeves": ("sleeve_left", sleeve("s", "#e8485c", "#b82f45", "#ffffff")),
+        "Skirt": ("dress_skirt", (240, 170, clipped("k", LONG_SKIRT, "#e8485c", "#b82f45", dots("#ffffff", (
+            (60, 50), (120, 80), (180, 50), (90, 120), (160, 126), (40, 140), (200, 140)), 6) +
+            '<path d="M8 154 C 60 166 180 166 232 154" stroke="#ffffff" stroke-width="12" fill="none"/>')))}, "xmas")
+    # The robe customers wear at the make-up table (its lock, never opened, keeps it out of the dress menu).
     add("MakeupRobe", "Dress_Long", {
         "Top": ("top", top("c", "#ffe4ef", "#e8a8c0", "#ffffff",
                            '<path d="M75 20 L 75 126" stroke="#e8a8c0" stroke-width="4"/>'
@@ -158,6 +210,13 @@ def icon(pieces):
         w, h = sw, th + sh - 24
         body = (f'<g transform="translate(0 {th - 24})">{skirt}</g>'
                 f'<g transform="translate({(sw - tw) / 2:g} 0)">{bodice}</g>')
+    elif "Socks" in pieces:
+        # Only the lower half of the leg's region holds the sock: the icon shows that half, with a foot.
+        _, _, sock_body = pieces["Socks"][1]
+        w, h = 62, 82
+        body = (f'<g transform="translate(0 -92)">{sock_body}</g>'
+                '<path d="M4 62 L 42 62 C 42 74 54 70 60 74 C 64 80 58 82 50 82 L 10 82 C 4 82 4 76 4 70 Z" fill="#ffffff" '
+                'stroke="#d9cde6" stroke-width="3"/>')
     else:
         w, h, body = max((piece for _, piece in pieces.values()), key=lambda piece: piece[0] * piece[1])
     scale = 48 / max(w, h)
@@ -172,8 +231,8 @@ def write(path, text):
         f.write(text)
 
 
-def entry(category, icon_key, slots):
-    return {"Category": category, "IconKey": icon_key, "DisableSlots": "", "ThemeKey": "",
+def entry(category, icon_key, slots, theme=""):
+    return {"Category": category, "IconKey": icon_key, "DisableSlots": "", "ThemeKey": theme,
             "Slots": {key: {"Attachment": slot, "Image": image} for key, (slot, image) in slots.items()}}
 
 
@@ -203,14 +262,14 @@ def main():
             outfits[ident] = entry(category, "icon_" + ident, slots)
             write("%s/icon_%s.svg" % (ICONS, ident), icon({k: (s, p[part]) for k, (s, part) in pieces.items()}))
         defaults[name] = list(own)
-    for ident, (category, pieces) in garments().items():
+    for ident, (category, pieces, theme) in garments().items():
         slots = {}
         for key, (slot, piece) in pieces.items():
             image = "Outfits/Garments/%s_%s" % (ident, key.lower())
             write("%s/%s_%s.svg" % (GARMENTS, ident, key.lower()), svg(piece[0], piece[1], piece[2]))
             images.append(("%s/%s_%s.svg" % (GARMENTS, ident, key.lower()), image))
             slots[key] = (slot, image)
-        outfits[ident] = entry(category, "icon_" + ident, slots)
+        outfits[ident] = entry(category, "icon_" + ident, slots, theme)
         write("%s/icon_%s.svg" % (ICONS, ident), icon(pieces))
     # The modesty rule wears the first top and the first shorts of the bank.
     order = sorted(outfits, key=lambda i: (i != "top_polka_coral", i != "shorts_denim"))

@@ -196,7 +196,10 @@ def main_menu():
         children=[start_screen(),
                   rect("UILobbyMain", stretch=True, components=[{"type": "UILobbyMain", "m_UIContainer": "UILobbyMain/UI"}],
                        children=[rect("UI", stretch=True, active=False)]),
-                  hub(), persistent(), information(), credits(), age_gate()])
+                  hub(), persistent(), information(), credits(), age_gate(),
+                  # The publisher's rate and more-apps screens, opened from the hub and the persistent screen.
+                  {"template": "Prefabs/UI/UILobbyRate", "name": "UILobbyRate"},
+                  {"template": "Prefabs/UI/UILobbyMoreApps", "name": "UILobbyMoreApps"}])
     del canvas["anchorMin"], canvas["anchorMax"], canvas["sizeDelta"]
     return {"objects": [{"name": "Director", "components": [{"type": "LobbyDirector"}]},
                         {"name": "EventSystem", "components": [{"type": "EventSystem"}]}] + world() +
