@@ -41,7 +41,8 @@ CharacterAttachmentData EntryOf(const Attachment& in_attachment) {
     return entry;
 }
 
-// Shows the sticker's image through the sprite setter below it.
+} // namespace
+
 void ShowStickerImage(engine::SceneObject& io_object, const std::string& in_atlas, const std::string& in_image) {
     if (auto* setter = io_object.GetComponentInChildren<UISpriteSetter>(true)) {
         setter->m_atlas = in_atlas;
@@ -53,8 +54,6 @@ void ShowStickerImage(engine::SceneObject& io_object, const std::string& in_atla
         plain->Refresh();
     }
 }
-
-} // namespace
 
 CharacterAttachments::CharacterAttachments(CharacterAttachments&&) noexcept = default;
 CharacterAttachments& CharacterAttachments::operator=(CharacterAttachments&&) noexcept = default;

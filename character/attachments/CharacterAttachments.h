@@ -39,6 +39,10 @@ struct AttachmentTarget {
     StrandAttacher m_attachToStrand;                  // AVATAR: HAIR accessories
 };
 
+// Shows in_image from in_atlas through the sprite setter below io_object (a UI sprite setter
+// first, else a plain one); stickers and rings share it.
+void ShowStickerImage(engine::SceneObject& io_object, const std::string& in_atlas, const std::string& in_image);
+
 class CharacterAttachments {
 public:
     using AttachmentPolicy = game::AttachmentPolicy;

@@ -1,11 +1,13 @@
 #include "character/hand/CharacterHand.h"
 
+#include "character/attachments/CharacterAttachments.h"
 #include "character/hand/HandMetaData.h"
 #include "character/texture/ColourGradient.h"
 #include "character/texture/ColourGradientBank.h"
 #include "character/texture/HandTextureSet.h"
 #include "framework/core/Time.h"
 #include "framework/data/SpriteSetter.h"
+#include "framework/data/UISpriteSetter.h"
 #include "progress/tutorial/TutorialBank.h"
 
 #include "engine/core/Log.h"
@@ -166,10 +168,10 @@ engine::SceneObject* CharacterHand::AddRing(const std::string& in_sprite, const 
         MakeObject(world, world.GetResources().Exists<engine::JsonAsset>(k_ringTemplate) ? k_ringTemplate : std::string_view(), "Ring_" + in_sprite, container);
     object.GetTransform().SetLocalScale(k_ringScale);
     if (object.GetComponentInChildren<engine::SpriteRenderer>(true) == nullptr) object.AddComponent<engine::SpriteRenderer>();
-    SpriteSetter* setter = object.GetComponentInChildren<SpriteSetter>(true);
-    if (setter == nullptr) setter = object.AddComponent<SpriteSetter>();
-    setter->m_atlas = k_ringAtlas;
-    setter->SetSprite(in_sprite);
+    if (object.GetComponentInChildren<UISpriteSetter>(true) == nullptr && object.GetComponentInChildren<SpriteSetter>(true) == nullptr) {
+        object.AddComponent<SpriteSetter>();
+    }
+    ShowStickerImage(object, std::string(k_ringAtlas), in_sprite);
 
     auto ring = std::make_unique<Placed>();
     ring->m_object = &object;
