@@ -1,5 +1,9 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/feed/FSRadadazadur.h"
+#include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/RadadazadurDelete.h"
+#include "camera/feed/RadadazadurShare.h"
 #include "camera/filters/FaceRecognitionFilterButton.h"
 #include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FilterAttachment.h"
@@ -12,6 +16,11 @@
 #include "camera/scene/SelfieDirector.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/data/UISpriteSetter.h"
+#include "flow/actions/FAMoviePlay.h"
+#include "framework/data/TextLocalisationMono.h"
 
 namespace game {
 
@@ -31,6 +40,24 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
     registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
     registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");
+    // The photo feed.
+    registry.Register<UIPhotoFrame>("UIPhotoFrame");
+    registry.Register<UIRadadazadurFrame>("UIRadadazadurFrame");
+    registry.Register<UIRawImageUVAspectMode>("UIRawImageUVAspectMode");
+    registry.Register<RadadazadurSticker>("RadadazadurSticker");
+    registry.Register<UIRadadazadurSticker>("UIRadadazadurSticker");
+    registry.Register<FARadadazadurAddSticker>("FARadadazadurAddSticker");
+    registry.Register<FARadadazadurConfirmPost>("FARadadazadurConfirmPost");
+    registry.Register<UIRadadazadurCreateImagePost>("UIRadadazadurCreateImagePost");
+    registry.Register<UIRadadazadur>("UIRadadazadur");
+    registry.Register<UIRadadazadurFeed>("UIRadadazadurFeed");
+    registry.Register<UIRadadazadurPost>("UIRadadazadurPost");
+    registry.Register<FARadadazadurPush>("FARadadazadurPush");
+    registry.Register<FARadadazadurLaunchRadadazadur>("FARadadazadurLaunchRadadazadur");
+    registry.Register<FARadadazadurClosePost>("FARadadazadurClosePost");
+    registry.Register<FARadadazadurDeletePost>("FARadadazadurDeletePost");
+    registry.Register<UIRadadazadurConfirmDelete>("UIRadadazadurConfirmDelete");
+    registry.Register<FARadadazadurSharePost>("FARadadazadurSharePost");
 }
 
 } // namespace game
