@@ -136,39 +136,38 @@ void UIRadadazadurFeed::Spawn() {
     if (m_postData.empty() || content == nullptr || viewport == nullptr) return;
     if (engine::SceneObject* none = m_noPostsText.Get()) none->SetActive(false);
     engine::World& world = GetWorld();
-    engine::SceneObject* prefab = world.Instantiate(k_postPrefabPath);
-    if (prefab == nullptr) return;  // logged by the instantiation: no views
-    prefab->SetActive(false);
     const auto* layout = content->GetObject().GetComponent<engine::VerticalLayoutGroup>();
-    const auto* element = prefab->GetComponent<engine::LayoutElement>();
-    const engine::RectTransform* prefabRect = RectOf(*prefab);
-    const float preferred = element != nullptr && element->m_preferredSize.y > 0.0f ? element->m_preferredSize.y
-                            : prefabRect != nullptr                                 ? prefabRect->GetSizeDelta().y
-                                                                                    : 0.0f;
     const float h = viewport->GetRect().m_size.y;
-    m_postHeight = (layout != nullptr ? layout->m_spacing : 0.0f) + preferred;
     m_postOffset = layout != nullptr ? layout->m_padding.z : 0.0f;
     m_postIndex = 0;
-    if (m_postHeight <= 0.0f) {
-        engine::Log::Warning("UIRadadazadurFeed::Spawn", "the post view '{}' has no height; the feed shows nothing", k_postPrefabPath);
-        world.Destroy(*prefab);
-        return;
-    }
-    const std::size_t views = std::min(m_postData.size(), static_cast<std::size_t>(std::ceil(h / m_postHeight)) + 1);
-    m_posts.reserve(views);
-    for (std::size_t i = 0; i < views; ++i) {
+    m_postHeight = 0.0f;
+    // The first view tells the height of every view; as many follow as fill the viewport and one more.
+    for (std::size_t i = 0; i < m_postData.size() && (i == 0 || i < ViewCount(h)); ++i) {
         engine::SceneObject* copy = world.Instantiate(k_postPrefabPath, &content->GetObject());
         auto* view = copy != nullptr ? copy->GetComponent<UIRadadazadurPost>() : nullptr;
         if (view == nullptr) {
             if (copy != nullptr) world.Destroy(*copy);
-            break;
+            break;  // logged by the instantiation, or a template without a post view
         }
-        copy->SetName(prefab->GetName() + "-" + std::to_string(i));
+        if (i == 0) {
+            const auto* element = copy->GetComponent<engine::LayoutElement>();
+            const engine::RectTransform* rect = RectOf(*copy);
+            const float preferred = element != nullptr && element->m_preferredSize.y > 0.0f ? element->m_preferredSize.y
+                                    : rect != nullptr                                       ? rect->GetSizeDelta().y
+                                                                                            : 0.0f;
+            m_postHeight = (layout != nullptr ? layout->m_spacing : 0.0f) + preferred;
+            if (m_postHeight <= 0.0f) {
+                engine::Log::Warning("UIRadadazadurFeed::Spawn", "the post view '{}' has no height; the feed shows nothing", k_postPrefabPath);
+                world.Destroy(*copy);
+                return;
+            }
+            m_posts.reserve(ViewCount(h));
+        }
+        copy->SetName(copy->GetName() + "-" + std::to_string(i));
         view->SetPost(m_postData[i]);
         copy->SetActive(true);
         m_posts.emplace_back(view);
     }
-    world.Destroy(*prefab);
     m_softBoundary = {0.0f, m_postOffset + m_postHeight * static_cast<float>(m_posts.size()) * 1.1f - h};
     m_hardBoundary = {-k_scrollBoundary * h, m_softBoundary.y + k_scrollBoundary * h};
     m_target = 0.0f;
@@ -234,6 +233,10 @@ void UIRadadazadurFeed::OnEndDrag(engine::PointerEventData& io_event) {
     m_velocity = DragDelta(io_event);
     m_isDragging = false;
     if (engine::CanvasGroup* group = m_canvasGroup.Get()) group->m_blocksRaycasts = true;
+}
+
+std::size_t UIRadadazadurFeed::ViewCount(float in_viewportHeight) const {
+    return std::min(m_postData.size(), static_cast<std::size_t>(std::ceil(in_viewportHeight / m_postHeight)) + 1);
 }
 
 UIRadadazadurPost* UIRadadazadurFeed::FindView(std::size_t in_postIndex) const {

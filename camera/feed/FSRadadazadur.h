@@ -134,6 +134,8 @@ private:
     float ContentY() const;
     void SetContentY(float in_y);
     UIRadadazadurPost* FindView(std::size_t in_postIndex) const;
+    // min(posts, ceil(viewport height / post height) + 1).
+    std::size_t ViewCount(float in_viewportHeight) const;
 
     std::vector<Radadazadur::Post> m_postData;
     std::vector<engine::Ref<UIRadadazadurPost>> m_posts;
