@@ -2,6 +2,7 @@
 
 #include "camera/feed/FSRadadazadur.h"
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/FSRadadazadurCreateVideoPost.h"
 #include "camera/feed/RadadazadurDelete.h"
 #include "camera/feed/RadadazadurShare.h"
 #include "camera/filters/FaceRecognitionFilterButton.h"
@@ -49,6 +50,7 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FARadadazadurAddSticker>("FARadadazadurAddSticker");
     registry.Register<FARadadazadurConfirmPost>("FARadadazadurConfirmPost");
     registry.Register<UIRadadazadurCreateImagePost>("UIRadadazadurCreateImagePost");
+    registry.Register<UIRadadazadurCreateVideoPost>("UIRadadazadurCreateVideoPost");
     registry.Register<UIRadadazadur>("UIRadadazadur");
     registry.Register<UIRadadazadurFeed>("UIRadadazadurFeed");
     registry.Register<UIRadadazadurPost>("UIRadadazadurPost");

@@ -2,6 +2,7 @@
 
 #include "camera/feed/FSRadadazadur.h"
 #include "camera/feed/RadadazadurHooks.h"
+#include "camera/feed/RadadazadurPosting.h"
 #include "camera/feed/RadadazadurShare.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -40,42 +41,15 @@ namespace game {
 
 namespace {
 
-constexpr const char* k_uploadEvent = "Selfie_Uploading_Photo_Video";
-constexpr const char* k_failedText = "RADADAZADUR_POST_FAILED";
+constexpr const char* k_uploadEvent = RadadazadurPosting::k_uploadEvent;
 constexpr std::array<int, 3> k_iconSortPattern{-7, 0, 5};
 constexpr float k_compositeOffset = -10000.0f;
-
-int ActiveCustomer() {
-    GameService* games = GlobalDirector::Service<GameService>();
-    const Game* game = games != nullptr ? games->GetGame() : nullptr;
-    return game != nullptr ? static_cast<int>(game->GetActiveCustomerType()) : -1;
-}
 
 void PlaySound(const char* in_sound) {
     if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->Play2DSound(in_sound);
 }
 
 engine::RectTransform* RectOf(engine::SceneObject& in_object) { return dynamic_cast<engine::RectTransform*>(&in_object.GetTransform()); }
-
-void SetGroup(engine::CanvasGroup* io_group, float in_alpha, bool in_input) {
-    if (io_group == nullptr) return;
-    io_group->SetAlpha(in_alpha);
-    io_group->m_interactable = in_input;
-    io_group->m_blocksRaycasts = in_input;
-}
-
-// The RGB bytes of a picture, bottom row first.
-std::vector<uint8_t> RgbPixels(const engine::Texture& in_picture) {
-    const std::span<const uint8_t> raw = in_picture.GetRawData();
-    if (in_picture.GetChannels() == 3) return {raw.begin(), raw.end()};
-    std::vector<uint8_t> rgb(raw.size() / 4 * 3);
-    for (std::size_t i = 0, o = 0; i + 3 < raw.size(); i += 4, o += 3) {
-        rgb[o] = raw[i];
-        rgb[o + 1] = raw[i + 1];
-        rgb[o + 2] = raw[i + 2];
-    }
-    return rgb;
-}
 
 } // namespace
 
@@ -122,7 +96,7 @@ void UIRadadazadurCreateImagePost::StartInitializationState() {
         if (m_aspectRatioContainer.Get() == nullptr) m_aspectRatioContainer = &container->GetObject();
     }
     BuildPicker();
-    SetGroup(m_sharePanel.Get(), 0.0f, false);
+    RadadazadurShare::SetPanel(m_sharePanel.Get(), 0.0f, false);
 }
 
 void UIRadadazadurCreateImagePost::BuildPicker() {
@@ -152,7 +126,7 @@ void UIRadadazadurCreateImagePost::SetImage(std::shared_ptr<engine::Texture> in_
     m_picture = std::move(in_picture);
     if (UIRadadazadurFrame* frame = m_frame.Get()) {
         frame->SetTexture(m_picture);
-        frame->SetCharacter(ActiveCustomer());
+        frame->SetCharacter(RadadazadurPosting::ActiveCustomer());
     }
 }
 
@@ -285,12 +259,8 @@ void UIRadadazadurCreateImagePost::UpdateActiveState() {
         }
         m_stickerPanelTweening = !m_stickerPanelTween.IsFinished();
     }
-    if (m_sharePanelTweening) {
-        const float a = m_sharePanelTween.UpdateWithDeltaX(dt);
-        if (engine::CanvasGroup* share = m_sharePanel.Get()) share->SetAlpha(a);
-        if (engine::CanvasGroup* confirm = m_confirmButton.Get()) confirm->SetAlpha(1.0f - a);
-        m_sharePanelTweening = !m_sharePanelTween.IsFinished();
-        if (!m_sharePanelTweening) TutorialBank::GetInstance().ProcessMessage("RadadazadurSharePanelPresented");
+    if (m_sharePanelFade.Step(dt, m_sharePanel.Get(), m_confirmButton.Get())) {
+        TutorialBank::GetInstance().ProcessMessage("RadadazadurSharePanelPresented");
     }
     if (m_compositeCopy.Get() != nullptr) {
         FinishComposite();
@@ -310,8 +280,9 @@ void UIRadadazadurCreateImagePost::SetConfirmInput(bool in_enabled) {
 
 void UIRadadazadurCreateImagePost::ConfirmPost() {
     if (m_confirmed || m_compositeCopy.Get() != nullptr) return;  // a second tap posts nothing more
-    if (m_picture == nullptr || !m_picture->IsReadable()) {
-        FailConfirm("the picture is missing or not readable");
+    if (m_picture == nullptr) {
+        engine::Log::Warning("UIRadadazadurCreateImagePost::ConfirmPost", "no picture; nothing is posted and the screen stays");
+        FailConfirm();
         return;
     }
     SetConfirmInput(false);
@@ -327,7 +298,8 @@ void UIRadadazadurCreateImagePost::StartComposite() {
     engine::RawImage* image = m_frame.Get() != nullptr ? m_frame.Get()->Image() : nullptr;
     engine::RectTransform* imageRect = image != nullptr ? RectOf(image->GetObject()) : nullptr;
     if (imageRect == nullptr) {
-        FailConfirm("the frame has no picture element");
+        engine::Log::Warning("UIRadadazadurCreateImagePost::ConfirmPost", "the frame has no picture element; nothing is posted");
+        FailConfirm();
         return;
     }
     engine::World& world = GetWorld();
@@ -402,7 +374,8 @@ void UIRadadazadurCreateImagePost::FinishComposite() {
     if (!drawn) {
         // Without a drawing the stickers stay on the screen and the player may try again.
         composite->Destroy();
-        FailConfirm("the stickers could not be drawn into the picture");
+        engine::Log::Warning("UIRadadazadurCreateImagePost::ConfirmPost", "the stickers could not be drawn into the picture; nothing is posted and the screen stays");
+        FailConfirm();
         return;
     }
     composite->Apply();
@@ -414,60 +387,35 @@ void UIRadadazadurCreateImagePost::FinishComposite() {
 }
 
 void UIRadadazadurCreateImagePost::WritePost(engine::Texture& in_picture) {
-    const std::optional<std::string> path = Radadazadur::GenerateFilePath(".png");
-    if (!path) {
-        FailConfirm("Failed to create unique file name");
+    const std::optional<Radadazadur::PostData> post =
+        RadadazadurPosting::StorePicturePost(in_picture, std::nullopt, "UIRadadazadurCreateImagePost::ConfirmPost");
+    if (!post) {
+        FailConfirm();
         return;
     }
-    const std::vector<uint8_t> rgb = RgbPixels(in_picture);
-    const std::vector<uint8_t> png = engine::EncodePng(in_picture.GetWidth(), in_picture.GetHeight(), 3, rgb, k_pngLevel);
-    std::error_code ignored;
-    if (png.empty() || !engine::Files::WriteAtomic(*path, std::span<const uint8_t>(png))) {
-        std::filesystem::remove(*path, ignored);
-        FailConfirm("the picture could not be written");
-        return;
-    }
-    bool stored = false;
-    const Radadazadur::PostData post = Radadazadur::GetInstance().CreatePost(ActiveCustomer(), *path, std::nullopt, &stored);
-    if (!stored) {
-        std::filesystem::remove(*path, ignored);
-        FailConfirm("the feed did not keep the post");
-        return;
-    }
-    RadadazadurHooks::SavePhotoToAlbum(*path);
+    RadadazadurHooks::SavePhotoToAlbum(post->imagePath);
     if (m_imageType == ImageType::Selfie) RadadazadurHooks::LogEvent(k_uploadEvent, k_uploadEvent, "UploadingPhoto");
     m_confirmed = true;
-    AfterConfirm(post);
-}
-
-void UIRadadazadurCreateImagePost::FailConfirm(const char* in_why) {
-    engine::Log::Warning("UIRadadazadurCreateImagePost::ConfirmPost", "{}; nothing is posted and the screen stays", in_why);
-    SetConfirmInput(true);
-    FlowService* flow = GetFlowState() != nullptr ? GetFlowState()->GetFlowService() : nullptr;
-    if (flow == nullptr) return;
-    LocalisationService* texts = GlobalDirector::Service<LocalisationService>();
-    flow->PushState(std::make_shared<FSShriekAlertBox>(texts != nullptr ? texts->GetLocalisedText(k_failedText) : std::string(k_failedText)));
-}
-
-void UIRadadazadurCreateImagePost::AfterConfirm(const Radadazadur::PostData& in_post) {
     if (RadadazadurHooks::IsUserOverAgeLimit()) {
-        ShowSharePanel(in_post);
-        return;
+        ShowSharePanel(*post);
+    } else {
+        RadadazadurPosting::ReplaceByFeed(GetFlowState());
     }
-    FlowState* state = GetFlowState();
-    FlowService* flow = state != nullptr ? state->GetFlowService() : nullptr;
-    if (flow != nullptr) flow->ChangeState(std::make_shared<FSRadadazadur>(FSRadadazadur::LaunchPath::FROM_STANDARD));
+}
+
+void UIRadadazadurCreateImagePost::FailConfirm() {
+    SetConfirmInput(true);
+    RadadazadurPosting::ShowFailure(GetFlowState());
 }
 
 void UIRadadazadurCreateImagePost::ShowSharePanel(const Radadazadur::PostData& in_post) {
     const engine::RectTransform* panel = m_stickersPanel.Get() != nullptr ? RectOf(*m_stickersPanel.Get()) : nullptr;
     const float panelY = panel != nullptr ? panel->GetAnchorMin().y : 0.0f;
     m_stickerPanelTween.Initialise(0.0f, 0.6f, panelY, panelY - 0.25f, EasingType::QUAD_EASE_INOUT, EasingOption::NORMAL, 1);
-    m_sharePanelTween.Initialise(0.0f, 0.6f, 0.0f, 1.0f, EasingType::LINEAR, EasingOption::NORMAL, 1);
     m_stickerPanelTweening = true;
-    m_sharePanelTweening = true;
+    m_sharePanelFade.Start();
     SetConfirmInput(false);
-    SetGroup(m_sharePanel.Get(), 0.0f, true);
+    RadadazadurShare::SetPanel(m_sharePanel.Get(), 0.0f, true);
     RadadazadurShare::PrepareActions(m_shareActions, in_post);
 }
 

@@ -7,6 +7,7 @@
 // from construction; the screen owns the picture and destroys it when dismissed. Main thread.
 
 #include "camera/feed/Radadazadur.h"
+#include "camera/feed/RadadazadurShare.h"
 #include "camera/feed/RadadazadurWidgets.h"
 #include "engine/core/Ref.h"
 #include "flow/FlowState.h"
@@ -30,7 +31,6 @@ class Texture;
 
 namespace game {
 
-class FARadadazadurSharePost;
 class UISpriteSetter;
 
 // One gesture sample in the canvas's space: the pointer and, with two fingers, the vector
@@ -55,7 +55,6 @@ public:
     static constexpr glm::vec2 k_positionOffset{0.0f, 1.5f};
     static constexpr int k_compositeHeight = 1024;
     static constexpr int k_compositeSamples = 8;
-    static constexpr int k_pngLevel = 3;
 
     engine::Ref<UIRadadazadurFrame> m_frame;                       // serialised
     engine::Ref<engine::SceneObject> m_aspectRatioContainer;       // serialised
@@ -98,8 +97,8 @@ private:
     void FinishComposite();
     // Writes the picture, stores the post and goes on; on failure an alert and the screen stays.
     void WritePost(engine::Texture& in_picture);
-    void FailConfirm(const char* in_why);
-    void AfterConfirm(const Radadazadur::PostData& in_post);
+    // The alert; the confirm button takes input again.
+    void FailConfirm();
     void SetConfirmInput(bool in_enabled);
     engine::Canvas* FindCanvas() const;
 
@@ -112,9 +111,8 @@ private:
     bool m_confirmed = false;
     ImageType m_imageType = ImageType::Selfie;
     FloatTween m_stickerPanelTween;
-    FloatTween m_sharePanelTween;
     bool m_stickerPanelTweening = false;
-    bool m_sharePanelTweening = false;
+    RadadazadurSharePanelFade m_sharePanelFade;
     // The composite waiting for the next frame: the copy and its camera.
     engine::Ref<engine::SceneObject> m_compositeCopy;
     engine::Ref<engine::SceneObject> m_compositeCamera;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/serial/Fields.h"
+#include "engine/ui/CanvasGroup.h"
 #include "framework/core/GlobalDirector.h"
 #include "progress/StatService.h"
 
@@ -57,6 +58,27 @@ void RadadazadurShare::PrepareActions(std::span<const engine::Ref<FARadadazadurS
         action->SetPostData(in_post);
         if (action->GetShareType() != FARadadazadurSharePost::ShareType::GENERIC) action->GetObject().SetActive(false);
     }
+}
+
+void RadadazadurShare::SetPanel(engine::CanvasGroup* io_group, float in_alpha, bool in_input) {
+    if (io_group == nullptr) return;
+    io_group->SetAlpha(in_alpha);
+    io_group->m_interactable = in_input;
+    io_group->m_blocksRaycasts = in_input;
+}
+
+void RadadazadurSharePanelFade::Start() {
+    m_tween.Initialise(0.0f, 0.6f, 0.0f, 1.0f, EasingType::LINEAR, EasingOption::NORMAL, 1);
+    m_running = true;
+}
+
+bool RadadazadurSharePanelFade::Step(float in_dt, engine::CanvasGroup* io_sharePanel, engine::CanvasGroup* io_confirmButton) {
+    if (!m_running) return false;
+    const float a = m_tween.UpdateWithDeltaX(in_dt);
+    if (io_sharePanel != nullptr) io_sharePanel->SetAlpha(a);
+    if (io_confirmButton != nullptr) io_confirmButton->SetAlpha(1.0f - a);
+    m_running = !m_tween.IsFinished();
+    return !m_running;
 }
 
 } // namespace game

@@ -8,11 +8,13 @@
 #include "engine/core/Ref.h"
 #include "engine/serial/EnumNames.h"
 #include "flow/IFlowAction.h"
+#include "framework/tween/FloatTween.h"
 
 #include <span>
 #include <string>
 
 namespace engine {
+class CanvasGroup;
 template <class T> class FieldList;
 }
 
@@ -44,6 +46,20 @@ struct RadadazadurShare {
     static constexpr const char* k_shareIcon = "Icon_RadadazadurShare";
     // Gives every share button the post; a button of a type that shares nothing is hidden.
     static void PrepareActions(std::span<const engine::Ref<FARadadazadurSharePost>> in_actions, const Radadazadur::PostData& in_post);
+    // Hides a panel, or shows it: alpha and whether it takes taps.
+    static void SetPanel(engine::CanvasGroup* io_group, float in_alpha, bool in_input);
+};
+
+// The share panel fading in over 0.6 s while the confirm button fades out.
+class RadadazadurSharePanelFade {
+public:
+    void Start();
+    // One frame; true on the frame the fade ends.
+    bool Step(float in_dt, engine::CanvasGroup* io_sharePanel, engine::CanvasGroup* io_confirmButton);
+
+private:
+    FloatTween m_tween;
+    bool m_running = false;
 };
 
 } // namespace game

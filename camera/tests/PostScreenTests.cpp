@@ -5,6 +5,7 @@
 
 #include "camera/CameraInstall.h"
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/FSRadadazadurCreateVideoPost.h"
 #include "camera/feed/Radadazadur.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 
 namespace game::testing {
 namespace {
@@ -28,17 +30,22 @@ protected:
         m_world.WriteData("Metadata/RadadazadurStickersBank.json", "[]");
         m_world.WriteData("Prefabs/Radadazadur/Sticker.json",
                           R"({"name": "Sticker", "rect": true, "sizeDelta": [40, 40], "components": [{"type": "RadadazadurSticker"}]})");
-        m_world.WriteData("Prefabs/Radadazadur/UIRadadazadurCreateImagePost.json",
-                          R"({"name": "Post", "rect": true, "sizeDelta": [800, 600],
-                              "components": [{"type": "UIRadadazadurCreateImagePost", "m_frame": "AspectRatioContainer/Frame"}],
-                              "children": [{"name": "AspectRatioContainer", "rect": true, "sizeDelta": [800, 600], "children": [
-                                {"name": "Frame", "rect": true, "sizeDelta": [420, 320],
-                                 "components": [{"type": "UIRadadazadurFrame", "m_image": "AspectRatioContainer/Frame/Picture"}],
-                                 "children": [{"name": "Picture", "rect": true, "sizeDelta": [400, 300], "components": [{"type": "RawImage"}]}]}]}]})");
+        WriteScreen("UIRadadazadurCreateImagePost");
         auto picture = std::make_shared<engine::Texture>(8, 6, engine::TextureFormat::RGBA8);
         picture->Fill({200, 100, 50, 255});
         m_state = std::make_shared<FSRadadazadurCreateImagePost>(FSRadadazadurCreateImagePost::ImageType::Selfie, picture);
         m_ui = m_state->GetCreateUI();
+    }
+
+    // A bare post screen: a 400 x 300 picture in its frame.
+    void WriteScreen(const std::string& in_type) {
+        m_world.WriteData("Prefabs/Radadazadur/" + in_type + ".json",
+                          R"({"name": "Screen", "rect": true, "sizeDelta": [800, 600],
+                              "components": [{"type": ")" + in_type + R"(", "m_frame": "AspectRatioContainer/Frame"}],
+                              "children": [{"name": "AspectRatioContainer", "rect": true, "sizeDelta": [800, 600], "children": [
+                                {"name": "Frame", "rect": true, "sizeDelta": [420, 320],
+                                 "components": [{"type": "UIRadadazadurFrame", "m_image": "AspectRatioContainer/Frame/Picture"}],
+                                 "children": [{"name": "Picture", "rect": true, "sizeDelta": [400, 300], "components": [{"type": "RawImage"}]}]}]}]})");
     }
 
     RadadazadurSticker* Add(float in_minScale = 0.5f, float in_maxScale = 2.0f) {
@@ -143,6 +150,30 @@ TEST_F(PostScreenTest, AFailedWriteOrARefusedPostLeavesNoFileAndNoPost) {
     EXPECT_FALSE(m_ui->IsConfirmed());
     EXPECT_EQ(PlayerPosts(), static_cast<std::size_t>(Radadazadur::k_postOffsetAttempts));
     EXPECT_EQ(MediaFiles(), files);  // its picture went again
+}
+
+// The video post on a bare template: confirmed, the post holds the thumbnail and the video.
+TEST_F(PostScreenTest, AConfirmedVideoPostHoldsItsThumbnailAndItsVideo) {
+    WriteScreen("UIRadadazadurCreateVideoPost");
+    const auto record = [](const std::string& in_path) {
+        std::ofstream(in_path) << "video";
+        auto thumbnail = std::make_shared<engine::Texture>(4, 4, engine::TextureFormat::RGBA8);
+        thumbnail->Fill({10, 20, 30, 255});
+        return std::make_shared<FSRadadazadurCreateVideoPost>(thumbnail, in_path);
+    };
+    const std::string kept = (Radadazadur::GetMediaFolder() / "kept.mp4").string();
+    std::filesystem::create_directories(Radadazadur::GetMediaFolder());
+    auto confirmed = record(kept);
+    ASSERT_NE(confirmed->GetCreateUI(), nullptr);
+    confirmed->ConfirmPost();
+    EXPECT_TRUE(confirmed->GetCreateUI()->IsConfirmed());
+    const Radadazadur::Post post = Radadazadur::GetInstance().GetPosts().front();
+    EXPECT_TRUE(post.IsVideo);
+    EXPECT_EQ(post.Data.videoPath.value_or(""), kept);
+    EXPECT_NE(post.Data.imagePath, kept);
+    EXPECT_TRUE(std::filesystem::exists(post.Data.imagePath));
+
+    EXPECT_TRUE(std::filesystem::exists(kept));
 }
 
 } // namespace
