@@ -1,5 +1,6 @@
 #include "camera/feed/FSRadadazadur.h"
 
+#include "camera/feed/RadadazadurDelete.h"
 #include "camera/feed/RadadazadurHooks.h"
 #include "camera/service/FaceRecognitionService.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,8 @@ void UIRadadazadurPost::SetPost(std::optional<Radadazadur::Post> in_post) {
             likes->SetText(k_defaultLikesKey);
         }
     }
+    // Only the player's own posts can be deleted: the album's packaged posts show no bin.
+    if (auto* remove = GetObject().GetComponentInChildren<FARadadazadurDeletePost>(true)) remove->GetObject().SetActive(m_post->Data.isUserGenerated);
     if (FAMoviePlay* play = m_playAction.Get()) {
         play->SetMoviePath(m_post->Data.videoPath.value_or(std::string()));
         play->GetObject().SetActive(m_post->IsVideo);
