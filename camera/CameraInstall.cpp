@@ -1,6 +1,10 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/feed/FSRadadazadur.h"
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/FSRadadazadurCreateVideoPost.h"
+#include "camera/feed/RadadazadurDelete.h"
+#include "camera/feed/RadadazadurShare.h"
 #include "camera/filters/FaceRecognitionFilterButton.h"
 #include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FilterAttachment.h"
@@ -12,11 +16,16 @@
 #include "camera/scene/FaceRecognitionHelp.h"
 #include "camera/scene/SelfieDirector.h"
 #include "flow/FlowService.h"
+#include "flow/actions/FAMoviePlay.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/data/TextLocalisationMono.h"
+#include "framework/data/UISpriteSetter.h"
 #include "hair/tools/SalonPictureSlot.h"
 
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -49,6 +58,25 @@ void InstallCamera(engine::World& io_world) {
             flow->PushState(std::make_shared<FSRadadazadurCreateImagePost>(FSRadadazadurCreateImagePost::ImageType::Salon, std::move(in_picture)));
         }
     };
+    // The photo feed.
+    registry.Register<UIPhotoFrame>("UIPhotoFrame");
+    registry.Register<UIRadadazadurFrame>("UIRadadazadurFrame");
+    registry.Register<UIRawImageUVAspectMode>("UIRawImageUVAspectMode");
+    registry.Register<RadadazadurSticker>("RadadazadurSticker");
+    registry.Register<UIRadadazadurSticker>("UIRadadazadurSticker");
+    registry.Register<FARadadazadurAddSticker>("FARadadazadurAddSticker");
+    registry.Register<FARadadazadurConfirmPost>("FARadadazadurConfirmPost");
+    registry.Register<UIRadadazadurCreateImagePost>("UIRadadazadurCreateImagePost");
+    registry.Register<UIRadadazadurCreateVideoPost>("UIRadadazadurCreateVideoPost");
+    registry.Register<UIRadadazadur>("UIRadadazadur");
+    registry.Register<UIRadadazadurFeed>("UIRadadazadurFeed");
+    registry.Register<UIRadadazadurPost>("UIRadadazadurPost");
+    registry.Register<FARadadazadurPush>("FARadadazadurPush");
+    registry.Register<FARadadazadurLaunchRadadazadur>("FARadadazadurLaunchRadadazadur");
+    registry.Register<FARadadazadurClosePost>("FARadadazadurClosePost");
+    registry.Register<FARadadazadurDeletePost>("FARadadazadurDeletePost");
+    registry.Register<UIRadadazadurConfirmDelete>("UIRadadazadurConfirmDelete");
+    registry.Register<FARadadazadurSharePost>("FARadadazadurSharePost");
 }
 
 } // namespace game

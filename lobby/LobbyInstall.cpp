@@ -1,11 +1,18 @@
 #include "lobby/LobbyInstall.h"
 
+#include "camera/feed/RadadazadurHooks.h"
 #include "engine/core/World.h"
 #include "engine/debug/DebugOverlay.h"
+#include "framework/core/GlobalDirector.h"
 #include "flow/states/FSDialogs.h"
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/actions/ShellActions.h"
+#include "publisher/AdService.h"
+#include "publisher/NativeMediaAlbum.h"
+#include "publisher/VantixService.h"
+#include "publisher/sdk/VantixMgr.h"
+#include "publisher/sdk/VantixShareService.h"
 
 namespace game {
 
@@ -17,6 +24,25 @@ void InstallLobby(engine::World& io_world) {
     BackCommandSlot& backCommands = io_world.GetContext().Get<BackCommandSlot>();
     backCommands.m_makeQuit = [] { return std::make_unique<FAQuitGameCommand>(); };
     backCommands.m_makeReturnToLobby = [] { return std::make_unique<FAReturnToLobbyMessageCommand>(); };
+    // The photo feed's age gate, gallery, share service and ads.
+    RadadazadurHooks& feed = io_world.GetContext().Get<RadadazadurHooks>();
+    feed.m_isUserOverAgeLimit = [] {
+        VantixService* sdk = GlobalDirector::Service<VantixService>();
+        return sdk != nullptr && sdk->IsUserOverCoppaLimit();
+    };
+    feed.m_savePhotoToAlbum = &NativeMediaAlbum::SavePhotoToAlbum;
+    feed.m_saveVideoToAlbum = &NativeMediaAlbum::SaveVideoToAlbum;
+    feed.m_shareImage = [&io_world](const std::filesystem::path& in_path) {
+        VantixShareService* share = VantixMgr::Instance(io_world).GetShare();
+        return share != nullptr && share->ShareImage(in_path);
+    };
+    feed.m_shareVideo = [&io_world](const std::filesystem::path& in_path) {
+        VantixShareService* share = VantixMgr::Instance(io_world).GetShare();
+        return share != nullptr && share->ShareVideo(in_path);
+    };
+    feed.m_showImmediateAd = [] {
+        if (AdService* ads = GlobalDirector::Service<AdService>()) ads->ShowImmediateAd(AdService::AdSource::GENERIC);
+    };
 }
 
 } // namespace game

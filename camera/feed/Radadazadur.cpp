@@ -115,6 +115,7 @@ std::shared_ptr<engine::Texture> Radadazadur::Post::GetImage() {
     std::vector<uint8_t> bytes;
     if (Data.imagePath.empty() ||
         FileStore::ReadBytes(Data.imagePath, FileLocation::ABSOLUTE, bytes) != FileStore::FileState::READ) {
+        engine::Log::Warning("Radadazadur::Post::GetImage", "'{}' cannot be read; the post shows an empty frame", Data.imagePath);
         return nullptr;
     }
     auto texture = std::make_shared<engine::Texture>(1, 1);

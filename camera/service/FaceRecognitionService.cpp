@@ -1,6 +1,7 @@
 #include "camera/service/FaceRecognitionService.h"
 
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/FSRadadazadurCreateVideoPost.h"
 #include "camera/feed/Radadazadur.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/filters/IFilter.h"
@@ -390,10 +391,15 @@ void FaceRecognitionService::FinishedInterleaving() {
     } else {
         m_recordingFilePathPostInterleave = m_recordingFilePathPreInterleave;
     }
-    // The video post takes a finished video over once the feed exists; until then the
-    // thumbnail and the file are not kept.
-    if (m_recordingTexture != nullptr) m_recordingTexture->Destroy();
-    DeleteFile(m_recordingFilePathPostInterleave);
+    // The video post takes the thumbnail and the finished video over; without a flow to show
+    // it neither is kept.
+    FlowService* flow = m_ownerDirector != nullptr ? m_ownerDirector->GetService<FlowService>() : nullptr;
+    if (flow != nullptr && m_recordingTexture != nullptr) {
+        flow->PushState(std::make_shared<FSRadadazadurCreateVideoPost>(std::move(m_recordingTexture), m_recordingFilePathPostInterleave));
+    } else {
+        if (m_recordingTexture != nullptr) m_recordingTexture->Destroy();
+        DeleteFile(m_recordingFilePathPostInterleave);
+    }
     m_recordingTexture.reset();
     m_recordingFilePathPreInterleave.clear();
     m_recordingFilePathPostInterleave.clear();

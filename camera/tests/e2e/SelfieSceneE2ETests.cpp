@@ -72,9 +72,9 @@ TEST(SelfieSceneRun, TheStillFillsTheScreenOrTheHelpPanelExplains) {
     EXPECT_LT(corner[1], 240);
 }
 
-// Tap "Sea" to choose it, tap it again for a picture, close the picture with "OK".
+// Tap "Sea" to choose it, tap it again for a picture, close the picture with its close button.
 TEST(SelfieSceneRun, ASecondTapTakesThePictureAndOkGoesBackToTheCamera) {
-    const auto shots = RunSelfie("", "picture", 200, {130, 199}, "40 tap 474 175\n100 tap 474 175\n160 tap 640 75\n");
+    const auto shots = RunSelfie("", "picture", 200, {130, 199}, "40 tap 474 175\n100 tap 474 175\n160 tap 70 650\n");
     ASSERT_TRUE(shots[0] && shots[1]);
     const uint8_t* frame = At(*shots[0], 330, 400);  // the picture's white frame
     EXPECT_GT(frame[0], 245);
