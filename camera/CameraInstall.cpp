@@ -4,6 +4,8 @@
 #include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FilterAttachment.h"
 #include "camera/filters/FilterBeautify.h"
+#include "camera/filters/FilterCharacter.h"
+#include "camera/filters/FilterCharacterGimmicks.h"
 #include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
@@ -22,6 +24,15 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
     registry.Register<FilterAttachment>("FilterAttachment");
     registry.Register<FilterBeautify>("FilterBeautify");
+    registry.Register<FilterCharacter>("FilterCharacter");
+    registry.Register<FilterMorvella>("FilterMorvella");
+    registry.Register<FilterGlacette>("FilterGlacette");
+    registry.Register<FilterSylphine>("FilterSylphine");
+    registry.Register<FilterRavinia>("FilterRavinia");
+    registry.Register<FilterFawnette>("FilterFawnette");
+    registry.Register<FilterFrostel>("FilterFrostel");
+    registry.Register<FilterCat>("FilterCat");
+    registry.Register<FilterUnicorn>("FilterUnicorn");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
     registry.Register<FaceRecognitionFiltersList>("FaceRecognitionFiltersList");
