@@ -6,6 +6,9 @@
 #include "camera/filters/FilterBeautify.h"
 #include "camera/filters/FilterCharacter.h"
 #include "camera/filters/FilterCharacterGimmicks.h"
+#include "camera/filters/FilterFaceMask.h"
+#include "camera/filters/FilterGlasses.h"
+#include "camera/filters/FilterSpinnet.h"
 #include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
@@ -33,6 +36,10 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FilterFrostel>("FilterFrostel");
     registry.Register<FilterCat>("FilterCat");
     registry.Register<FilterUnicorn>("FilterUnicorn");
+    registry.Register<FilterFaceMask>("FilterFaceMask");
+    registry.Register<FilterHydrelle>("FilterHydrelle");
+    registry.Register<FilterGlasses>("FilterGlasses");
+    registry.Register<FilterSpinnet>("FilterSpinnet");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
     registry.Register<FaceRecognitionFiltersList>("FaceRecognitionFiltersList");
