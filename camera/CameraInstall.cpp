@@ -15,6 +15,7 @@
 #include "camera/render/RenderCamera.h"
 #include "camera/scene/FaceRecognitionHelp.h"
 #include "camera/scene/SelfieDirector.h"
+#include "camera/scene/UISelfie.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -46,6 +47,7 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FaceRecognitionFilterButton>("FaceRecognitionFilterButton");
     registry.Register<FASelectSelfie>("FASelectSelfie");
     registry.Register<SelfieDirector>("SelfieDirector");
+    registry.Register<UISelfie>("UISelfie");
     registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
     registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
     registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");

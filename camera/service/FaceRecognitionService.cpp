@@ -15,8 +15,10 @@
 #include "framework/core/Director.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/banks/RewardBank.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -169,6 +171,12 @@ void FaceRecognitionService::TakePicture() {
     if (m_state != State::RUNNING) return;
     m_takePicture = true;
     if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->Play2DSound("UI_PhotoShutter");
+    const IFilter* filter = m_currentFilter.Get();
+    const std::string name = filter != nullptr ? filter->GetObject().GetName() : "None";
+    if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_logEventPair) {
+        hooks->m_logEventPair("Selfie_Filters", "Filter_Used", name);
+        hooks->m_logEventPair("camera_used", "Filter", name);
+    }
     RewardBank::GetInstance().AddScore("Selfie_PHOTO", 1.0f, false);
 }
 
@@ -296,8 +304,15 @@ void FaceRecognitionService::ApplyFilter() {
 
 // --- Filters
 
+std::string FaceRecognitionService::BuildFilterAnalyticsEventName(const std::string& in_typeName) {
+    return fmt::format(fmt::runtime(k_filterAnalyticsEvent), in_typeName);
+}
+
 void FaceRecognitionService::SetFilter(std::optional<std::string> in_path) {
     if (IFilter* filter = m_currentFilter.Get()) {
+        if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_endTimedEvent) {
+            hooks->m_endTimedEvent(BuildFilterAnalyticsEventName(filter->GetAnalyticsTypeName()));
+        }
         filter->Deactivate();
         m_filterActive = false;
         filter->Kill();
@@ -324,6 +339,9 @@ void FaceRecognitionService::UpdateFilterSpawn() {
     m_currentFilter = engine::Ref<IFilter>(filter);
     filter->Initialize();
     m_filterActive = false;
+    if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_startTimedEvent) {
+        hooks->m_startTimedEvent(BuildFilterAnalyticsEventName(filter->GetAnalyticsTypeName()));
+    }
 }
 
 // --- Video recording
@@ -390,10 +408,23 @@ void FaceRecognitionService::FinishedInterleaving() {
     } else {
         m_recordingFilePathPostInterleave = m_recordingFilePathPreInterleave;
     }
-    // The video post takes a finished video over once the feed exists; until then the
-    // thumbnail and the file are not kept.
-    if (m_recordingTexture != nullptr) m_recordingTexture->Destroy();
-    DeleteFile(m_recordingFilePathPostInterleave);
+    // The video post takes the thumbnail and the file over; without one (or with the flow busy)
+    // neither is kept.
+    FlowService* flow = m_ownerDirector != nullptr ? m_ownerDirector->GetService<FlowService>() : nullptr;
+    const auto* slot = GetWorld().GetContext().Find<FaceRecognitionVideoPostSlot>();
+    std::shared_ptr<FlowState> post;
+    if (slot == nullptr || !slot->m_make) {
+        engine::Log::Warning("FaceRecognitionService::FinishedInterleaving", "no state '{}' is registered; the recording is not kept",
+                             FaceRecognitionVideoPostSlot::k_videoPostStateName);
+    } else if (flow != nullptr && flow->IsReadyForStateChange()) {
+        post = slot->m_make(m_recordingTexture, m_recordingFilePathPostInterleave);
+    }
+    if (post != nullptr) {
+        flow->PushState(post);
+    } else {
+        if (m_recordingTexture != nullptr) m_recordingTexture->Destroy();
+        DeleteFile(m_recordingFilePathPostInterleave);
+    }
     m_recordingTexture.reset();
     m_recordingFilePathPreInterleave.clear();
     m_recordingFilePathPostInterleave.clear();

@@ -14,6 +14,7 @@
 #include "framework/core/Service.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ class World;
 namespace game {
 
 class FaceRecognitionImage;
+class FlowState;
 class FaceRecognitionWorker;
 class IFilter;
 
@@ -36,6 +38,15 @@ struct FaceRecognitionDetectorSetting {
     std::filesystem::path m_modelFile;  // empty: FaceRecognitionWorker::ResolveModelPath
 };
 
+// Makes the state that turns a finished recording into a video post (named
+// k_videoPostStateName): the feed fills it; empty, a recording is not kept. A World context
+// entry.
+struct FaceRecognitionVideoPostSlot {
+    static constexpr const char* k_videoPostStateName = "RadadazadurCreateVideoPost";
+    std::function<std::shared_ptr<FlowState>(std::shared_ptr<engine::Texture> in_thumbnail, const std::string& in_videoFilePath)>
+        m_make;
+};
+
 class FaceRecognitionService : public Service {
 public:
     enum class ServiceState { INACTIVE = 0, WAITING_FOR_NATIVE = 1, RUNNING = 2, RECORDING = 3,
@@ -43,6 +54,10 @@ public:
     static constexpr int k_initialFaceCount = 3;
     static constexpr float k_maxRecordingDuration = 6.0f;
     static constexpr int k_filterSpawnDelay = 4;
+    static constexpr const char* k_filterAnalyticsEvent = "Selfie_{}_filter_duration";
+
+    // The timed analytics event of a filter by its analytics name.
+    static std::string BuildFilterAnalyticsEventName(const std::string& in_typeName);
 
     FaceRecognitionService();
     ~FaceRecognitionService() override;
