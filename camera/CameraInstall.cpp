@@ -6,6 +6,8 @@
 #include "camera/filters/FilterBeautify.h"
 #include "camera/filters/FilterCharacter.h"
 #include "camera/filters/FilterCharacterGimmicks.h"
+#include "camera/filters/FilterCharacterCreator.h"
+#include "camera/filters/FilterDebug.h"
 #include "camera/filters/FilterFaceMask.h"
 #include "camera/filters/FilterGlasses.h"
 #include "camera/filters/FilterSpinnet.h"
@@ -13,6 +15,7 @@
 #include "camera/mesh/FaceRecognitionImage.h"
 #include "camera/render/CameraShaders.h"
 #include "camera/render/RenderCamera.h"
+#include "camera/scene/FaceRecognitionDebugDisplay.h"
 #include "camera/scene/FaceRecognitionHelp.h"
 #include "camera/scene/SelfieDirector.h"
 #include "camera/scene/UISelfie.h"
@@ -41,6 +44,8 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FilterHydrelle>("FilterHydrelle");
     registry.Register<FilterGlasses>("FilterGlasses");
     registry.Register<FilterSpinnet>("FilterSpinnet");
+    registry.Register<FilterDebug>("FilterDebug");
+    registry.Register<FilterCharacterCreator>("FilterCharacterCreator");
     registry.Register<FilterGroup>("FilterGroup");
     registry.Register<FilterMagazine>("FilterMagazine");
     registry.Register<FaceRecognitionFiltersList>("FaceRecognitionFiltersList");
@@ -49,6 +54,7 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<SelfieDirector>("SelfieDirector");
     registry.Register<UISelfie>("UISelfie");
     registry.Register<FaceRecognitionHelp>("FaceRecognitionHelp");
+    registry.Register<FaceRecognitionDebugDisplay>("FaceRecognitionDebugDisplay");
     registry.Register<FaceRecognitionAuthorize>("FaceRecognitionAuthorize");
     registry.Register<FaceRecognitionChangeCamera>("FaceRecognitionChangeCamera");
 }

@@ -6,6 +6,7 @@
 #include "camera/filters/IFilter.h"
 #include "camera/native/FaceRecognitionNative.h"
 #include "camera/render/RenderCamera.h"
+#include "camera/scene/FaceRecognitionDebugDisplay.h"
 #include "camera/worker/FaceRecognitionWorker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -66,6 +67,7 @@ void FaceRecognitionService::OnCompleteInitialisation() {
         m_faceDataStack.push_back(m_faceRecords.back().get());
     }
     m_image = GetWorld().FindComponent<FaceRecognitionImage>();
+    m_debugDisplay = GetWorld().FindComponent<FaceRecognitionDebugDisplay>(true);
     StartSession();
 }
 
@@ -138,6 +140,9 @@ void FaceRecognitionService::ServiceUpdate() {
             m_lastProcessedFrame = -1;
             if (FaceRecognitionImage* image = m_image.Get()) image->SetImage(FaceRecognitionNative::SessionTexture());
             if (IFilter* filter = m_currentFilter.Get()) filter->Refresh();
+            if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) {
+                display->Initialize(FaceRecognitionNative::SessionData().pixelBufferCount);
+            }
             m_state = State::RUNNING;
         }
         break;
@@ -147,6 +152,10 @@ void FaceRecognitionService::ServiceUpdate() {
         ProcessWorker();
         InterpolateFaceData();
         ApplyFilter();
+        if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) {
+            display->UpdateDisplay(*m_faceMesh, FaceRecognitionNative::GetIndexOfCamera(), FaceRecognitionNative::GetIndexOfRender(),
+                                   FaceRecognitionNative::SessionData().renderOffset);
+        }
         FaceRecognitionNative::UpdateFrame();
         break;
     case State::WAITING_FOR_RECORDING_END:
@@ -208,6 +217,7 @@ void FaceRecognitionService::ProcessWorker() {
     if (m_worker == nullptr) return;
     const int camera = FaceRecognitionNative::GetIndexOfCamera();
     FaceRecognitionNative::Data& data = FaceRecognitionNative::SessionData();
+    if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) display->DebugWorkers(*m_worker);
     if (!m_worker->IsRunning()) {
         FaceRecognitionWorker::ResultData& result = m_worker->Results();
         if (result.frame >= 0) {

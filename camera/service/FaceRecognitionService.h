@@ -27,6 +27,7 @@ class World;
 
 namespace game {
 
+class FaceRecognitionDebugDisplay;
 class FaceRecognitionImage;
 class FlowState;
 class FaceRecognitionWorker;
@@ -109,6 +110,7 @@ private:
     bool m_shouldResumeSession = false;
     bool m_takePicture = false;
     engine::Ref<FaceRecognitionImage> m_image;  // the scene's camera image, found at initialisation
+    engine::Ref<FaceRecognitionDebugDisplay> m_debugDisplay;  // the scene's, when it holds one
     float m_detectTime = 10.0f;
     int m_lastProcessedFrame = -1;
     std::unique_ptr<FaceRecognitionWorker> m_worker;
