@@ -70,7 +70,7 @@ SceneRun RunSelfie(const std::string& in_flags, const std::string& in_name, int 
     const fs::path saves = dir / "data" / "makeover" / "ShriekSaveData";
     run.m_game = ReadSave(saves / "Game.json");
     run.m_rewards = ReadSave(saves / "Rewards.json");
-    if (std::getenv("MAKEOVER_KEEP_E2E") == nullptr) fs::remove_all(dir);
+    fs::remove_all(dir);
     return run;
 }
 
