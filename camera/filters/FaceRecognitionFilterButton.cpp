@@ -16,6 +16,7 @@
 #include "framework/data/TextLocalisationMono.h"
 #include "framework/data/UISpriteSetter.h"
 #include "progress/banks/LockBank.h"
+#include "progress/badges/GraphicProviders.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UILockedButtonStatusController.h"
 
@@ -61,7 +62,7 @@ bool FaceRecognitionFilterButton::CheckIsLocked() {
     FlowService* flow = SceneFlow();
     if (flow == nullptr || !flow->IsReadyForStateChange()) return false;
     if (auto response = FALockedButtonControllerStatic::RespondToLock(GetLock()->GetLockName(), k_lockCategory,
-                                                                      &GetTransform(), nullptr)) {
+                                                                      &GetTransform(), GetObject().GetComponent<ImageGraphicProvider>())) {
         flow->PushState(response);
     }
     return true;
@@ -84,6 +85,11 @@ void FaceRecognitionFilterButton::SetFilter(const FilterDesc& in_desc, const std
     if (UISpriteSetter* icon = m_icon.Get()) {
         icon->GetObject().SetActive(!in_desc.ImageKey.empty());
         if (!in_desc.ImageKey.empty()) icon->SetSprite(in_desc.ImageKey);
+        // The purchase dialog of a locked filter shows the same icon.
+        if (auto* graphic = GetObject().GetComponent<ImageGraphicProvider>()) {
+            graphic->m_atlas = icon->m_atlas;
+            graphic->m_key = in_desc.ImageKey;
+        }
     }
 }
 
@@ -94,7 +100,7 @@ void FaceRecognitionFilterButton::SetEnable(bool in_enabled) {
         FlowService* flow = SceneFlow();
         if (flow != nullptr && flow->IsReadyForStateChange()) {
             if (auto response = FALockedButtonControllerStatic::RespondToLock(GetLock()->GetLockName(), k_lockCategory,
-                                                                              &GetTransform(), nullptr)) {
+                                                                              &GetTransform(), GetObject().GetComponent<ImageGraphicProvider>())) {
                 flow->PushState(response);
             }
         }

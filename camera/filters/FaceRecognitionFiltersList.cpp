@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/serial/Fields.h"
 #include "progress/banks/LockBank.h"
@@ -102,7 +104,31 @@ void FaceRecognitionFiltersList::Initialize(FaceRecognitionService& in_service) 
     if (!m_buttons.empty()) {
         if (FaceRecognitionFilterButton* first = m_buttons.front().Get()) first->SetEnable(true);
     }
+    FitContent();
     if (engine::ScrollRect* scroll = m_scrollRect.Get()) scroll->SetNormalizedPosition({0.0f, scroll->GetNormalizedPosition().y});
+}
+
+// The row is as wide as its buttons, so that the list scrolls to the last one.
+void FaceRecognitionFiltersList::FitContent() {
+    engine::ScrollRect* scroll = m_scrollRect.Get();
+    engine::SceneObject* content = scroll != nullptr ? scroll->m_content.Get() : nullptr;
+    auto* rect = content != nullptr ? dynamic_cast<engine::RectTransform*>(&content->GetTransform()) : nullptr;
+    const auto* row = content != nullptr ? content->GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    if (rect == nullptr || row == nullptr) return;
+    float width = row->m_padding.x + row->m_padding.y;
+    int shown = 0;
+    for (const engine::Ref<FaceRecognitionFilterButton>& ref : m_buttons) {
+        const FaceRecognitionFilterButton* button = ref.Get();
+        if (button == nullptr) continue;
+        const auto* element = button->GetObject().GetComponent<engine::LayoutElement>();
+        const auto* own = dynamic_cast<const engine::RectTransform*>(&button->GetObject().GetTransform());
+        width += element != nullptr && element->m_preferredSize.x >= 0.0f ? element->m_preferredSize.x
+                 : own != nullptr                                          ? own->GetSizeDelta().x
+                                                                           : 0.0f;
+        ++shown;
+    }
+    if (shown > 1) width += row->m_spacing * static_cast<float>(shown - 1);
+    rect->SetSizeDelta({width, rect->GetSizeDelta().y});
 }
 
 void FaceRecognitionFiltersList::AddFiltersForPromoStatus(FilterPromoStatus in_status) {

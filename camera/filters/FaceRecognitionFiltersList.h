@@ -38,6 +38,7 @@ private:
     FaceRecognitionFilterButton* MakeButton();
     // Gives the button its lock, activates it and lists it.
     void List(FaceRecognitionFilterButton& in_button, const std::string& in_lockName);
+    void FitContent();
 
     FaceRecognitionService* m_service = nullptr;
     std::vector<engine::Ref<FaceRecognitionFilterButton>> m_buttons;

@@ -7,6 +7,7 @@
 #include "camera/filters/IFilter.h"
 #include "camera/native/FaceRecognitionNative.h"
 #include "camera/render/RenderCamera.h"
+#include "camera/scene/FaceRecognitionDebugDisplay.h"
 #include "camera/worker/FaceRecognitionWorker.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -16,8 +17,10 @@
 #include "framework/core/Director.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
+#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/banks/RewardBank.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -65,6 +68,7 @@ void FaceRecognitionService::OnCompleteInitialisation() {
         m_faceDataStack.push_back(m_faceRecords.back().get());
     }
     m_image = GetWorld().FindComponent<FaceRecognitionImage>();
+    m_debugDisplay = GetWorld().FindComponent<FaceRecognitionDebugDisplay>(true);
     StartSession();
 }
 
@@ -137,6 +141,9 @@ void FaceRecognitionService::ServiceUpdate() {
             m_lastProcessedFrame = -1;
             if (FaceRecognitionImage* image = m_image.Get()) image->SetImage(FaceRecognitionNative::SessionTexture());
             if (IFilter* filter = m_currentFilter.Get()) filter->Refresh();
+            if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) {
+                display->Initialize(FaceRecognitionNative::SessionData().pixelBufferCount);
+            }
             m_state = State::RUNNING;
         }
         break;
@@ -146,6 +153,10 @@ void FaceRecognitionService::ServiceUpdate() {
         ProcessWorker();
         InterpolateFaceData();
         ApplyFilter();
+        if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) {
+            display->UpdateDisplay(*m_faceMesh, FaceRecognitionNative::GetIndexOfCamera(), FaceRecognitionNative::GetIndexOfRender(),
+                                   FaceRecognitionNative::SessionData().renderOffset);
+        }
         FaceRecognitionNative::UpdateFrame();
         break;
     case State::WAITING_FOR_RECORDING_END:
@@ -170,6 +181,12 @@ void FaceRecognitionService::TakePicture() {
     if (m_state != State::RUNNING) return;
     m_takePicture = true;
     if (AudioService* audio = GlobalDirector::Service<AudioService>()) audio->Play2DSound("UI_PhotoShutter");
+    const IFilter* filter = m_currentFilter.Get();
+    const std::string name = filter != nullptr ? filter->GetObject().GetName() : "None";
+    if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_logEventPair) {
+        hooks->m_logEventPair("Selfie_Filters", "Filter_Used", name);
+        hooks->m_logEventPair("camera_used", "Filter", name);
+    }
     RewardBank::GetInstance().AddScore("Selfie_PHOTO", 1.0f, false);
 }
 
@@ -201,6 +218,7 @@ void FaceRecognitionService::ProcessWorker() {
     if (m_worker == nullptr) return;
     const int camera = FaceRecognitionNative::GetIndexOfCamera();
     FaceRecognitionNative::Data& data = FaceRecognitionNative::SessionData();
+    if (FaceRecognitionDebugDisplay* display = m_debugDisplay.Get()) display->DebugWorkers(*m_worker);
     if (!m_worker->IsRunning()) {
         FaceRecognitionWorker::ResultData& result = m_worker->Results();
         if (result.frame >= 0) {
@@ -297,8 +315,15 @@ void FaceRecognitionService::ApplyFilter() {
 
 // --- Filters
 
+std::string FaceRecognitionService::BuildFilterAnalyticsEventName(const std::string& in_typeName) {
+    return fmt::format(fmt::runtime(k_filterAnalyticsEvent), in_typeName);
+}
+
 void FaceRecognitionService::SetFilter(std::optional<std::string> in_path) {
     if (IFilter* filter = m_currentFilter.Get()) {
+        if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_endTimedEvent) {
+            hooks->m_endTimedEvent(BuildFilterAnalyticsEventName(filter->GetAnalyticsTypeName()));
+        }
         filter->Deactivate();
         m_filterActive = false;
         filter->Kill();
@@ -325,6 +350,9 @@ void FaceRecognitionService::UpdateFilterSpawn() {
     m_currentFilter = engine::Ref<IFilter>(filter);
     filter->Initialize();
     m_filterActive = false;
+    if (const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find(); hooks != nullptr && hooks->m_startTimedEvent) {
+        hooks->m_startTimedEvent(BuildFilterAnalyticsEventName(filter->GetAnalyticsTypeName()));
+    }
 }
 
 // --- Video recording
@@ -391,10 +419,10 @@ void FaceRecognitionService::FinishedInterleaving() {
     } else {
         m_recordingFilePathPostInterleave = m_recordingFilePathPreInterleave;
     }
-    // The video post takes the thumbnail and the finished video over; without a flow to show
-    // it neither is kept.
+    // The video post takes the thumbnail and the finished video over; without a flow ready to
+    // show it neither is kept.
     FlowService* flow = m_ownerDirector != nullptr ? m_ownerDirector->GetService<FlowService>() : nullptr;
-    if (flow != nullptr && m_recordingTexture != nullptr) {
+    if (flow != nullptr && flow->IsReadyForStateChange() && m_recordingTexture != nullptr) {
         flow->PushState(std::make_shared<FSRadadazadurCreateVideoPost>(std::move(m_recordingTexture), m_recordingFilePathPostInterleave));
     } else {
         if (m_recordingTexture != nullptr) m_recordingTexture->Destroy();

@@ -14,6 +14,7 @@
 #include "framework/core/Service.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ class World;
 
 namespace game {
 
+class FaceRecognitionDebugDisplay;
 class FaceRecognitionImage;
+class FlowState;
 class FaceRecognitionWorker;
 class IFilter;
 
@@ -43,6 +46,10 @@ public:
     static constexpr int k_initialFaceCount = 3;
     static constexpr float k_maxRecordingDuration = 6.0f;
     static constexpr int k_filterSpawnDelay = 4;
+    static constexpr const char* k_filterAnalyticsEvent = "Selfie_{}_filter_duration";
+
+    // The timed analytics event of a filter by its analytics name.
+    static std::string BuildFilterAnalyticsEventName(const std::string& in_typeName);
 
     FaceRecognitionService();
     ~FaceRecognitionService() override;
@@ -94,6 +101,7 @@ private:
     bool m_shouldResumeSession = false;
     bool m_takePicture = false;
     engine::Ref<FaceRecognitionImage> m_image;  // the scene's camera image, found at initialisation
+    engine::Ref<FaceRecognitionDebugDisplay> m_debugDisplay;  // the scene's, when it holds one
     float m_detectTime = 10.0f;
     int m_lastProcessedFrame = -1;
     std::unique_ptr<FaceRecognitionWorker> m_worker;

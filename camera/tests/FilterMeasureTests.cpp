@@ -5,6 +5,7 @@
 #include "camera/filters/FilterAttachment.h"
 #include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceMesh.h"
+#include "camera/tests/TestFaces.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/TestWorld.h"
@@ -17,22 +18,7 @@
 namespace game {
 namespace {
 
-// An upright face: jaw ends 10 apart, nose top 6.6 above the chin, eyes level.
-std::array<glm::vec2, 68> UprightFace() {
-    std::array<glm::vec2, 68> p{};
-    p[0] = {-5, 4};
-    p[16] = {5, 4};
-    p[8] = {0, -3};
-    p[27] = {0, 3.6f};
-    p[30] = {0, 1};
-    p[36] = {-3, 4};
-    p[39] = {-1, 4};
-    p[42] = {1, 4};
-    p[45] = {3, 4};
-    p[62] = {0, 0};
-    p[66] = {0, 0};
-    return p;
-}
+using testing::UprightFace;
 
 TEST(FaceInfoTests, MeasuresSizeAnglesAndPlaces) {
     const FaceInfo info = FaceInfo::FromPoints(UprightFace());

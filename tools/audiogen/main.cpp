@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
                                     4, 5, 7, 5, 4, -1, 3, 2, 1, 2, 3, 1, 0, -1, -1, -1}, {0, 1, 3, 0}};
     const Tune eventTheme{67, 0.45, {0, 4, 7, 4, 5, 7, 9, 7, 5, 4, 2, 4, 5, -1, -1, -1,
                                      7, 5, 4, 5, 7, 9, 8, 9, 7, 5, 4, 2, 0, -1, -1, -1}, {0, 3, 1, 0}};
+    const Tune sylphineTheme{69, 0.35, {0, 2, 4, 5, 4, 2, 4, -1, 5, 7, 9, 7, 5, 4, 2, -1,
+                                        0, 2, 4, 7, 9, 7, 5, 4, 2, 4, 2, 1, 0, -1, -1, -1}, {0, 3, 1, 0}};
     // The intro movie's jingle (tools/moviegen puts it under the movie's pictures).
     const Tune introJingle{67, 0.4, {0, 2, 4, 7, 5, 7, 9, -1, 10, 9, 7, 9, 10, -1, -1, -1}, {0, 3}};
     bool ok = true;
@@ -292,10 +294,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 22; ++i) {
         ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_" + std::to_string(i), Chime(74 + Pentatonic(i % 7)));
     }
+    // The selfie camera: a soft shutter, a record blip, fangs popping out and back, a sing-along.
+    ok &= Write(root, "Audio/Clips/UI/UI_PhotoShutter", Whoosh(false, 23));
+    ok &= Write(root, "Audio/Clips/UI/UI_RecordVideo", Blip(79));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_FangsGrow", Pop(880.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_FangsRetract", Pop(520.0));
+    ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_Howl", Hum(392, 3, false, 0.14f));
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_EventTheme", Music(eventTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_IntroJingle", Music(introJingle));
+    ok &= Write(root, "Audio/Clips/Music/Music_Selfie_SylphineTheme", Music(sylphineTheme));
     return ok ? 0 : 1;
 }

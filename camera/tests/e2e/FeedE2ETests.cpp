@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,7 +47,7 @@ int PlayerPosts(const nlohmann::json& in_feed) {
 }
 
 TEST(FeedRun, APostWithStickersIsStoredShownAndDeletedWithItsFileOnly) {
-    const fs::path dir = fs::temp_directory_path() / "makeover-feed-e2e";
+    const fs::path dir = fs::temp_directory_path() / ("makeover-feed-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
     std::ofstream(dir / "input.txt") << Script();
