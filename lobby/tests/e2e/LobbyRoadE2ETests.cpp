@@ -1,7 +1,7 @@
-// The game run headless, fresh, by script from its boot scene to the customer hub: a touch skips
-// the splash movie, the age gate takes 8, Go leads to the character select, the centre customer is
-// chosen and arrives at the door, and the hub shows her request. Checked by the save game, the
-// analytics log and a screenshot of each screen.
+// The game run headless, fresh, by script from its boot scene into her first activity: a touch
+// skips the splash movie, the age gate takes 8, Go leads to the character select, the centre
+// customer is chosen and arrives at the door, the hub shows her request, and a tap on its bubble
+// opens the hair salon. Checked by the save game, the analytics log and a screenshot of each screen.
 
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
@@ -43,6 +43,7 @@ constexpr const char* k_script = R"(20 tap 640 360
 520 tap 640 170
 540 tap 640 190
 680 tap 640 300
+880 tap 900 430
 )";
 
 engine::Color32 PixelAt(const fs::path& in_file, int in_x, int in_y) {
@@ -52,7 +53,7 @@ engine::Color32 PixelAt(const fs::path& in_file, int in_x, int in_y) {
     return image.GetPixel32(in_x, in_y);
 }
 
-TEST(LobbyRoad, FromTheSplashToTheHub) {
+TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
     const fs::path dir = fs::temp_directory_path() / ("makeover-lobby-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
@@ -60,20 +61,22 @@ TEST(LobbyRoad, FromTheSplashToTheHub) {
     // The leak checker's stop of every thread at exit can crash among the software GL driver's
     // threads (a fault of the checker); the unit tests cover leaks.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
-                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 860" +
+                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 1100" +
                                 " --size 1280x720 --input " + (dir / "input.txt").string() + " --capture " +
-                                (dir / "capture").string() + " --capture-frames 60,500,660,859 > " + (dir / "log.txt").string() +
+                                (dir / "capture").string() + " --capture-frames 60,500,660,859,1099 > " + (dir / "log.txt").string() +
                                 " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     // Each screen, by a pixel that only it shows: the sign's pink plaque, the age gate's white
-    // panel with the chosen number, the character select's name plate, the hub's salon button.
+    // panel with the chosen number, the character select's name plate, the hub's salon button, the
+    // salon's violet wall where the hub shows a yellow poster.
     struct Shot { const char* m_file; int m_x; int m_y; bool (*m_test)(engine::Color32); };
     const Shot k_shots[] = {
         {"frame_00060.png", 420, 360, [](engine::Color32 c) { return c.r > 200 && c.g < 150 && c.b > 120; }},
         {"frame_00500.png", 640, 360, [](engine::Color32 c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
         {"frame_00660.png", 455, 650, [](engine::Color32 c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
         {"frame_00859.png", 276, 64, [](engine::Color32 c) { return c.r > 230 && c.g < 190; }},
+        {"frame_01099.png", 150, 470, [](engine::Color32 c) { return c.b > c.r + 30 && c.g < 150; }},
     };
     for (const Shot& shot : k_shots) {
         const engine::Color32 c = PixelAt(dir / "capture" / shot.m_file, shot.m_x, shot.m_y);
