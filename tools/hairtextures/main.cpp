@@ -4,9 +4,9 @@
 //   hairtextures DATA_DIR HAIR_HEAD_PREFAB CHARACTER LEVEL OUT
 // DATA_DIR is the built data tree (the pattern atlas and the colour gradients); LEVEL 0 is
 // medium (1024), 1 high (2048).
-//   hairtextures --stubble DATA_DIR CHARACTER LEVEL OUT
+//   hairtextures --stubble DATA_DIR HEAD_SVG CHARACTER LEVEL OUT
 // writes her packaged stubble texture instead, sized by the stubble region of the level's
-// character pages.
+// character pages and fitted inside the outline of her head's art HEAD_SVG.
 
 #include "StubblePattern.h"
 
@@ -82,7 +82,8 @@ bool ReadStubbleRegion(const std::filesystem::path& in_data, int in_level, int& 
     return false;
 }
 
-int WriteStubble(const std::filesystem::path& in_data, const std::string& in_name, int in_level, const char* in_out) {
+int WriteStubble(const std::filesystem::path& in_data, const std::filesystem::path& in_headSvg, const std::string& in_name, int in_level,
+                 const char* in_out) {
     const game::Characters character = CharacterNamed(in_name);
     game::HairStrandColumn::Colours colours;
     int width = 0;
@@ -92,11 +93,18 @@ int WriteStubble(const std::filesystem::path& in_data, const std::string& in_nam
         std::fprintf(stderr, "hairtextures: no customer or gradient '%s'\n", in_name.c_str());
         return 1;
     }
+    const std::optional<std::vector<uint8_t>> svg = engine::Files::ReadBytes(in_headSvg);
+    const std::optional<hairtextures::HeadOutline> outline =
+        svg ? hairtextures::ReadHeadOutline(std::string(svg->begin(), svg->end())) : std::nullopt;
+    if (!outline) {
+        std::fprintf(stderr, "hairtextures: no head outline in '%s'\n", in_headSvg.c_str());
+        return 1;
+    }
     if (!ReadStubbleRegion(in_data, in_level, width, height)) {
         std::fprintf(stderr, "hairtextures: the character pages have no stubble region\n");
         return 1;
     }
-    const std::vector<uint8_t> png = hairtextures::PaintStubble(width, height, colours);
+    const std::vector<uint8_t> png = hairtextures::PaintStubble(width, height, *outline, colours);
     if (png.empty() || !engine::Files::WriteAtomic(in_out, std::span<const uint8_t>(png))) {
         std::fprintf(stderr, "hairtextures: could not write '%s'\n", in_out);
         return 1;
@@ -107,10 +115,10 @@ int WriteStubble(const std::filesystem::path& in_data, const std::string& in_nam
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "--stubble") return WriteStubble(argv[2], argv[3], std::stoi(argv[4]) >= 1 ? 1 : 0, argv[5]);
+    if (argc == 7 && std::string(argv[1]) == "--stubble") return WriteStubble(argv[2], argv[3], argv[4], std::stoi(argv[5]) >= 1 ? 1 : 0, argv[6]);
     if (argc != 6) {
         std::fprintf(stderr, "usage: hairtextures DATA_DIR HAIR_HEAD_PREFAB CHARACTER LEVEL OUT\n"
-                             "       hairtextures --stubble DATA_DIR CHARACTER LEVEL OUT\n");
+                             "       hairtextures --stubble DATA_DIR HEAD_SVG CHARACTER LEVEL OUT\n");
         return 2;
     }
     const std::filesystem::path data = argv[1];
