@@ -7,6 +7,8 @@
 #include "hair/head/HairService.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/stubble/HairStubbleTexture.h"
+#include "hair/tools/HairTool.h"
+#include "hair/tools/HairToolFactory.h"
 
 #include "bench/common/PackagedRig.h"
 #include "engine/core/Transform.h"
@@ -168,13 +170,25 @@ TEST_F(StubbleAvatarTest, ShavedStubbleGrowsBackAndComesBackFromHerSave) {
     ASSERT_TRUE(stubble->CalculateInput(glm::vec2(finger), uv));
     EXPECT_NEAR(uv.x, shaved.x, 1e-3f);
     EXPECT_NEAR(uv.y, shaved.y, 1e-3f);
-    // The razor clears it, the grow tool brings it back; shaved again, she is saved.
-    stubble->Alpha(-1.0f, uv);
+    // The razor clears it under the finger (the clipper leaves it), the grow tool brings it back;
+    // shaved again, she is saved.
+    std::vector<std::unique_ptr<HairTool>> tools = BuildHairTools();
+    const auto stroke = [&](HairTool::Tool in_type) {
+        for (const std::unique_ptr<HairTool>& tool : tools) {
+            if (tool->HairToolType() != in_type) continue;
+            tool->Activate();
+            tool->UpdateInput(glm::vec2(finger), {});
+            tool->Deactivate();
+        }
+    };
+    stroke(HairTool::Tool::SHAVER_BUZZ);
+    EXPECT_EQ(AlphaAt(*head, shaved), 1.0f);
+    stroke(HairTool::Tool::SHAVER_BALD);
     EXPECT_EQ(AlphaAt(*head, shaved), 0.0f);
     EXPECT_EQ(AlphaAt(*head, untouched), 1.0f);
-    stubble->Alpha(1.0f, uv);
+    stroke(HairTool::Tool::GROW);
     EXPECT_EQ(AlphaAt(*head, shaved), 1.0f);
-    stubble->Alpha(-1.0f, uv);
+    stroke(HairTool::Tool::SHAVER_BALD);
     ASSERT_TRUE(record->Save(Character::k_saveHairFlag)) << m_log.GetText();
     Destroy(*record);
     record.reset();
