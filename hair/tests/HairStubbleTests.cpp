@@ -1,7 +1,17 @@
-// Stubble: the pattern and saved halves, painting that shaves to nothing and grows back.
+// Stubble: the pattern and saved halves, painting that shaves to nothing and grows back, and a
+// customer's avatar on the packaged rig that is shaved, grown and read back from her save.
 
+#include "hair/HairInstall.h"
+#include "hair/head/AvatarHairAdapter.h"
+#include "hair/head/HairHead.h"
+#include "hair/head/HairService.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/stubble/HairStubbleTexture.h"
+#include "hair/tools/HairTool.h"
+#include "hair/tools/HairToolFactory.h"
+
+#include "bench/common/PackagedRig.h"
+#include "engine/core/Transform.h"
 
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/CustomisableTextureService.h"
@@ -85,6 +95,115 @@ TEST_F(HairStubbleTest, TouchesMapToTheRectangleEdgesIncluded) {
     EXPECT_NEAR(uv.y, 0.5f, 1e-4f);
     EXPECT_FALSE(component->CalculateInput({2.0f, 1.3f}, uv));
     EXPECT_EQ(uv, glm::vec2(0.0f));
+}
+
+class StubbleAvatarTestDirector final : public LocalDirector {
+public:
+    std::string GetDirectorName() const override { return "StubbleAvatarTestDirector"; }
+
+protected:
+    void OnRegisteringLocalServices() override {
+        m_serviceProvider->RegisterService<CharacterAvatarService>();
+        m_serviceProvider->RegisterService<CharacterAnimationService>();
+        m_serviceProvider->RegisterService<HairService>();
+    }
+};
+
+// The avatar world with the packaged customer rig, hair heads, stubble textures and gradients.
+class StubbleAvatarTest : public ::testing::Test {
+protected:
+    StubbleAvatarTest() {
+        engine::testing::TestWorld& world = m_avatars.World();
+        for (const char* folder : {"Skeletons/CharacterMaster", "CharacterMasterRig", "Prefabs/Hair", "Characters", "CustomisableTexture"}) {
+            m_packaged = bench::CopyPackagedFolder(world, folder) && m_packaged;
+        }
+        world.WriteData("Scenes/StubbleAvatars.json", R"({"objects": [{"name": "Director", "components": [{"type": "StubbleAvatarTestDirector"}]}]})");
+        StartScene();
+    }
+    void StartScene() {
+        engine::testing::TestWorld& world = m_avatars.World();
+        InstallHair(world.GetWorld());
+        world->GetComponentRegistry().Register<StubbleAvatarTestDirector>("StubbleAvatarTestDirector");
+        world->LoadSceneNow("StubbleAvatars");
+        world.Step(3);
+        m_director = world->FindComponent<StubbleAvatarTestDirector>();
+    }
+    HairHead* Create(const std::shared_ptr<Character>& in_record) {
+        CharacterAvatar* avatar = m_director->GetService<CharacterAvatarService>()->CreateAvatar(
+            in_record, AttachmentPolicy::ALLOW_ALL, IAvatarBody::ClothingMode::NORMAL, CharacterAvatar::HairMode::NORMAL, CharacterAvatar::k_editHair);
+        m_avatars.World().Step();
+        auto* adapter = avatar != nullptr ? dynamic_cast<AvatarHairAdapter*>(avatar->GetHair()) : nullptr;
+        return adapter != nullptr ? adapter->GetHead() : nullptr;
+    }
+    void Destroy(const Character& in_record) {
+        m_director->GetService<CharacterAvatarService>()->DestroyAvatar(in_record);
+        m_avatars.World().Step();
+    }
+    static float AlphaAt(const HairHead& in_head, glm::vec2 in_uv) { return in_head.GetStubbleTexture()->GetAverageColour(in_uv).a; }
+
+    engine::ScopedLogCapture m_log;
+    testing::AvatarWorld m_avatars;
+    StubbleAvatarTestDirector* m_director = nullptr;
+    bool m_packaged = true;
+};
+
+TEST_F(StubbleAvatarTest, ShavedStubbleGrowsBackAndComesBackFromHerSave) {
+    ASSERT_TRUE(m_packaged) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+    const glm::vec2 shaved(0.75f, 0.6f);
+    const glm::vec2 untouched(0.2f, 0.55f);
+    const glm::vec2 offScalp(0.02f, 0.05f);
+    std::shared_ptr<Character> record = testing::AvatarWorld::Record("SEAMORA", "seamora");
+    HairHead* head = Create(record);
+    ASSERT_NE(head, nullptr) << m_log.GetText();
+    ASSERT_NE(head->GetStubbleTexture(), nullptr) << m_log.GetText();
+    auto* stubble = head->GetObject().GetComponentInChildren<HairStubble>(true);
+    ASSERT_NE(stubble, nullptr);
+    // Her packaged stubble: the region's size, shown over the scalp and nowhere else.
+    EXPECT_EQ(head->GetStubbleTexture()->GetTexture()->h(), 2 * head->GetStubbleTexture()->GetHeight());
+    EXPECT_EQ(AlphaAt(*head, shaved), 1.0f);
+    EXPECT_EQ(AlphaAt(*head, untouched), 1.0f);
+    EXPECT_EQ(AlphaAt(*head, offScalp), 0.0f);
+
+    // A finger over the rig's stubble slot lands on that spot of the region.
+    const glm::vec3 finger = stubble->GetTransform().TransformPoint({(shaved.x - 0.5f) * 2.24f, (shaved.y - 0.5f) * 1.28f, 0.0f});
+    glm::vec2 uv;
+    ASSERT_TRUE(stubble->CalculateInput(glm::vec2(finger), uv));
+    EXPECT_NEAR(uv.x, shaved.x, 1e-3f);
+    EXPECT_NEAR(uv.y, shaved.y, 1e-3f);
+    // The razor clears it under the finger (the clipper leaves it), the grow tool brings it back;
+    // shaved again, she is saved.
+    std::vector<std::unique_ptr<HairTool>> tools = BuildHairTools();
+    const auto stroke = [&](HairTool::Tool in_type) {
+        for (const std::unique_ptr<HairTool>& tool : tools) {
+            if (tool->HairToolType() != in_type) continue;
+            tool->Activate();
+            tool->UpdateInput(glm::vec2(finger), {});
+            tool->Deactivate();
+        }
+    };
+    stroke(HairTool::Tool::SHAVER_BUZZ);
+    EXPECT_EQ(AlphaAt(*head, shaved), 1.0f);
+    stroke(HairTool::Tool::SHAVER_BALD);
+    EXPECT_EQ(AlphaAt(*head, shaved), 0.0f);
+    EXPECT_EQ(AlphaAt(*head, untouched), 1.0f);
+    stroke(HairTool::Tool::GROW);
+    EXPECT_EQ(AlphaAt(*head, shaved), 1.0f);
+    stroke(HairTool::Tool::SHAVER_BALD);
+    ASSERT_TRUE(record->Save(Character::k_saveHairFlag)) << m_log.GetText();
+    Destroy(*record);
+    record.reset();
+
+    m_avatars.Restart();
+    StartScene();
+    const std::shared_ptr<Character> loaded =
+        Character::LoadCharacter({}, Character::GetCharacterPersistenceFileName(*testing::AvatarWorld::Record("SEAMORA", "seamora")));
+    ASSERT_NE(loaded, nullptr) << m_log.GetText();
+    HairHead* back = Create(loaded);
+    ASSERT_NE(back, nullptr) << m_log.GetText();
+    ASSERT_NE(back->GetStubbleTexture(), nullptr);
+    EXPECT_EQ(AlphaAt(*back, shaved), 0.0f);
+    EXPECT_EQ(AlphaAt(*back, untouched), 1.0f);
+    Destroy(*loaded);
 }
 
 } // namespace

@@ -284,7 +284,10 @@ CANVASES = {"head": ((248, 264), True), "hair_back": ((360, 390), False), "bow":
 # Parts only garments paint, and parts a look may go without: drawn empty, so the slot has a
 # region to paint.
 EMPTY_PARTS = {"glasses": (190, 92, ""), "earring": (24, 34, ""), "necklace": (110, 60, ""),
-               "leg_wear": (46, 172, ""), "dress_skirt": (240, 170, "")}
+               "leg_wear": (46, 172, ""), "dress_skirt": (240, 170, ""),
+               # The scalp's stubble: the hair head paints it at run time (the customer's stubble
+               # texture), so the rig's own art is clear.
+               "stubble": (224, 128, "")}
 
 
 def centred(part, size, on_foot):
@@ -357,6 +360,8 @@ LAYOUT = [
     ("ear_left", "head", "ear", -1.1, 0.95, False),
     ("ear_right", "head", "ear", 1.1, 0.95, True),
     ("head", "head", "head", 0, 1.14, False),
+    # Over the scalp, under the face's parts and the hair: x -1.12..1.12, y 1.12..2.4.
+    ("seamora/stubble", "head", "stubble", 0, 1.76, False),
     ("earring_left", "head", "earring", -1.08, 0.62, False),
     ("earring_right", "head", "earring", 1.08, 0.62, False),
     ("cheek_left", "head", "cheek", -0.72, 0.6, False),

@@ -42,6 +42,9 @@ SKULL = 1.1
 # Where the skull's centre stands in the HairTest scene: the rig's head bone (3.54 above its feet)
 # and 1.24 above it.
 TEST_SKULL_CENTRE = [0.0, 4.78, 0.0]
+# The rig's stubble slot ("seamora/stubble") draws its region centred 1.76 above the head bone:
+# the stubble object sits there, so that a touch maps onto the region's pixels.
+STUBBLE_CENTRE = [0.0, 1.76 - 1.24, 0.0]
 
 
 def peg(direction_deg, spread=150.0):
@@ -131,6 +134,7 @@ def head(name, look):
                                  flex, 0.7 * k, 0.17, reach=20.0, mirror=mirror))
             index += 1
     assert len(children) <= len(COLUMNS), name
+    children.append({"name": "Stubble", "position": STUBBLE_CENTRE, "components": [{"type": "HairStubble"}]})
     return {
         "name": f"{name}_HairHead",
         "components": [{"type": "HairHead", "OuterRootClipperRadius": SKULL * 1.05, "InnerRootClipperRadius": 0.0}],

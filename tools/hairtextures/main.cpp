@@ -4,6 +4,11 @@
 //   hairtextures DATA_DIR HAIR_HEAD_PREFAB CHARACTER LEVEL OUT
 // DATA_DIR is the built data tree (the pattern atlas and the colour gradients); LEVEL 0 is
 // medium (1024), 1 high (2048).
+//   hairtextures --stubble DATA_DIR HEAD_SVG CHARACTER LEVEL OUT
+// writes her packaged stubble texture instead, sized by the stubble region of the level's
+// character pages and fitted inside the outline of her head's art HEAD_SVG.
+
+#include "StubblePattern.h"
 
 #include "hair/texture/HairTextureSet.h"
 
@@ -13,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Roots.h"
+#include "engine/render/AtlasFormat.h"
 #include "engine/render/Texture.h"
 
 #include <nlohmann/json.hpp>
@@ -57,11 +63,62 @@ bool ReadGradient(const std::filesystem::path& in_data, const std::string& in_na
     return false;
 }
 
+// The size of the rig's stubble region in the level's character pages.
+bool ReadStubbleRegion(const std::filesystem::path& in_data, int in_level, int& out_width, int& out_height) {
+    const std::filesystem::path atlas = in_data / "CharacterMasterRig" / (in_level >= 1 ? "High" : "Med") / "character_master_rig.atlas.txt";
+    const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadBytes(atlas);
+    std::string error;
+    const std::optional<engine::AtlasData> data =
+        bytes ? engine::ParseAtlas(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error) : std::nullopt;
+    if (!data) return false;
+    for (const engine::AtlasPage& page : data->m_pages) {
+        for (const engine::AtlasRegion& region : page.m_regions) {
+            if (region.m_name != "stubble") continue;
+            out_width = region.m_origWidth > 0 ? region.m_origWidth : region.m_width;
+            out_height = region.m_origHeight > 0 ? region.m_origHeight : region.m_height;
+            return out_width > 0 && out_height > 0;
+        }
+    }
+    return false;
+}
+
+int WriteStubble(const std::filesystem::path& in_data, const std::filesystem::path& in_headSvg, const std::string& in_name, int in_level,
+                 const char* in_out) {
+    const game::Characters character = CharacterNamed(in_name);
+    game::HairStrandColumn::Colours colours;
+    int width = 0;
+    int height = 0;
+    if (character == game::Characters::NONE ||
+        !ReadGradient(in_data, game::CharacterUtils::CharacterToDefaultColourGradientName(character), colours)) {
+        std::fprintf(stderr, "hairtextures: no customer or gradient '%s'\n", in_name.c_str());
+        return 1;
+    }
+    const std::optional<std::vector<uint8_t>> svg = engine::Files::ReadBytes(in_headSvg);
+    const std::optional<hairtextures::HeadOutline> outline =
+        svg ? hairtextures::ReadHeadOutline(std::string(svg->begin(), svg->end())) : std::nullopt;
+    if (!outline) {
+        std::fprintf(stderr, "hairtextures: no head outline in '%s'\n", in_headSvg.c_str());
+        return 1;
+    }
+    if (!ReadStubbleRegion(in_data, in_level, width, height)) {
+        std::fprintf(stderr, "hairtextures: the character pages have no stubble region\n");
+        return 1;
+    }
+    const std::vector<uint8_t> png = hairtextures::PaintStubble(width, height, *outline, colours);
+    if (png.empty() || !engine::Files::WriteAtomic(in_out, std::span<const uint8_t>(png))) {
+        std::fprintf(stderr, "hairtextures: could not write '%s'\n", in_out);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 7 && std::string(argv[1]) == "--stubble") return WriteStubble(argv[2], argv[3], argv[4], std::stoi(argv[5]) >= 1 ? 1 : 0, argv[6]);
     if (argc != 6) {
-        std::fprintf(stderr, "usage: hairtextures DATA_DIR HAIR_HEAD_PREFAB CHARACTER LEVEL OUT\n");
+        std::fprintf(stderr, "usage: hairtextures DATA_DIR HAIR_HEAD_PREFAB CHARACTER LEVEL OUT\n"
+                             "       hairtextures --stubble DATA_DIR HEAD_SVG CHARACTER LEVEL OUT\n");
         return 2;
     }
     const std::filesystem::path data = argv[1];
