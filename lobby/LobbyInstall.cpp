@@ -3,9 +3,12 @@
 #include "engine/core/World.h"
 #include "engine/debug/DebugOverlay.h"
 #include "flow/states/FSDialogs.h"
+#include "framework/core/GlobalDirector.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/MusicService.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/actions/ShellActions.h"
+#include "progress/activity/ActivityMusic.h"
 
 namespace game {
 
@@ -17,6 +20,10 @@ void InstallLobby(engine::World& io_world) {
     BackCommandSlot& backCommands = io_world.GetContext().Get<BackCommandSlot>();
     backCommands.m_makeQuit = [] { return std::make_unique<FAQuitGameCommand>(); };
     backCommands.m_makeReturnToLobby = [] { return std::make_unique<FAReturnToLobbyMessageCommand>(); };
+    // The activities below the shell play their tracks through the run's music service.
+    io_world.GetContext().Get<ActivityMusicSlot>().m_play = [](std::string_view in_trackId) {
+        if (MusicService* music = GlobalDirector::Service<MusicService>()) music->PlayMusic(in_trackId);
+    };
 }
 
 } // namespace game
