@@ -1,6 +1,7 @@
 #include "hair/salon/UIHairSalon.h"
 
 #include "hair/salon/ParallaxService.h"
+#include "hair/salon/PhotoboothBackground.h"
 #include "hair/salon/UIHairTool.h"
 #include "hair/tools/AccessoryTool.h"
 #include "hair/tools/ColorTool.h"
@@ -242,6 +243,7 @@ void UIHairSalonAccessorize::DoCategorySetup() {
 
 void UIHairSalonAccessorize::StartPresentedState() {
     UIHairSalonSubScene::StartPresentedState();
+    if (PhotoboothBackground* backdrop = PhotoboothBackground::Find()) backdrop->Show();
     LocalDirector* director = LocalDirector::GetInstance();
     if (CharacterAnimationService* animations = director != nullptr ? director->GetService<CharacterAnimationService>() : nullptr) {
         animations->SetPoseMode(true);
@@ -250,6 +252,7 @@ void UIHairSalonAccessorize::StartPresentedState() {
 
 void UIHairSalonAccessorize::UpdateDismissingState() {
     UIHairSalonSubScene::UpdateDismissingState();
+    if (PhotoboothBackground* backdrop = PhotoboothBackground::Find()) backdrop->Hide();
     LocalDirector* director = LocalDirector::GetInstance();
     if (CharacterAnimationService* animations = director != nullptr ? director->GetService<CharacterAnimationService>() : nullptr) {
         animations->SetPoseMode(false);
