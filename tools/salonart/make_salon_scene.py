@@ -116,11 +116,13 @@ def validate_button():
         c = image(sprite)
         c.update(extra or {})
         return rect(name, (0, 0), size, anchor=anchor, pivot=pivot, components=[c])
-    return rect("ValidateButton", (-40, -30), (300, 120), anchor=(1, 1), pivot=(1, 1), components=[
-        {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
+    # Wholly on screen: the icon (and the tick that replaces it) sits on the button's right end.
+    # A clear image over the whole button takes the tap.
+    return rect("ValidateButton", (-90, -30), (240, 120), anchor=(1, 1), pivot=(1, 1), components=[
+        image(color=[1.0, 1.0, 1.0, 0.0], raycast=True), {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
         {"type": "FAGenericMessage", "m_message": "validate"}], children=[
-        part("Track", "UIAtlas/Activity:validate_track", (240, 60), (0, 0.5), (0, 0.5)),
-        part("ProgressFill", "UIAtlas/Activity:validate_fill", (240, 60), (0, 0.5), (0, 0.5), {"m_type": "FILLED", "m_fillAmount": 0}),
+        part("Track", "UIAtlas/Activity:validate_track", (190, 60), (0, 0.5), (0, 0.5)),
+        part("ProgressFill", "UIAtlas/Activity:validate_fill", (190, 60), (0, 0.5), (0, 0.5), {"m_type": "FILLED", "m_fillAmount": 0}),
         rect("ProgressIcon", (0, 0), (110, 110), anchor=(1, 0.5), components=[image("UIAtlas/Icons:Icon_SalonHair01", preserve=True)]),
         rect("DoneContainer", (0, 0), (140, 140), anchor=(1, 0.5), children=[
             rect("DoneRays1", (0, 0), (240, 240), components=[image("UIAtlas/Activity:validate_rays")]),
