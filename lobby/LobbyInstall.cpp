@@ -1,18 +1,21 @@
 #include "lobby/LobbyInstall.h"
 
 #include "camera/feed/RadadazadurHooks.h"
-#include "engine/core/World.h"
-#include "engine/debug/DebugOverlay.h"
-#include "framework/core/GlobalDirector.h"
 #include "flow/states/FSDialogs.h"
+#include "framework/core/GlobalDirector.h"
 #include "lobby/LobbyComponents.h"
+#include "lobby/MusicService.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/actions/ShellActions.h"
+#include "progress/activity/ActivityMusic.h"
 #include "publisher/AdService.h"
 #include "publisher/NativeMediaAlbum.h"
 #include "publisher/VantixService.h"
 #include "publisher/sdk/VantixMgr.h"
 #include "publisher/sdk/VantixShareService.h"
+
+#include "engine/core/World.h"
+#include "engine/debug/DebugOverlay.h"
 
 namespace game {
 
@@ -42,6 +45,10 @@ void InstallLobby(engine::World& io_world) {
     };
     feed.m_showImmediateAd = [] {
         if (AdService* ads = GlobalDirector::Service<AdService>()) ads->ShowImmediateAd(AdService::AdSource::GENERIC);
+    };
+    // The activities below the shell play their tracks through the run's music service.
+    io_world.GetContext().Get<ActivityMusicSlot>().m_play = [](std::string_view in_trackId) {
+        if (MusicService* music = GlobalDirector::Service<MusicService>()) music->PlayMusic(in_trackId);
     };
 }
 

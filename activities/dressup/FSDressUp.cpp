@@ -8,6 +8,8 @@
 #include "flow/FlowService.h"
 #include "flow/states/FSDialogs.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/media/AudioUtils.h"
+#include "progress/activity/ActivityMusic.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/banks/LockBank.h"
 
@@ -81,6 +83,7 @@ bool FSDressUp::AcquireUIFromScene() {
 
 void FSDressUp::StartPresentingState() {
     FSActivity::StartPresentingState();
+    PlayActivityMusic(AudioUtils::k_salonMusicId);
     LocalDirector* director = LocalDirector::GetInstance();
     m_validationService = director != nullptr ? director->GetService<ActivityValidationService>() : nullptr;
 }

@@ -7,6 +7,8 @@
 #include "character/model/Character.h"
 #include "flow/FlowService.h"
 #include "flow/UICurtain.h"
+#include "framework/media/AudioUtils.h"
+#include "progress/activity/ActivityMusic.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialService.h"
 
@@ -50,6 +52,7 @@ void MakeUpDirector::ActivityStart() {
     m_makeUpState = std::make_shared<FSMakeUp>(*m_avatar);
     SetActivityFlowState(m_makeUpState);
     if (m_flowService != nullptr) m_flowService->PushState(m_makeUpState);
+    PlayActivityMusic(AudioUtils::k_salonMusicId);
 }
 
 void MakeUpDirector::OnLocalDirectorDispose() {

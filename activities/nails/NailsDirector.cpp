@@ -13,6 +13,8 @@
 #include "flow/FlowService.h"
 #include "flow/FlowStateSet.h"
 #include "flow/UICurtain.h"
+#include "framework/media/AudioUtils.h"
+#include "progress/activity/ActivityMusic.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/banks/RewardBank.h"
 #include "progress/coins/CurrencyService.h"
@@ -81,6 +83,7 @@ void NailsDirector::ActivityStart() {
     FlowStateSet::AddStaticState(FlowStateType::NAILS_NAIL, nails);
     SetActivityFlowState(hand);
     if (m_flowService != nullptr) m_flowService->PushState(hand);
+    PlayActivityMusic(AudioUtils::k_salonMusicId);
 }
 
 } // namespace game

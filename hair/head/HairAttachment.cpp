@@ -3,6 +3,8 @@
 #include "hair/head/HairRoot.h"
 #include "hair/sim/HairAngles.h"
 
+#include "character/model/CharacterRecords.h"
+
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -26,6 +28,17 @@ void HairAttachment::SetStrand(HairRoot& in_root, float in_length) {
     m_root = &in_root;
     m_strandGeneration = in_root.GetStrandGeneration();
     Length = in_length;
+}
+
+void HairAttachment::WriteTarget(CharacterAttachmentData& io_entry) const {
+    const HairRoot* root = m_root.Get();
+    if (root == nullptr) {
+        Attachment::WriteTarget(io_entry);
+        return;
+    }
+    io_entry.attachmentType = CharacterAttachmentData::AttachmentType::HAIR;
+    io_entry.strandIndex = root->HairIndex;
+    io_entry.strandLength = Length;
 }
 
 HairStrand* HairAttachment::GetStrand() const {

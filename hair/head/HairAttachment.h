@@ -30,6 +30,8 @@ public:
 
     void UpdateAttachment() override;
     bool FollowsHair() const override { return true; }
+    // A saved accessory rides the same strand again: HAIR, its root's hair index and the length.
+    void WriteTarget(CharacterAttachmentData& io_entry) const override;
 
 private:
     // The segment holding Length and the parameter within it; false when it is gone or the tip.

@@ -1,7 +1,7 @@
 #include "hair/salon/FSHairSalon.h"
 
-#include "hair/salon/SalonMusic.h"
 #include "hair/salon/UIHairSalon.h"
+#include "hair/tools/AccessoryTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "character/model/Character.h"
@@ -13,6 +13,7 @@
 #include "framework/media/AudioUtils.h"
 #include "progress/GameService.h"
 #include "progress/activity/ActivityDirector.h"
+#include "progress/activity/ActivityMusic.h"
 #include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/game/Game.h"
 
@@ -71,7 +72,7 @@ FSHairSalonToolBase* FSHairSalon::GetSectionState(Section in_section) const {
 }
 
 void FSHairSalon::StartPresentingState() {
-    PlaySalonMusic(AudioUtils::k_salonMusicId);
+    PlayActivityMusic(AudioUtils::k_salonMusicId);
     FSActivity::StartPresentingState();
 }
 
@@ -222,10 +223,6 @@ MAKEOVER_SALON_SECTION_CONSTRUCTOR(FSHairSalonWash, WASH, UIHairSalonWash)
 MAKEOVER_SALON_SECTION_CONSTRUCTOR(FSHairSalonAccessorize, ACCESSORIZE, UIHairSalonAccessorize)
 #undef MAKEOVER_SALON_SECTION_CONSTRUCTOR
 
-bool FSHairSalonAccessorize::CreateAccessory(const std::string& in_sprite) {
-    // The hair accessories are placed by the accessory tool, which this scene does not hold yet.
-    engine::Log::Warning("FSHairSalonAccessorize::CreateAccessory", "no accessory tool in this build; '{}' is not placed", in_sprite);
-    return false;
-}
+bool FSHairSalonAccessorize::CreateAccessory(const Accessory::Data& in_record) { return AccessoryTool::CreateAccessory(in_record) != nullptr; }
 
 } // namespace game

@@ -6,6 +6,8 @@
 
 #include "hair/tools/HairTool.h"
 
+#include "character/attachments/PlacedObjects.h"
+
 #include "progress/activity/FSActivity.h"
 
 #include "engine/serial/EnumNames.h"
@@ -129,8 +131,9 @@ public:
     static constexpr const char* k_name = "HairSalon-Accessorize";
     FSHairSalonAccessorize();
     FlowStateType GetFlowStateType() const override { return FlowStateType::HAIR_SALON_ACCESSORIZE; }
-    // Places the accessory on the customer's hair; false (logged) while the scene cannot.
-    bool CreateAccessory(const std::string& in_sprite);
+    // A new accessory of the record on the customer's hair (or head); false at ten accessories
+    // or when the scene has no customer to place it on.
+    bool CreateAccessory(const Accessory::Data& in_record);
 };
 
 } // namespace game

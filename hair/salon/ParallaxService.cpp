@@ -4,6 +4,7 @@
 #include "hair/salon/NavigationHighlight.h"
 #include "hair/salon/SalonBackground.h"
 #include "hair/salon/SalonFlowActions.h"
+#include "hair/tools/AccessoryTool.h"
 
 #include "character/animation/CharacterAnimationService.h"
 #include "flow/FlowService.h"
@@ -296,6 +297,15 @@ void DraggableTable::OnEndDrag(engine::PointerEventData&) {
     if (ParallaxService* service = Service()) service->FinishTouchScroll();
     m_isScrolling = false;
 }
+
+void DraggableTable::OnCreate() {
+    engine::Ref<DraggableTable> self(this);
+    GetWorld().GetContext().Get<SalonTableHooks>().m_setDraggingEnabled = [self](bool in_enabled) {
+        if (DraggableTable* table = self.Get()) table->EnableDragging(in_enabled);
+    };
+}
+
+void DraggableTable::OnDestroyed() { GetWorld().GetContext().Reset<SalonTableHooks>(); }
 
 void DraggableTable::OnFrame() {
     if (!m_isScrolling) return;

@@ -112,7 +112,9 @@ private:
     engine::Ref<FAHairSalonChangeSection> m_hairSalonChangeSection;
 };
 
-// Feeds the drags made on the table to the scroller; a lost end of drag still snaps.
+// Feeds the drags made on the table to the scroller; a lost end of drag still snaps. It lends
+// the accessory tool its drag switch (SalonTableHooks) while it lives, so a held accessory does
+// not scroll the table.
 class DraggableTable final : public engine::Component,
                              public engine::IBeginDragHandler,
                              public engine::IDragHandler,
@@ -127,7 +129,9 @@ public:
     void OnEndDrag(engine::PointerEventData& io_event) override;
 
 protected:
+    void OnCreate() override;
     void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     ParallaxService* Service();

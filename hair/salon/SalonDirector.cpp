@@ -14,6 +14,7 @@
 #include "flow/FlowStateSet.h"
 #include "flow/UICurtain.h"
 #include "flow/states/FSGeneric.h"
+#include "framework/core/ConditionalTemplateService.h"
 #include "progress/activity/ActivityValidationService.h"
 #include "progress/tutorial/TutorialService.h"
 
@@ -39,6 +40,7 @@ void SalonDirector::OnRegisteringLocalServices() {
     m_serviceProvider->RegisterService<SalonParticleService>();
     m_serviceProvider->RegisterService<TutorialService>();
     m_serviceProvider->RegisterService<ActivityValidationService>();
+    m_serviceProvider->RegisterService<ConditionalTemplateService>();
 }
 
 void SalonDirector::ActivityStart() {

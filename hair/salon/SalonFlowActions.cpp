@@ -100,8 +100,7 @@ FlowActionResult FAHairSalonToolSelect::Execute(FlowState& in_state, HairTool::T
     ToolService* tools = ReadyDirectorService<ToolService>();
     if (tools == nullptr) return R::NOT_EXECUTED;
     if (tools->GetTool(in_tool) == nullptr) {
-        // The tool's button is there before the tool is: the press is noted and changes nothing.
-        engine::Log::Info("FAHairSalonToolSelect::Execute", "no {} tool in this build; the button does nothing", engine::EnumToName(in_tool));
+        engine::Log::Warning("FAHairSalonToolSelect::Execute", "the tool service has no {} tool; the current tool stays", engine::EnumToName(in_tool));
         return R::NOT_EXECUTED;
     }
     tools->SetTool(in_tool, UISelectionType::MANUAL);
@@ -118,8 +117,7 @@ void FAHairSalonAddAccessory::DescribeFields(engine::FieldList<FAHairSalonAddAcc
 FlowActionResult FAHairSalonAddAccessory::Execute(FlowState& in_state, const Accessory::Data* in_data) {
     auto* accessorize = dynamic_cast<FSHairSalonAccessorize*>(&in_state);
     if (accessorize == nullptr || in_data == nullptr) return R::NOT_EXECUTED;
-    accessorize->CreateAccessory(in_data->sprite);
-    return R::EXECUTED;
+    return accessorize->CreateAccessory(*in_data) ? R::EXECUTED : R::NOT_EXECUTED;
 }
 
 // ---------------------------------------------------------------------------------------------

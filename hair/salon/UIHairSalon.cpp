@@ -1,7 +1,10 @@
 #include "hair/salon/UIHairSalon.h"
 
 #include "hair/salon/ParallaxService.h"
+#include "hair/salon/PhotoboothBackground.h"
 #include "hair/salon/UIHairTool.h"
+#include "hair/tools/AccessoryTool.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "character/animation/CharacterAnimationService.h"
@@ -10,7 +13,6 @@
 #include "framework/core/LocalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
 #include "framework/core/Time.h"
-#include "framework/data/JsonUtils.h"
 #include "progress/banks/LockBank.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UIButtonStatus.h"
@@ -169,6 +171,11 @@ void UIHairSalonSubScene::UpdateDismissingState() { Fire(FlowStateFSM::Action::D
 // Colour panel
 
 void UIHairSalonColor::DoCategorySetup() {
+    // The chosen bottle shows its mark while a colour brush is in hand.
+    engine::World& world = GetWorld();
+    HairColourSelection& selection = world.GetContext().Get<HairColourSelection>();
+    selection.m_showSelection = [&world] { ColorPicker::Activate(world); };
+    selection.m_hideSelection = [&world] { ColorPicker::DisableSelection(world); };
     engine::SceneObject& container = SubMenu(GetObject());
     ClearChildren(container);
     m_colorPickers.clear();
@@ -216,17 +223,15 @@ void UIHairSalonColor::DoCategoryRefresh() {
 
 void UIHairSalonAccessorize::DoCategorySetup() {
     engine::SceneObject& container = SubMenu(GetObject());
-    std::optional<std::vector<Accessory::Data>> bank =
-        JsonUtils::ParseJsonFileFromAsset<std::vector<Accessory::Data>>("Metadata/AccessoryBank");
-    if (!bank) {
-        engine::Log::Info("UIHairSalonAccessorize::DoCategorySetup", "no accessory bank; the section shows no accessories");
+    const std::vector<Accessory::Data> bank = AccessoryTool::ReadBank();
+    if (bank.empty()) {
         // An empty tray of accessories is not shown.
         if (engine::SceneObject* tray = container.GetParent(); tray != nullptr && &container != &GetObject()) tray->SetActive(false);
         return;
     }
     bool reported = false;
     LockBank& locks = LockBank::GetInstance();
-    for (const Accessory::Data& data : *bank) {
+    for (const Accessory::Data& data : bank) {
         if (locks.IsLocked(data.sprite) && locks.GetLockType(data.sprite) == LockBank::LockType::GENERIC) continue;
         engine::SceneObject* copy = InstantiateUnder(k_pickerTemplate, container, reported, "UIHairSalonAccessorize::DoCategorySetup");
         if (copy == nullptr) break;
@@ -238,6 +243,7 @@ void UIHairSalonAccessorize::DoCategorySetup() {
 
 void UIHairSalonAccessorize::StartPresentedState() {
     UIHairSalonSubScene::StartPresentedState();
+    if (PhotoboothBackground* backdrop = PhotoboothBackground::Find()) backdrop->Show();
     LocalDirector* director = LocalDirector::GetInstance();
     if (CharacterAnimationService* animations = director != nullptr ? director->GetService<CharacterAnimationService>() : nullptr) {
         animations->SetPoseMode(true);
@@ -246,6 +252,7 @@ void UIHairSalonAccessorize::StartPresentedState() {
 
 void UIHairSalonAccessorize::UpdateDismissingState() {
     UIHairSalonSubScene::UpdateDismissingState();
+    if (PhotoboothBackground* backdrop = PhotoboothBackground::Find()) backdrop->Hide();
     LocalDirector* director = LocalDirector::GetInstance();
     if (CharacterAnimationService* animations = director != nullptr ? director->GetService<CharacterAnimationService>() : nullptr) {
         animations->SetPoseMode(false);

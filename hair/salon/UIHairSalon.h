@@ -3,7 +3,8 @@
 // and lets the customer walk in, and one panel per section (UIHairSalonSubScene and its
 // subclasses) holding the section's tool buttons; a panel selects its default tool when it opens
 // and remembers the last tool used when it closes. The colour panel builds its bottles from the
-// "Hair" palette, the accessorise panel its pickers from the accessory bank. Panels belong to the
+// "Hair" palette, the accessorise panel its pickers from the accessory bank (and rolls the
+// photobooth backdrop down while it is presented). Panels belong to the
 // section states (FSHairSalon.h); main thread only.
 
 #include "flow/IFlowAction.h"

@@ -27,6 +27,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -208,7 +210,15 @@ void ColorPicker::SetGradient(const std::string& in_name) {
         engine::Log::Warning("ColorPicker::SetGradient", "no colour gradient '{}'; the bottle stays plain", in_name);
     }
     if (UIColorBottle* bottle = m_colorBottle.Get()) bottle->SetGradient(m_colors);
+    if (!m_colors.empty()) ColorTool::OfferPickerColor(BrushColours(), m_layers);
     if (in_name == k_defaultColor) SetAsActiveColour();
+}
+
+HairColourSelection::Colours ColorPicker::BrushColours() const {
+    HairColourSelection::Colours colours;
+    colours.fill(m_colors.empty() ? Colour(1.0f) : m_colors.back());
+    std::copy_n(m_colors.begin(), std::min(m_colors.size(), colours.size()), colours.begin());
+    return colours;
 }
 
 void ColorPicker::SetSelected(bool in_selected) {
@@ -218,11 +228,8 @@ void ColorPicker::SetSelected(bool in_selected) {
 
 void ColorPicker::SetAsActiveColour() {
     DisableSelection(GetWorld());
-    SalonUIShared& shared = SalonUIShared::Get(GetWorld());
-    shared.m_currentColor = this;
-    shared.m_color = m_colors;
-    shared.m_layers = m_layers;
-    shared.m_colorName = m_gradientName;
+    SalonUIShared::Get(GetWorld()).m_currentColor = this;
+    if (!m_colors.empty()) ColorTool::SetColor(BrushColours(), m_layers);
 }
 
 void ColorPicker::DisableSelection(engine::World& io_world) {

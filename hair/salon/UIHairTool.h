@@ -1,11 +1,13 @@
 #pragma once
 // The salon's buttons: UIHairTool (a tool button that follows the tool service's current tool,
 // sparkles and plays its select sound while its tool is current), the colour section's pickers
-// (ColorPicker with its UIColorBottle) and the accessorise section's pickers. The sparkles, the
-// current colour picker and the chosen colour are shared by every button of one scene: they live
-// in SalonUIShared, an entry of the World that the salon's director clears when its scene starts
-// and ends, so nothing of one visit outlives its scene. Main thread only.
+// (ColorPicker with its UIColorBottle) and the accessorise section's pickers. The sparkles and the
+// current colour picker are shared by every button of one scene: they live in SalonUIShared, an
+// entry of the World that the salon's director clears when its scene starts and ends, so nothing
+// of one visit outlives its scene. The chosen colour itself is the colour tools'
+// HairColourSelection, which the bottles write. Main thread only.
 
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/HairTool.h"
 
 #include "character/attachments/PlacedObjects.h"
@@ -39,11 +41,7 @@ class ToolService;
 struct SalonUIShared {
     engine::Ref<engine::SceneObject> m_toolSparkle;   // "Sparkle", under the current tool button
     engine::Ref<engine::SceneObject> m_colorSparkle;  // "ColorPickerSparkle", beside the current colour
-    engine::Ref<ColorPicker> m_currentColor;
-    // The colour the colour tools paint: the chosen gradient's colours and its layer count.
-    std::vector<Colour> m_color;
-    int m_layers = 0;
-    std::string m_colorName;
+    engine::Ref<ColorPicker> m_currentColor;  // the bottle whose gradient the brushes paint (HairColourSelection)
 
     static SalonUIShared& Get(engine::World& io_world);
     // Forgets everything (the scene's objects go with the scene).
@@ -123,7 +121,8 @@ public:
     engine::Ref<UIColorBottle> m_colorBottle;  // serialised
     static void DescribeFields(engine::FieldList<ColorPicker>& out_fields);
 
-    // Takes the gradient of that name from the colour bank; "Red" becomes the active colour.
+    // Takes the gradient of that name from the colour bank and offers it to the colour tools (the
+    // first bottle built is what they paint until one is tapped); "Red" becomes the active colour.
     void SetGradient(const std::string& in_name);
     const std::string& GetGradientName() const { return m_gradientName; }
     const std::vector<Colour>& Colors() const { return m_colors; }
@@ -141,6 +140,8 @@ protected:
 
 private:
     void SetSelected(bool in_selected);
+    // The gradient as the brushes take it: eight colours, the last one repeated past its end.
+    HairColourSelection::Colours BrushColours() const;
 
     engine::Ref<engine::Animator> m_toolAni;
     engine::Ref<engine::SceneObject> m_selectedMark;

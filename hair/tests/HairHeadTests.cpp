@@ -7,6 +7,7 @@
 #include "hair/head/HairService.h"
 
 #include "character/model/Character.h"
+#include "character/model/CharacterRecords.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -207,6 +208,12 @@ TEST_F(HairHeadTest, AttachmentRidesTheStrandAndFallsWhenShaved) {
     EXPECT_EQ(attachment.GetState(), Attachment::AttachmentState::ATTACHED);
     attachment.UpdateAttachment();
     EXPECT_NEAR(bead.GetTransform().GetPosition().x, Root(2)->GetTransform().GetPosition().x, 1e-4f);
+    // Saved, it names its strand and the length along it, so it rides the same strand when loaded.
+    CharacterAttachmentData saved;
+    attachment.WriteTarget(saved);
+    EXPECT_EQ(saved.attachmentType, CharacterAttachmentData::AttachmentType::HAIR);
+    EXPECT_EQ(saved.strandIndex, Root(2)->HairIndex);
+    EXPECT_FLOAT_EQ(saved.strandLength, attachment.Length);
     HairAttachment far(bead.GetTransform(), *Root(2), 20.0f);
     EXPECT_EQ(far.GetState(), Attachment::AttachmentState::FREE);
     Root(2)->Shave(true);

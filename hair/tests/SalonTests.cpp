@@ -10,6 +10,7 @@
 #include "hair/salon/SalonFlowActions.h"
 #include "hair/salon/UIHairSalon.h"
 #include "hair/salon/UIHairTool.h"
+#include "hair/tools/ColorTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "character/CharacterInstall.h"
@@ -289,12 +290,16 @@ TEST_F(SalonTest, ToolButtonsFollowTheLocksAndThePickersStateGoesWithTheScene) {
     Button("Tool_CURLER")->RefreshLock();
     EXPECT_FALSE(Button("Tool_CURLER")->ShowsLock());
 
+    // The colour the bottles chose (the brushes' one source) goes with the scene.
     SalonUIShared& shared = SalonUIShared::Get(m_world.GetWorld());
     EXPECT_NE(shared.m_toolSparkle.Get(), nullptr);
-    shared.m_colorName = "Red";
+    ColorTool::Colours blue;
+    blue.fill(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    ColorTool::SetColor(blue, 1);
+    ASSERT_NE(ColorTool::GetColor(), nullptr);
     EXPECT_TRUE(m_world->LoadSceneNow("Salon"));
     m_world.Step(3);
-    EXPECT_TRUE(SalonUIShared::Get(m_world.GetWorld()).m_colorName.empty());
+    EXPECT_EQ(ColorTool::GetColor(), nullptr) << "this scene builds no bottle: nothing of the last visit is left";
 }
 
 } // namespace

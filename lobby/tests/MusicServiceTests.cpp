@@ -3,6 +3,7 @@
 #include "framework/media/AudioService.h"
 #include "lobby/MusicService.h"
 #include "lobby/tests/LobbyTestSupport.h"
+#include "progress/activity/ActivityMusic.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ TEST_F(MusicServiceTest, TheSameTrackKeepsPlayingAcrossASceneChange) {
     EXPECT_EQ(CurrentInstance(), first);
     EXPECT_TRUE(m_audio->IsSoundPlaying(first));
     EXPECT_EQ(m_audio->GetAudioInstanceIds("Music_MainTheme").size(), 1u);
+}
+
+// An activity below the shell asks through its World slot and reaches the run's music.
+TEST_F(MusicServiceTest, AnActivityAsksForItsTrackThroughTheWorld) {
+    PlayActivityMusic("Music_SalonTheme");
+    ASSERT_TRUE(m_music->GetCurrentTrack());
+    EXPECT_EQ(m_music->GetCurrentTrack()->TrackID, "Music_SalonTheme");
+    EXPECT_TRUE(m_audio->IsSoundPlaying(CurrentInstance()));
 }
 
 // A second track fades in over 3 s while the first fades out and then stops.

@@ -62,6 +62,8 @@ TOOLS = {
     "COLOR_SMALL": '<rect x="72" y="60" width="16" height="86" rx="8" fill="#ffb36b" %s/><path d="M66 62 q14 -52 28 0z" fill="#ff5a8a" %s/>' % (W, W),
     "COLOR_LARGE": '<rect x="30" y="26" width="100" height="50" rx="20" fill="#ff5a8a" %s/><path d="M80 76 v24 h30 v46" %s fill="none"/>' % (W, W),
     "ACCESSORY": '<path d="M80 80 L30 46 q-14 34 0 68z M80 80 L130 46 q14 34 0 68z" fill="#ff7eb6" %s/><circle cx="80" cy="80" r="16" fill="#ffd35c" %s/>' % (W, W),
+    "CAMERA": '<rect x="22" y="50" width="116" height="82" rx="16" fill="#ff8fc8" %s/><path d="M56 50 l10 -18 h28 l10 18" fill="#ffffff" %s/>'
+              '<circle cx="80" cy="91" r="24" fill="#e8f7ff" %s/><circle cx="80" cy="91" r="10" fill="#5ab0ff"/><circle cx="118" cy="66" r="6" fill="#ffd35c"/>' % (W, W, W),
     "BACKGROUND": '<rect x="24" y="30" width="112" height="100" rx="12" fill="#8fd3ff" %s/><path d="M30 120 l34 -40 l24 26 l16 -14 l28 28z" fill="#7fe0b0" %s/><circle cx="106" cy="58" r="12" fill="#ffd35c" %s/>' % (W, W, W),
     "WAVY": "".join('<path d="M30 %d q12 -16 25 0 t25 0 t25 0 t25 0" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % (y, c)
                     for y, c in ((56, "#ff7eb6"), (84, "#b99cff"), (112, "#3cc8c0"))),
@@ -189,6 +191,44 @@ def heart():
     return svg(96, 96, '<path d="M48 86 q-44 -26 -40 -54 q4 -24 28 -22 q10 2 12 14 q2 -12 12 -14 q24 -2 28 22 q4 28 -40 54z" fill="#ff8fc8" %s/>' % W.replace("6", "4"))
 
 
+# --- the shower head on its pipe, and the photobooth's roll-down backdrops ------------------------
+
+def shower_head():
+    return svg(160, 140, '<rect x="66" y="0" width="28" height="34" rx="8" fill="#c9c9f0" %s/>' % W +
+               '<path d="M22 92 q58 -84 116 0z" fill="#8fd3ff" %s/><rect x="18" y="88" width="124" height="22" rx="11" fill="#c9c9f0" %s/>' % (W, W) +
+               "".join('<circle cx="%d" cy="99" r="4" fill="%s"/>' % (x, INK) for x in (42, 62, 80, 98, 118)) +
+               '<path d="M52 56 q14 -16 34 -20" stroke="#ffffff" stroke-width="8" stroke-linecap="round" fill="none"/>')
+
+
+def shower_pipe():
+    return svg(32, 128, '<rect x="4" y="0" width="24" height="128" fill="#c9c9f0" stroke="%s" stroke-width="5"/>' % INK +
+               '<rect x="10" y="0" width="5" height="128" fill="#ffffff" fill-opacity="0.7"/>')
+
+
+def booth(base, accent, motif):
+    w, h = 400, 520
+    pattern = ""
+    for row in range(7):
+        for col in range(5):
+            x = 40 + col * 80 + (40 if row % 2 else 0)
+            y = 40 + row * 76
+            if motif == "hearts":
+                pattern += ('<path d="M%d %d q-22 -13 -20 -27 q2 -12 14 -11 q5 1 6 7 q1 -6 6 -7 q12 -1 14 11 q2 14 -20 27z" fill="%s"/>'
+                            % (x, y + 16, accent))
+            elif motif == "stars":
+                pattern += ('<path d="M%d %d l6 13 14 2 -10 10 3 15 -13 -7 -13 7 3 -15 -10 -10 14 -2z" fill="%s"/>' % (x, y - 16, accent))
+            else:
+                pattern += '<circle cx="%d" cy="%d" r="14" fill="%s"/>' % (x, y, accent)
+    if motif == "stripes":
+        pattern = "".join('<rect x="%d" y="0" width="40" height="%d" fill="%s" fill-opacity="0.55"/>' % (x, h, accent) for x in range(0, w, 80)) + pattern
+    return svg(w, h, '<rect width="%d" height="%d" fill="%s"/>' % (w, h, base) + pattern +
+               '<path d="M0 0 h%d v26 q-%d 22 -%d 0z" fill="#ffffff" fill-opacity="0.6"/>' % (w, w / 2, w))
+
+
+def booth_floor():
+    return svg(128, 64, '<rect width="128" height="64" rx="10" fill="#ffffff"/><rect y="0" width="128" height="10" fill="#ffffff" fill-opacity="0.6"/>')
+
+
 def main():
     for name in TOOLS:
         write("GUIHair", "Tool_" + name, tool_icon(name))
@@ -203,8 +243,13 @@ def main():
         with open(os.path.join(ROOT, "GUIHair", name + ".split"), "w") as f:
             f.write(border + "\n")
     for name, make in (("wall", wall), ("wash", wash), ("floor", floor), ("mirror", mirror), ("plant", plant), ("shelf", shelf),
-                       ("lamp", lamp), ("star", star), ("heart", heart)):
+                       ("lamp", lamp), ("star", star), ("heart", heart), ("booth_floor", booth_floor)):
         write("SalonRoom", name, make())
+    for name, base, accent, motif in (("booth_hearts", "#ffd6ea", "#ff8fc8", "hearts"), ("booth_stars", "#d8ecff", "#ffd35c", "stars"),
+                                      ("booth_stripes", "#e6dcff", "#b99cff", "stripes"), ("booth_dots", "#d6f7e6", "#7fe0b0", "dots")):
+        write("SalonRoom", name, booth(base, accent, motif))
+    write("GUIHair", "shower_head", shower_head())
+    write("GUIHair", "shower_pipe", shower_pipe())
 
 
 if __name__ == "__main__":

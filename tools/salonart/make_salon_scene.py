@@ -48,29 +48,41 @@ def clickable(sprite=None, color=None):
 
 
 def tool_button(tool, x):
+    # The background button also rolls the next photobooth backdrop down on every press.
+    extra = [{"type": "FAHairSalonPhotoboothBackground"}] if tool == "BACKGROUND" else []
     return rect("Tool_" + tool, (x, 0), (TOOL_SIZE, TOOL_SIZE), components=clickable(HAIR + "salon_slot") + [
-        {"type": "UIHairTool", "hairTool": tool}, {"type": "FAHairSalonToolSelect"},
+        {"type": "UIHairTool", "hairTool": tool}, {"type": "FAHairSalonToolSelect"}] + extra + [
         {"type": "FALockedButtonController"}, {"type": "UIButtonStatus"}], children=[
         rect("Selected", (0, 0), (TOOL_SIZE + 36, TOOL_SIZE + 36), active=False, components=[image(HAIR + "salon_slot_glow")]),
         rect("Icon", (0, 0), (TOOL_SIZE - 22, TOOL_SIZE - 22), components=[image(HAIR + "Tool_" + tool, preserve=True)]),
     ])
 
 
+def camera_button(x):
+    # Takes the photobooth picture (not a hair tool: it has no tool state of its own).
+    return rect("CameraButton", (x, 0), (TOOL_SIZE, TOOL_SIZE), components=clickable(HAIR + "salon_slot") + [{"type": "CameraTool"}],
+                children=[rect("Icon", (0, 0), (TOOL_SIZE - 22, TOOL_SIZE - 22), components=[image(HAIR + "Tool_CAMERA", preserve=True)])])
+
+
 def panel(index, cls, tools, default):
-    width = len(tools) * TOOL_STEP
+    slots = len(tools) + (1 if cls == "UIHairSalonAccessorize" else 0)
+    width = slots * TOOL_STEP
     sub_menu = []
     offset = 0
     if cls in ("UIHairSalonColor", "UIHairSalonAccessorize"):
         # The bottles (or the accessories) in two rows of six on their own tray right of the tools.
         sub_width = 6 * 58 + 5 * 8
-        # The colour trays are centred together; the accessories' tray hides while it is empty.
-        offset = -(sub_width + 70) / 2 if cls == "UIHairSalonColor" else 0
+        # The tool tray and the item tray are centred together (the accessories' tray hides while
+        # it is empty).
+        offset = -(sub_width + 70) / 2
         sub_menu = [rect("SubTray", (offset + width / 2 + 40 + sub_width / 2 + 10, 0), (sub_width + 40, 168),
                          components=[image(HAIR + "salon_tray", sliced=True)], children=[
                              rect("SubMenu", (-sub_width / 2, 0), (sub_width, 156), pivot=(0, 0.5), components=[
                                  {"type": "GridLayoutGroup", "m_cellSize": [58, 74], "m_spacing": [8, 8],
                                   "m_constraint": "FIXED_COLUMN_COUNT", "m_constraintCount": 6, "m_childAlignment": "MIDDLE_LEFT"}])])]
     buttons = [tool_button(tool, offset - width / 2 + TOOL_STEP / 2 + i * TOOL_STEP) for i, tool in enumerate(tools)]
+    if slots > len(tools):
+        buttons.append(camera_button(offset - width / 2 + TOOL_STEP / 2 + len(tools) * TOOL_STEP))
     tray = rect("Tray", (offset, 0), (width + 40, 168), components=[image(HAIR + "salon_tray", sliced=True)])
     name = cls.replace("UIHairSalon", "Panel")
     return {"name": name, "rect": True, "anchorMin": [index, 0], "anchorMax": [index + 1, 1], "sizeDelta": [0, 0],
@@ -104,11 +116,13 @@ def validate_button():
         c = image(sprite)
         c.update(extra or {})
         return rect(name, (0, 0), size, anchor=anchor, pivot=pivot, components=[c])
-    return rect("ValidateButton", (-40, -30), (300, 120), anchor=(1, 1), pivot=(1, 1), components=[
-        {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
+    # Wholly on screen: the icon (and the tick that replaces it) sits on the button's right end.
+    # A clear image over the whole button takes the tap.
+    return rect("ValidateButton", (-90, -30), (240, 120), anchor=(1, 1), pivot=(1, 1), components=[
+        image(color=[1.0, 1.0, 1.0, 0.0], raycast=True), {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
         {"type": "FAGenericMessage", "m_message": "validate"}], children=[
-        part("Track", "UIAtlas/Activity:validate_track", (240, 60), (0, 0.5), (0, 0.5)),
-        part("ProgressFill", "UIAtlas/Activity:validate_fill", (240, 60), (0, 0.5), (0, 0.5), {"m_type": "FILLED", "m_fillAmount": 0}),
+        part("Track", "UIAtlas/Activity:validate_track", (190, 60), (0, 0.5), (0, 0.5)),
+        part("ProgressFill", "UIAtlas/Activity:validate_fill", (190, 60), (0, 0.5), (0, 0.5), {"m_type": "FILLED", "m_fillAmount": 0}),
         rect("ProgressIcon", (0, 0), (110, 110), anchor=(1, 0.5), components=[image("UIAtlas/Icons:Icon_SalonHair01", preserve=True)]),
         rect("DoneContainer", (0, 0), (140, 140), anchor=(1, 0.5), children=[
             rect("DoneRays1", (0, 0), (240, 240), components=[image("UIAtlas/Activity:validate_rays")]),
@@ -134,9 +148,37 @@ def backdrop():
                 {"name": "BackingBottom", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 250],
                  "components": [image(ROOM + "floor")]},
                 deco("Mirror", "mirror", (0, 10), (460, 590)),
+                photobooth(),
                 deco("StarLeft", "star", (-300, 250), (70, 70)),
                 deco("HeartRight", "heart", (300, 240), (70, 70)),
             ]}
+
+
+BOOTHS = [("booth_hearts", [1.0, 0.62, 0.8, 1.0]), ("booth_stars", [0.55, 0.78, 1.0, 1.0]),
+          ("booth_stripes", [0.72, 0.6, 1.0, 1.0]), ("booth_dots", [0.5, 0.88, 0.66, 1.0])]
+
+
+def photobooth():
+    # The accessorise section's backdrop in the mirror: it rolls down from the top like a blind.
+    backdrop_image = {"name": "Backdrop", "rect": True, "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 0],
+                      "components": [image(ROOM + BOOTHS[0][0]), {"type": "UISpriteSetter", "m_atlas": "SalonRoom", "m_key": BOOTHS[0][0]}],
+                      "children": [{"name": "OverlayBottom", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 0.3], "sizeDelta": [0, 0],
+                                    "components": [image(ROOM + "booth_floor", BOOTHS[0][1])]}]}
+    return rect("Photobooth", (0, 0), (500, 624), components=[
+        {"type": "PhotoboothBackground", "m_background": "Photobooth/Backdrop", "m_backgroundSprites": [b for b, _ in BOOTHS],
+         "m_overlayColours": [c for _, c in BOOTHS]}], children=[backdrop_image])
+
+
+def shower_head():
+    # Put away above the screen; idle at the left, clear of the buttons; it follows the finger while the water runs.
+    top_left = {"anchorMin": [0, 1], "anchorMax": [0, 1]}
+    head = dict(rect("Head", (0, 0), (150, 130), components=[image(HAIR + "shower_head", preserve=True)]), **top_left)
+    head["anchoredPosition"] = [250, 420]
+    pipe = dict(rect("Pipe", (0, 0), (30, 100), components=[image(HAIR + "shower_pipe")]), **top_left)
+    pipe["anchoredPosition"] = [250, 470]
+    return rect("ShowerHead", stretch=True, components=[
+        {"type": "ShowerHead", "m_showerHead": "UIHairSalon/ShowerHead/Head", "m_showerPipe": "UIHairSalon/ShowerHead/Pipe", "m_defaultPosition": [250, -250],
+         "m_disabledPosition": [250, 420]}], children=[pipe, head])
 
 
 def decor():
@@ -155,7 +197,7 @@ def decor():
 
 def scene():
     ui = rect("UIHairSalon", stretch=True, components=[{"type": "UIHairSalon", "m_validateButton": CANVAS + "/ValidateButton"}],
-              children=[rect("UI", stretch=True, children=[table(), navigation(), reset_button(), validate_button()])])
+              children=[shower_head(), rect("UI", stretch=True, children=[table(), navigation(), reset_button(), validate_button()])])
     canvas = rect("Canvas", stretch=True, components=[
         {"type": "Canvas", "m_scaleMode": "SCALE_WITH_SCREEN_SIZE", "m_referenceResolution": [1280, 720], "m_matchWidthOrHeight": 0.5},
         {"type": "UICanvasController"}], children=[ui])
@@ -198,8 +240,9 @@ def accessory_picker():
                 {"type": "LayoutElement", "m_preferredSize": [110, 110]},
                 {"type": "FAHairSalonAddAccessory"}, {"type": "UIHairSalonAccessoryPicker"}, {"type": "InterleaverSortType"},
                 {"type": "FALockedButtonController"}, {"type": "UILockedButtonStatusController"}],
-            "children": [rect("Icon", (0, 0), (84, 84), components=[image(preserve=True),
-                                                                   {"type": "UISpriteSetter", "m_atlas": "GUIHair", "m_key": ""}])]}
+            # The icon fits the cell the tray's grid gives the picker.
+            "children": [{"name": "Icon", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -8],
+                          "components": [image(preserve=True), {"type": "UISpriteSetter", "m_atlas": "Accessories", "m_key": ""}]}]}
 
 
 def sparkle(name, size):
