@@ -1,10 +1,11 @@
 // The "Salon" scene from the data tree with every game module installed, on a fresh save (its
 // first customer asks for the salon), without rendering: entering the scene to its director's
 // first ON frame, and one whole salon frame (her avatar, every strand stepped and meshed, a tool
-// swept across her hair, the salon's particles and UI) with its allocations counted. The heads
-// can be topped up to the texture's 96 strand regions with copies of their own roots set between
-// neighbours. The peak resident memory of the process is reported as "peak RSS MB". The data
-// tree comes from MAKEOVER_DATA_DIR, or from data/ beside the benchmark's build folder.
+// swept across her hair, the salon's particles and UI) with its allocations counted and what the
+// tool did (the hair length it left, the progress it scored). The heads can be topped up to the
+// texture's 96 strand regions with copies of their own roots set between neighbours. The peak
+// resident memory of the process is reported as "peak RSS MB". The data tree comes from
+// MAKEOVER_DATA_DIR, or from data/ beside the benchmark's build folder.
 
 #include "bench/common/FrameLoop.h"
 #include "hair/HairInstall.h"
@@ -22,6 +23,7 @@
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "lobby/LobbyInstall.h"
+#include "progress/activity/ActivityValidationService.h"
 #include "progress/ProgressInstall.h"
 #include "publisher/PublisherInstall.h"
 
@@ -167,8 +169,9 @@ void BM_SalonFrame(benchmark::State& state) {
     world.test->Step(60);
     HairService* hair = HairService::Find();
     ToolService* tools = LocalDirector::GetInstance()->GetService<ToolService>();
-    if (hair == nullptr || tools == nullptr || hair->GetRoots().empty()) {
-        state.SkipWithError("the salon has no hair or tool service, or no strands");
+    const auto* validation = LocalDirector::GetInstance()->GetService<ActivityValidationService>();
+    if (hair == nullptr || tools == nullptr || validation == nullptr || hair->GetRoots().empty()) {
+        state.SkipWithError("the salon has no hair, tool or validation service, or no strands");
         return;
     }
     // Across the strands' middles, at their mean height.
@@ -193,6 +196,7 @@ void BM_SalonFrame(benchmark::State& state) {
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = glm::vec4(0.9f, 0.1f * static_cast<float>(i), 0.5f, 1.0f);
     ColorTool::SetColor(colours, 1);
     tools->SetTool(static_cast<HairTool::Tool>(state.range(0)), UISelectionType::MANUAL);
+    const float progress = validation->GetActualAmountFloat();
     tools->OnPointerDown(Screen({left, y, 0.0f}));
     int frame = 0;
     bench::RunFrames(state, [&] {
@@ -207,6 +211,7 @@ void BM_SalonFrame(benchmark::State& state) {
     }
     state.counters["strands"] = strands;
     state.counters["hair length kept"] = lengthAfter / length;
+    state.counters["progress scored"] = validation->GetActualAmountFloat() - progress;
     state.counters["peak RSS MB"] = PeakRssMb();
 }
 BENCHMARK(BM_SalonFrame)
