@@ -1,5 +1,6 @@
 #include "lobby/LobbyInstall.h"
 
+#include "camera/event/EventPostActions.h"
 #include "camera/feed/RadadazadurHooks.h"
 #include "engine/core/World.h"
 #include "engine/debug/DebugOverlay.h"
@@ -8,6 +9,8 @@
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/actions/ShellActions.h"
+#include "lobby/event/EventStates.h"
+#include "publisher/AnalyticsService.h"
 #include "publisher/AdService.h"
 #include "publisher/NativeMediaAlbum.h"
 #include "publisher/VantixService.h"
@@ -42,6 +45,12 @@ void InstallLobby(engine::World& io_world) {
     };
     feed.m_showImmediateAd = [] {
         if (AdService* ads = GlobalDirector::Service<AdService>()) ads->ShowImmediateAd(AdService::AdSource::GENERIC);
+    };
+    // The event shoot hands the posted picture's feed the lobby's validation.
+    EventShootHooks& shoot = io_world.GetContext().Get<EventShootHooks>();
+    shoot.m_makeValidateEventCommand = [] { return std::make_unique<FAValidateEventCommand>(); };
+    shoot.m_logChoosePhoto = [] {
+        if (AnalyticsService* analytics = GlobalDirector::Service<AnalyticsService>()) analytics->LogLoopStepEvent(AnalyticsService::LoopSteps::CHOOSE_PHOTO, true);
     };
 }
 
