@@ -50,8 +50,8 @@ EventPhotoService* PhotoService() {
 float PlatformDeltaTime(const engine::Component& in_component) { return in_component.GetWorld().GetClock().GetUnscaledDeltaTime(); }
 
 bool Overlaps(const engine::RectTransform& in_a, const engine::RectTransform& in_b) {
-    const glm::vec2 aMin = glm::vec2(in_a.GetLocalPosition()) - in_a.GetRect().m_size * 0.5f;
-    const glm::vec2 bMin = glm::vec2(in_b.GetLocalPosition()) - in_b.GetRect().m_size * 0.5f;
+    const glm::vec2 aMin = glm::vec2(in_a.GetLocalPosition()) + in_a.GetRect().m_min;
+    const glm::vec2 bMin = glm::vec2(in_b.GetLocalPosition()) + in_b.GetRect().m_min;
     const glm::vec2 aMax = aMin + in_a.GetRect().m_size;
     const glm::vec2 bMax = bMin + in_b.GetRect().m_size;
     return aMin.x < bMax.x && bMin.x < aMax.x && aMin.y < bMax.y && bMin.y < aMax.y;
@@ -72,7 +72,8 @@ void ShowFrameAnimations(UIPhotoFrame& io_frame, bool in_show, bool in_instant) 
 } // namespace
 
 void UIEventPhotos::DescribeFields(engine::FieldList<UIEventPhotos>& out_fields) {
-    out_fields.Add("PhotoFrames", &UIEventPhotos::PhotoFrames)
+    out_fields.Add("m_activeAfterInitialization", &UIEventPhotos::m_activeAfterInitialization)
+        .Add("PhotoFrames", &UIEventPhotos::PhotoFrames)
         .Add("m_background", &UIEventPhotos::m_background)
         .Add("m_rainbow", &UIEventPhotos::m_rainbow)
         .Add("m_speechBubbles", &UIEventPhotos::m_speechBubbles);

@@ -61,6 +61,10 @@ bool PrimaryPointerDown() {
 
 // --- Main screen
 
+void UIEventMain::DescribeFields(engine::FieldList<UIEventMain>& out_fields) {
+    out_fields.Add("m_activeAfterInitialization", &UIEventMain::m_activeAfterInitialization);
+}
+
 void UIEventMain::StartInitializationState() {
     if (engine::Transform* container = GetObject().GetTransform().Find("UI")) m_UIContainer = &container->GetObject();
     engine::SceneObject* root = m_UIContainer.Get() != nullptr ? m_UIContainer.Get() : &GetObject();
@@ -130,6 +134,10 @@ FlowActionResult FSEventMain::HandleBackCommand() {
 
 // --- Gift box
 
+void UIEventGiftBox::DescribeFields(engine::FieldList<UIEventGiftBox>& out_fields) {
+    out_fields.Add("m_activeAfterInitialization", &UIEventGiftBox::m_activeAfterInitialization);
+}
+
 void UIEventGiftBox::StartInitializationState() { AttachToMainCanvas(*this, m_UIContainer); }
 
 void UIEventGiftBox::StartDismissingState() {
@@ -161,7 +169,8 @@ void FSEventGiftBox::UpdateActiveState() {
 // --- Reward
 
 void UIEventReward::DescribeFields(engine::FieldList<UIEventReward>& out_fields) {
-    out_fields.Add("m_itemContainer", &UIEventReward::m_itemContainer)
+    out_fields.Add("m_activeAfterInitialization", &UIEventReward::m_activeAfterInitialization)
+        .Add("m_itemContainer", &UIEventReward::m_itemContainer)
         .Add("unlockText", &UIEventReward::unlockText)
         .Add("sceneText", &UIEventReward::sceneText);
 }

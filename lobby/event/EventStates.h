@@ -24,7 +24,7 @@ class UIAnimationPosition;
 
 class UIEventMain final : public UIBase {
 public:
-    static void DescribeFields(engine::FieldList<UIEventMain>&) {}
+    static void DescribeFields(engine::FieldList<UIEventMain>& out_fields);
 
 protected:
     void StartInitializationState() override;
@@ -56,7 +56,7 @@ protected:
 // Moves itself under the main canvas; dismissing hides it at once.
 class UIEventGiftBox final : public UIBMonoAnimated {
 public:
-    static void DescribeFields(engine::FieldList<UIEventGiftBox>&) {}
+    static void DescribeFields(engine::FieldList<UIEventGiftBox>& out_fields);
 
 protected:
     void StartInitializationState() override;

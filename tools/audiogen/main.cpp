@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
                                     4, 5, 7, 5, 4, -1, 3, 2, 1, 2, 3, 1, 0, -1, -1, -1}, {0, 1, 3, 0}};
     const Tune eventTheme{67, 0.45, {0, 4, 7, 4, 5, 7, 9, 7, 5, 4, 2, 4, 5, -1, -1, -1,
                                      7, 5, 4, 5, 7, 9, 8, 9, 7, 5, 4, 2, 0, -1, -1, -1}, {0, 3, 1, 0}};
+    // The event: a little fanfare of cheers when the last picture's bubble pops.
+    const Tune cheering{72, 0.12, {0, 2, 4, 7, 9, 7, 9, 12, -1, -1}, {0}};
     // The intro movie's jingle (tools/moviegen puts it under the movie's pictures).
     const Tune introJingle{67, 0.4, {0, 2, 4, 7, 5, 7, 9, -1, 10, 9, 7, 9, 10, -1, -1, -1}, {0, 3}};
     bool ok = true;
@@ -292,6 +294,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 22; ++i) {
         ok &= Write(root, "Audio/Clips/SFX/SFX_Tool_Select_" + std::to_string(i), Chime(74 + Pentatonic(i % 7)));
     }
+    // The event: the camera's shutter, a bubble's pop, the cheer, the stage's and the gift's chimes.
+    ok &= Write(root, "Audio/Clips/UI/UI_PhotoShutter", Whoosh(false, 43));
+    ok &= Write(root, "Audio/Clips/UI/UI_TutorialBubble", Pop(980.0));
+    ok &= Write(root, "Audio/Clips/UI/UI_Cheering", Music(cheering));
+    ok &= Write(root, "Audio/Clips/UI/UI_EventSelect", Chime(89));
+    ok &= Write(root, "Audio/Clips/UI/UI_Validation", Chime(96));
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
