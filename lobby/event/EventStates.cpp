@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/serial/Fields.h"
 #include "flow/FlowService.h"
@@ -50,6 +51,14 @@ void AttachToMainCanvas(UIBase& io_ui, engine::Ref<engine::SceneObject>& out_con
     if (UICanvasController* canvas = UICanvasController::GetMain()) io_ui.GetObject().GetTransform().SetParent(&canvas->GetObject().GetTransform(), false);
 }
 
+// Whether a reward's icon draws anything: an icon whose sprite is not packaged shows nothing.
+bool ShowsPicture(const engine::RectTransform& in_graphic) {
+    for (const engine::Image* image : in_graphic.GetObject().GetComponentsInChildren<engine::Image>(true)) {
+        if (image->GetSprite() != nullptr) return true;
+    }
+    return false;
+}
+
 bool PrimaryPointerDown() {
     const engine::Input* input = engine::Input::Current();
     if (input == nullptr) return false;
@@ -74,9 +83,7 @@ void UIEventMain::StartInitializationState() {
 
 void UIEventMain::StartPresentingState() {
     UIBase::StartPresentingState();
-    for (const engine::Ref<UIAnimationPosition>& animation : m_uiAnimations) {
-        if (animation.Get() != nullptr) animation->ShowUI(true);
-    }
+    ShowAnimations(true);
 }
 
 void UIEventMain::UpdatePresentingState() {
@@ -86,9 +93,24 @@ void UIEventMain::UpdatePresentingState() {
     Fire(FlowStateFSM::Action::PRESENT_COMPLETE);
 }
 
+void UIEventMain::ShowAnimations(bool in_show) {
+    for (const engine::Ref<UIAnimationPosition>& animation : m_uiAnimations) {
+        if (animation.Get() != nullptr) animation->ShowUI(in_show);
+    }
+}
+
 void UIEventMain::StartActiveState() {
     CleanPhotos();
     if (!IsInteractionEnabled()) InteractionOn();
+    if (m_buttonsHidden) ShowAnimations(true);
+    m_buttonsHidden = false;
+}
+
+void UIEventMain::StartDeactivatedState() {
+    UIBase::StartDeactivatedState();
+    // The shoot and the screens after it have the stage to themselves.
+    ShowAnimations(false);
+    m_buttonsHidden = true;
 }
 
 bool FSEventMain::AcquireUIFromScene() {
@@ -177,10 +199,21 @@ void UIEventReward::DescribeFields(engine::FieldList<UIEventReward>& out_fields)
 
 void UIEventReward::Init(EventRewardMetadata::EventRewardInfo& io_item) {
     if (engine::RectTransform* container = m_itemContainer.Get()) {
-        if (engine::RectTransform* graphic = io_item.CreateGraphic(*container)) {
-            graphic->SetParent(container, false);
-            if (graphic->GetObject().GetComponent<UIAppearElastic>() == nullptr) graphic->GetObject().AddComponent<UIAppearElastic>();
+        engine::RectTransform* graphic = io_item.CreateGraphic(*container);
+        engine::Transform* fallback = container->Find("Fallback");
+        if (graphic != nullptr && !ShowsPicture(*graphic)) {
+            graphic->GetObject().GetWorld().Destroy(graphic->GetObject());
+            graphic = nullptr;
         }
+        if (graphic != nullptr) {
+            graphic->SetParent(container, false);
+        } else if (fallback != nullptr) {
+            // The item draws no icon: the screen shows a star rather than an empty panel.
+            engine::Log::Warning("UIEventReward::Init", "reward '{}' has no icon; the star stands in", io_item.Name);
+            graphic = dynamic_cast<engine::RectTransform*>(fallback);
+        }
+        if (fallback != nullptr) fallback->GetObject().SetActive(graphic == fallback);
+        if (graphic != nullptr && graphic->GetObject().GetComponent<UIAppearElastic>() == nullptr) graphic->GetObject().AddComponent<UIAppearElastic>();
     }
     if (TextLocalisationMono* text = unlockText.Get()) text->SetText(io_item.MasterTextID);
     if (TextLocalisationMono* text = sceneText.Get(); text != nullptr && !io_item.SceneTextID.empty()) text->SetText(io_item.SceneTextID);

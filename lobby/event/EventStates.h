@@ -31,9 +31,13 @@ protected:
     void StartPresentingState() override;
     void UpdatePresentingState() override;
     void StartActiveState() override;
+    void StartDeactivatedState() override;
 
 private:
+    void ShowAnimations(bool in_show);
+
     std::vector<engine::Ref<UIAnimationPosition>> m_uiAnimations;
+    bool m_buttonsHidden = false;
 };
 
 class FSEventMain final : public FSGeneric {

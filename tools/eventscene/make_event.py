@@ -134,14 +134,17 @@ def gift_box():
 
 
 def reward():
-    rays = rect("Rays", (0, 40), (560, 560), components=[
+    rays = rect("Rays", (0, 30), (360, 360), components=[
         image(A + "rays"), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.5}])
-    panel = rect("Panel", (0, 0), (560, 520), components=[
+    # Shown only when the item draws no icon of its own.
+    fallback = rect("Fallback", (0, 0), (200, 200), components=[image(A + "reward_star", preserve=True)], active=False)
+    panel = rect("Panel", (0, 0), (560, 540), components=[
         image("UIAtlas/Dialogs:dialog_panel", sliced=True),
         {"type": "UIAnimationScale", "scaleFrom": 0.2, "scaleTo": 1, "m_duration": 0.4, "m_showEasing": "BACK_EASE_OUT"}], children=[
-        label("UnlockText", "TEXT_ITEM_REWARD", size=(500, 80), pos=(0, 190), font=44, color=PLUM),
-        rect("ItemContainer", (0, 30), (220, 220)),
-        label("SceneText", "LABEL_EVENT_REWARD", size=(500, 70), pos=(0, -120), font=32, color=PLUM),
+        label("UnlockText", "TEXT_ITEM_REWARD", size=(520, 80), pos=(0, 205), font=40, color=PLUM),
+        rays,
+        rect("ItemContainer", (0, 30), (220, 220), children=[fallback]),
+        label("SceneText", "LABEL_EVENT_REWARD", size=(520, 70), pos=(0, -125), font=32, color=PLUM),
         button("OkButton", (0, -205), (240, 88), (0.5, 0.5), "UIAtlas/Radadazadur:button_pill",
                actions=[{"type": "FAPopState"}], color=[0.32, 0.78, 0.45, 1.0],
                children=[label("Label", "BUTTON_OK", size=(200, 70), font=38, color=[1, 1, 1, 1])]),
@@ -149,7 +152,7 @@ def reward():
     return {"name": "UIEventReward", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "components": [{"type": "UIEventReward", "m_activeAfterInitialization": False, "m_itemContainer": "UI/Panel/ItemContainer",
                             "unlockText": "UI/Panel/UnlockText", "sceneText": "UI/Panel/SceneText"}],
-            "children": [rect("UI", stretch=True, children=[dim(), rays, panel])]}
+            "children": [rect("UI", stretch=True, children=[dim(), panel])]}
 
 
 def find(node, name):
