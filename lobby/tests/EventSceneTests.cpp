@@ -2,6 +2,7 @@
 // photo shoot's three pictures, and the gift box and reward at the end.
 
 #include "camera/event/EventPhotoService.h"
+#include "camera/event/EventPostActions.h"
 #include "camera/event/EventSceneController.h"
 #include "camera/event/FSEventPhotos.h"
 #include "character/avatar/CharacterAvatar.h"
@@ -19,6 +20,8 @@
 #include "lobby/event/EventStates.h"
 #include "lobby/tests/LobbyTestSupport.h"
 #include "progress/GameService.h"
+#include "progress/banks/EventRewardMetadata.h"
+#include "progress/banks/LockBank.h"
 #include "progress/game/Game.h"
 #include "publisher/AnalyticsService.h"
 
@@ -160,6 +163,22 @@ TEST_F(EventSceneTest, TheShootFillsThreeFramesAndKeepsNoTextureBeyondThem) {
     }
     EXPECT_EQ(keys.size(), 3u);
     EXPECT_EQ(LocalDirector::GetInstance()->GetService<CharacterAvatarService>()->GetAvatarCount(), 0u);
+}
+
+TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWhileARewardIsLeft) {
+    for (const bool rewardLeft : {true, false}) {
+        TheGame().ActivateCustomer(Characters::SEAMORA);
+        if (!rewardLeft) {
+            for (const auto& reward : EventRewardMetadata::GetInstance().GetRewards()) LockBank::GetInstance().Unlock(reward.Name, false);
+        }
+        const int served = TheGame().GetCustomersServed();
+        LoadEvent(2048);
+        ASSERT_EQ(FAEventLaunchRadadazadurStatic::Execute(*Top()), FlowActionResult::EXECUTED);
+        m_test.Step(60);
+        EXPECT_EQ(TheGame().GetCustomersServed(), served + 1) << rewardLeft;
+        ASSERT_NE(Top(), nullptr);
+        EXPECT_EQ(Top()->GetFlowStateType(), rewardLeft ? FlowStateType::EVENT_GIFTBOX : FlowStateType::RADADAZADUR) << rewardLeft;
+    }
 }
 
 } // namespace
