@@ -1,5 +1,8 @@
 #include "camera/CameraInstall.h"
 
+#include "camera/event/EventPostActions.h"
+#include "camera/event/EventSceneController.h"
+#include "camera/event/FSEventPhotos.h"
 #include "camera/feed/FSRadadazadur.h"
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
 #include "camera/feed/FSRadadazadurCreateVideoPost.h"
@@ -42,6 +45,10 @@ void InstallCamera(engine::World& io_world) {
     RegisterCameraShaders();
     engine::ComponentRegistry& registry = io_world.GetComponentRegistry();
     registry.Register<RenderCamera>("RenderCamera");
+    registry.Register<EventSceneController>("EventSceneController");
+    registry.Register<UIEventPhotos>("UIEventPhotos");
+    registry.Register<FAEventPhotoMono>("FAEventPhotoMono");
+    registry.Register<FAEventLaunchRadadazadur>("FAEventLaunchRadadazadur");
     registry.Register<FaceRecognitionImage>("FaceRecognitionImage");
     registry.Register<FilterAttachment>("FilterAttachment");
     registry.Register<FilterBeautify>("FilterBeautify");

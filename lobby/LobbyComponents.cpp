@@ -1,6 +1,8 @@
 #include "lobby/LobbyComponents.h"
 #include "lobby/ShriekGlobalDirector.h"
 #include "lobby/actions/ShellActions.h"
+#include "lobby/event/EventDirector.h"
+#include "lobby/event/EventStates.h"
 #include "lobby/menu/FSHub.h"
 #include "lobby/menu/LobbyActions.h"
 #include "lobby/menu/LobbyDirector.h"
@@ -41,6 +43,11 @@ void RegisterLobbyComponents(engine::ComponentRegistry& io_registry) {
     io_registry.Register<FAPlaySound2D>("FAPlaySound2D");
     io_registry.Register<PrimitiveChangeToLobby>("PrimitiveChangeToLobby");
     io_registry.Register<CharacterSelectDirector>("CharacterSelectDirector");
+    io_registry.Register<EventDirector>("EventDirector");
+    io_registry.Register<UIEventMain>("UIEventMain");
+    io_registry.Register<UIEventGiftBox>("UIEventGiftBox");
+    io_registry.Register<UIEventReward>("UIEventReward");
+    io_registry.Register<FAValidateEvent>("FAValidateEvent");
     io_registry.Register<UICharacterSelect>("UICharacterSelect");
 }
 

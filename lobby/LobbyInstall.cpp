@@ -1,5 +1,6 @@
 #include "lobby/LobbyInstall.h"
 
+#include "camera/event/EventPostActions.h"
 #include "camera/feed/RadadazadurHooks.h"
 #include "flow/states/FSDialogs.h"
 #include "framework/core/GlobalDirector.h"
@@ -7,8 +8,10 @@
 #include "lobby/MusicService.h"
 #include "lobby/ShellDebug.h"
 #include "lobby/actions/ShellActions.h"
+#include "lobby/event/EventStates.h"
 #include "progress/activity/ActivityMusic.h"
 #include "publisher/AdService.h"
+#include "publisher/AnalyticsService.h"
 #include "publisher/NativeMediaAlbum.h"
 #include "publisher/VantixService.h"
 #include "publisher/sdk/VantixMgr.h"
@@ -49,6 +52,12 @@ void InstallLobby(engine::World& io_world) {
     // The activities below the shell play their tracks through the run's music service.
     io_world.GetContext().Get<ActivityMusicSlot>().m_play = [](std::string_view in_trackId) {
         if (MusicService* music = GlobalDirector::Service<MusicService>()) music->PlayMusic(in_trackId);
+    };
+    // The event shoot hands the posted picture's feed the lobby's validation.
+    EventShootHooks& shoot = io_world.GetContext().Get<EventShootHooks>();
+    shoot.m_makeValidateEventCommand = [] { return std::make_unique<FAValidateEventCommand>(); };
+    shoot.m_logChoosePhoto = [] {
+        if (AnalyticsService* analytics = GlobalDirector::Service<AnalyticsService>()) analytics->LogLoopStepEvent(AnalyticsService::LoopSteps::CHOOSE_PHOTO, true);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "camera/feed/FSRadadazadurCreateImagePost.h"
 
+#include "camera/event/EventPostActions.h"
 #include "camera/feed/FSRadadazadur.h"
 #include "camera/feed/RadadazadurHooks.h"
 #include "camera/feed/RadadazadurPosting.h"
@@ -78,7 +79,8 @@ void UIRadadazadurCreateImagePost::DescribeFields(engine::FieldList<UIRadadazadu
         .Add("m_confirmButton", &UIRadadazadurCreateImagePost::m_confirmButton)
         .Add("m_sharePanel", &UIRadadazadurCreateImagePost::m_sharePanel)
         .Add("m_shareActions", &UIRadadazadurCreateImagePost::m_shareActions)
-        .Add("m_shareIcon", &UIRadadazadurCreateImagePost::m_shareIcon);
+        .Add("m_shareIcon", &UIRadadazadurCreateImagePost::m_shareIcon)
+        .Add("m_eventLaunchRadadazadur", &UIRadadazadurCreateImagePost::m_eventLaunchRadadazadur);
 }
 
 void UIRadadazadurCreateImagePost::OnFirstFrame() {
@@ -148,7 +150,7 @@ void UIRadadazadurCreateImagePost::AddSticker(const RadadazadurSticker::Data& in
     sticker->SetSticker(in_data);
     object->SetActive(true);
     m_stickers.emplace_back(sticker);
-    RadadazadurHooks::LogEvent("Selfie_Stickers", "Stickers_Used", in_data.sprite);
+    RadadazadurHooks::LogEvent(m_eventLaunchRadadazadur.Get() != nullptr ? "MainEvent_Stickers" : "Selfie_Stickers", "Stickers_Used", in_data.sprite);
 }
 
 engine::Canvas* UIRadadazadurCreateImagePost::FindCanvas() const {
@@ -398,6 +400,8 @@ void UIRadadazadurCreateImagePost::WritePost(engine::Texture& in_picture) {
     m_confirmed = true;
     if (RadadazadurHooks::IsUserOverAgeLimit()) {
         ShowSharePanel(*post);
+    } else if (FAEventLaunchRadadazadur* launch = m_eventLaunchRadadazadur.Get(); launch != nullptr && GetFlowState() != nullptr) {
+        launch->Execute(*GetFlowState());
     } else {
         RadadazadurPosting::ReplaceByFeed(GetFlowState());
     }
@@ -451,7 +455,10 @@ FSRadadazadurCreateImagePost::FSRadadazadurCreateImagePost(ImageType in_type, st
 }
 
 FSRadadazadurCreateImagePost::FSRadadazadurCreateImagePost(ImageType in_type)
-    : FlowState("RadadazadurCreateImagePost", UIAcquisitionMethod::INSTANTIATE), m_imageType(in_type) {
+    : FSRadadazadurCreateImagePost(in_type, "RadadazadurCreateImagePost", k_templatePath) {}
+
+FSRadadazadurCreateImagePost::FSRadadazadurCreateImagePost(ImageType in_type, std::string in_name, std::string in_templatePath)
+    : FlowState(std::move(in_name), UIAcquisitionMethod::INSTANTIATE), m_imageType(in_type), m_templatePath(std::move(in_templatePath)) {
     FSRadadazadurCreateImagePost::InstantiateUI();
 }
 

@@ -31,6 +31,7 @@ class Texture;
 
 namespace game {
 
+class FAEventLaunchRadadazadur;
 class UISpriteSetter;
 
 // One gesture sample in the canvas's space: the pointer and, with two fingers, the vector
@@ -64,6 +65,7 @@ public:
     engine::Ref<engine::CanvasGroup> m_sharePanel;                 // serialised
     std::vector<engine::Ref<FARadadazadurSharePost>> m_shareActions;  // serialised
     engine::Ref<UISpriteSetter> m_shareIcon;                       // serialised
+    engine::Ref<FAEventLaunchRadadazadur> m_eventLaunchRadadazadur;  // serialised: the event's screen only
 
     static void DescribeFields(engine::FieldList<UIRadadazadurCreateImagePost>& out_fields);
 
@@ -139,13 +141,17 @@ public:
     void ConfirmPost() override;
 
 protected:
+    // A screen of another template (the event's); its UI is made here as well.
+    FSRadadazadurCreateImagePost(ImageType in_type, std::string in_name, std::string in_templatePath);
+
     bool InstantiateUI() override;
-    std::string GetUITemplatePath() const override { return k_templatePath; }
+    std::string GetUITemplatePath() const override { return m_templatePath; }
     void StartPresentingState() override;
     void StartActiveState() override;
 
 private:
     ImageType m_imageType;
+    std::string m_templatePath = k_templatePath;
     engine::Ref<UIRadadazadurCreateImagePost> m_createUI;
 };
 

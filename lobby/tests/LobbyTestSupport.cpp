@@ -1,5 +1,6 @@
 #include "lobby/tests/LobbyTestSupport.h"
 
+#include "camera/CameraInstall.h"
 #include "character/CharacterInstall.h"
 #include "engine/io/Resources.h"
 #include "flow/FlowInstall.h"
@@ -33,6 +34,7 @@ void InstallModules(engine::testing::TestWorld& io_test) {
     InstallLobby(io_test.GetWorld());
     InstallPublisher(io_test.GetWorld());
     InstallCharacter(io_test.GetWorld());
+    InstallCamera(io_test.GetWorld());
 }
 
 void StartGlobalDirector(engine::testing::TestWorld& io_test) {

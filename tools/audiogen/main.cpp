@@ -240,6 +240,8 @@ int main(int argc, char** argv) {
                                      7, 5, 4, 5, 7, 9, 8, 9, 7, 5, 4, 2, 0, -1, -1, -1}, {0, 3, 1, 0}};
     const Tune sylphineTheme{69, 0.35, {0, 2, 4, 5, 4, 2, 4, -1, 5, 7, 9, 7, 5, 4, 2, -1,
                                         0, 2, 4, 7, 9, 7, 5, 4, 2, 4, 2, 1, 0, -1, -1, -1}, {0, 3, 1, 0}};
+    // The event: a little fanfare of cheers when the last picture's bubble pops.
+    const Tune cheering{72, 0.12, {0, 2, 4, 7, 9, 7, 9, 12, -1, -1}, {0}};
     // The intro movie's jingle (tools/moviegen puts it under the movie's pictures).
     const Tune introJingle{67, 0.4, {0, 2, 4, 7, 5, 7, 9, -1, 10, 9, 7, 9, 10, -1, -1, -1}, {0, 3}};
     bool ok = true;
@@ -300,6 +302,11 @@ int main(int argc, char** argv) {
     ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_FangsGrow", Pop(880.0));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_FangsRetract", Pop(520.0));
     ok &= Write(root, "Audio/Clips/SFX/SFX_Selfie_Howl", Hum(392, 3, false, 0.14f));
+    // The event: a bubble's pop, the cheer, the stage's and the gift's chimes.
+    ok &= Write(root, "Audio/Clips/UI/UI_TutorialBubble", Pop(980.0));
+    ok &= Write(root, "Audio/Clips/UI/UI_Cheering", Music(cheering));
+    ok &= Write(root, "Audio/Clips/UI/UI_EventSelect", Chime(89));
+    ok &= Write(root, "Audio/Clips/UI/UI_Validation", Chime(96));
     ok &= Write(root, "Audio/Clips/Ambient/Ambient_Salon", Ambience());
     ok &= Write(root, "Audio/Clips/Music/Music_MainTheme", Music(mainTheme));
     ok &= Write(root, "Audio/Clips/Music/Music_SalonTheme", Music(salonTheme));
