@@ -1,7 +1,9 @@
 // The game run headless, fresh, by script from its boot scene into her first activity: a touch
 // skips the splash movie, the age gate takes 8, Go leads to the character select, the centre
 // customer is chosen and arrives at the door, the hub shows her request, and a tap on its bubble
-// opens the hair salon. Checked by the save game, the analytics log and a screenshot of each screen.
+// opens the hair salon. The back key's "yes" leads back to the lobby; that fourth counted scene
+// change shows the break card, tapped away by its close button; the hub's salon button opens the
+// salon again. Checked by the save game, the analytics log and a screenshot of each screen.
 
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
@@ -44,6 +46,10 @@ constexpr const char* k_script = R"(20 tap 640 360
 540 tap 640 190
 680 tap 640 300
 880 tap 900 430
+1150 key escape
+1170 tap 490 250
+1222 tap 1190 630
+1330 tap 310 65
 )";
 
 engine::Color32 PixelAt(const fs::path& in_file, int in_x, int in_y) {
@@ -53,7 +59,7 @@ engine::Color32 PixelAt(const fs::path& in_file, int in_x, int in_y) {
     return image.GetPixel32(in_x, in_y);
 }
 
-TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
+TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalonAndBackPastTheBreakCard) {
     const fs::path dir = fs::temp_directory_path() / ("makeover-lobby-e2e-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
@@ -61,15 +67,16 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
     // The leak checker's stop of every thread at exit can crash among the software GL driver's
     // threads (a fault of the checker); the unit tests cover leaks.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
-                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 1100" +
+                                " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 1450" +
                                 " --size 1280x720 --input " + (dir / "input.txt").string() + " --capture " +
-                                (dir / "capture").string() + " --capture-frames 60,500,660,859,1099 > " + (dir / "log.txt").string() +
+                                (dir / "capture").string() + " --capture-frames 60,500,660,859,1099,1160,1215,1300,1449 > " + (dir / "log.txt").string() +
                                 " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     // Each screen, by a pixel that only it shows: the sign's pink plaque, the age gate's white
     // panel with the chosen number, the character select's name plate, the hub's salon button, the
-    // salon's violet wall where the hub shows a yellow poster.
+    // salon's violet wall where the hub shows a yellow poster, the back dialog's white panel, the
+    // break card's sky, the hub again and the salon again.
     struct Shot { const char* m_file; int m_x; int m_y; bool (*m_test)(engine::Color32); };
     const Shot k_shots[] = {
         {"frame_00060.png", 420, 360, [](engine::Color32 c) { return c.r > 200 && c.g < 150 && c.b > 120; }},
@@ -77,6 +84,10 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
         {"frame_00660.png", 455, 650, [](engine::Color32 c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
         {"frame_00859.png", 276, 64, [](engine::Color32 c) { return c.r > 230 && c.g < 190; }},
         {"frame_01099.png", 150, 470, [](engine::Color32 c) { return c.b > c.r + 30 && c.g < 150; }},
+        {"frame_01160.png", 640, 360, [](engine::Color32 c) { return c.r > 240 && c.g > 235 && c.b > 235; }},
+        {"frame_01215.png", 640, 650, [](engine::Color32 c) { return c.b > 230 && c.r < 190 && c.g > 190; }},
+        {"frame_01300.png", 276, 64, [](engine::Color32 c) { return c.r > 230 && c.g < 190; }},
+        {"frame_01449.png", 150, 470, [](engine::Color32 c) { return c.b > c.r + 30 && c.g < 150; }},
     };
     for (const Shot& shot : k_shots) {
         const engine::Color32 c = PixelAt(dir / "capture" / shot.m_file, shot.m_x, shot.m_y);
@@ -95,7 +106,8 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
     EXPECT_NE(dump.find("user_age_yearStamp"), std::string::npos);
     EXPECT_NE(dump.find("SEAMORA"), std::string::npos);
 
-    // The analytics log, in order; no sharing for an eight-year-old.
+    // The analytics log, in order: the road to the hub, the break card on the way back from the
+    // salon, the salon chosen on the hub's selection page; no sharing for an eight-year-old.
     std::ifstream in(dir / "cache" / "makeover" / "analytics" / "events.jsonl");
     std::stringstream events;
     events << in.rdbuf();
@@ -107,7 +119,13 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalon) {
     EXPECT_NE(selection, std::string::npos) << log;
     EXPECT_NE(click, std::string::npos) << log;
     EXPECT_NE(step, std::string::npos) << log;
+    const std::size_t card = log.find("\"name\":\"Interstital_Impression\"", bubble);
+    const std::size_t page = log.find("\"name\":\"Selection_Page\"", card);
     EXPECT_NE(bubble, std::string::npos) << log;
+    EXPECT_NE(card, std::string::npos) << log;
+    ASSERT_NE(page, std::string::npos) << log;
+    const std::string pageEvent = log.substr(page, log.find('\n', page) - page);
+    EXPECT_NE(pageEvent.find("\"Clicks\":\"Salon\""), std::string::npos) << pageEvent;
     EXPECT_EQ(log.find("Social_Share_Enabled"), std::string::npos) << log;
     fs::remove_all(dir);
 }
