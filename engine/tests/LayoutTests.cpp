@@ -134,5 +134,23 @@ TEST_F(LayoutTests, ScrollContentGlidesAndSpringsBack) {
     EXPECT_NEAR(RectOf(content).GetAnchoredPosition().x, 0.0f, 1.0f);
 }
 
+TEST_F(LayoutTests, ListPlacedBeforeTheFirstLayoutStaysInView) {
+    // As a scene is made: the content is anchored to the view's top left while the view has no
+    // size yet, then the view gets its size; the list is placed before the canvas lays out.
+    SceneObject& view = Child(*m_canvas, {0, 0});
+    auto* scroll = view.AddComponent<ScrollRect>();
+    SceneObject& content = Child(view, {300, 400});
+    RectOf(content).SetAnchorMin({0, 1});
+    RectOf(content).SetAnchorMax({0, 1});
+    RectOf(content).SetPivot({0, 1});
+    RectOf(view).SetSizeDelta({300, 200});
+    scroll->m_content = &content;
+    scroll->m_horizontal = false;
+    scroll->SetNormalizedPosition({0.0f, 1.0f});  // left and top ends
+    m_canvas->GetComponent<Canvas>()->RefreshLayout();
+    EXPECT_EQ(RectOf(content).GetAnchoredPosition(), glm::vec2(0, 0));
+    EXPECT_EQ(Corner(content), Corner(view) + glm::vec2(0, -200));
+}
+
 } // namespace
 } // namespace engine::testing
