@@ -1,5 +1,6 @@
 #include "activities/makeup/UIMakeUp.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/makeup/FSMakeUp.h"
 #include "activities/makeup/MakeUpDirector.h"
 #include "activities/makeup/MakeUpPainting.h"
@@ -28,15 +29,6 @@ namespace game {
 using Type = MakeUpActivityType;
 
 namespace {
-
-// The first object named in_name at or below in_root, depth first; null when none is.
-engine::SceneObject* FindDescendant(engine::SceneObject& in_root, std::string_view in_name) {
-    if (in_root.GetName() == in_name) return &in_root;
-    for (std::size_t i = 0; i < in_root.GetChildCount(); ++i) {
-        if (engine::SceneObject* found = FindDescendant(in_root.GetChild(i), in_name)) return found;
-    }
-    return nullptr;
-}
 
 void ShowSprite(engine::SceneObject& in_button, std::string_view in_child, const std::string& in_key) {
     engine::Transform* child = in_button.GetTransform().Find(in_child);
@@ -80,7 +72,7 @@ void UIMakeUp::StartInitializationState() {
 
 engine::SceneObject* UIMakeUp::Menu(std::string_view in_name) const {
     engine::SceneObject* menus = m_menus.Get();
-    return menus != nullptr ? FindDescendant(*menus, in_name) : nullptr;
+    return menus != nullptr ? ActivityMenus::FindDescendant(*menus, in_name) : nullptr;
 }
 
 UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneObject& in_parent, const MakeUpMenuEntry& in_entry) {
@@ -117,7 +109,7 @@ UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneO
 void UIMakeUp::AddMenuEntries(std::string_view in_menu, const char* in_template, const std::vector<MakeUpMenuEntry>& in_entries,
                               bool in_paired) {
     engine::SceneObject* menu = Menu(in_menu);
-    engine::SceneObject* subMenu = menu != nullptr ? FindDescendant(*menu, "SubMenu") : nullptr;
+    engine::SceneObject* subMenu = menu != nullptr ? ActivityMenus::FindDescendant(*menu, "SubMenu") : nullptr;
     if (subMenu == nullptr) {
         engine::Log::Warning("UIMakeUp::BuildMenus", "menu '{}' or its 'SubMenu' is missing; it gets no buttons", in_menu);
         return;
@@ -143,7 +135,7 @@ void UIMakeUp::AddEraser(const MakeUpMenuEntries::MenuPairing& in_row) {
     UINavigationElement* element = AddButton(k_eraseButtonPrefabPath, *menu, entry);
     if (element == nullptr) return;
     m_selectElements.push_back({entry.m_id, element, entry.m_activity});
-    engine::SceneObject* tab = m_navigation.Get() != nullptr ? FindDescendant(*m_navigation.Get(), in_row.m_uiElementName) : nullptr;
+    engine::SceneObject* tab = m_navigation.Get() != nullptr ? ActivityMenus::FindDescendant(*m_navigation.Get(), in_row.m_uiElementName) : nullptr;
     UINavigationElement* tabElement = tab != nullptr ? tab->GetComponent<UINavigationElement>() : nullptr;
     // The eraser shows while its menu's tab is selected.
     engine::Ref<UIAppear> appear = element->GetObject().GetParent() != nullptr
@@ -162,24 +154,13 @@ void UIMakeUp::AddEraser(const MakeUpMenuEntries::MenuPairing& in_row) {
 
 void UIMakeUp::SortMenusAndWatchTabs() {
     for (std::string_view name : MakeUpMenuEntries::k_sortableMenus) {
-        engine::SceneObject* menu = Menu(name);
-        UIScrollViewStartScroll* list = menu != nullptr ? menu->GetComponentInChildren<UIScrollViewStartScroll>(true) : nullptr;
-        if (list == nullptr) continue;
-        Interleaver::SortElementsInContainer(list->GetObject().GetTransform(), MakeUpMenuEntries::k_iconSortPattern,
-                                             std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(name));
+        if (engine::SceneObject* menu = Menu(name)) {
+            ActivityMenus::SortMenu(*menu, std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(name));
+        }
     }
     UINavigationManager* tabs = m_activitiesNavManager.Get();
     if (tabs == nullptr) return;
-    for (UINavigationElement* tab : m_navigation.Get()->GetComponentsInChildren<UINavigationElement>(true)) {
-        if (!tab->HasSubMenu()) continue;
-        tab->OnSelected.AddListener([](UINavigationElement* in_tab, bool in_selected, UISelectionType in_type) {
-            const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
-            const engine::World* world = engine::World::Current();
-            if (!in_selected || hooks == nullptr || !hooks->m_logEventPair || world == nullptr) return;
-            const std::string value = world->GetActiveSceneName() + "_" + in_tab->GetObject().GetName();
-            hooks->m_logEventPair("RV_Decoration_Category_Open", in_type == UISelectionType::MANUAL ? "Manually" : "Automatically", value);
-        });
-    }
+    ActivityMenus::WatchTabs(*m_navigation.Get());
     tabs->DeselectAll(UISelectionType::AUTO);
     tabs->SelectFirst(UISelectionType::AUTO);
 }
@@ -192,8 +173,8 @@ void UIMakeUp::BuildMenus() {
     }
     engine::SceneObject& container = GetObject().GetChild(0);
     m_UIContainer = &container;
-    m_menus = FindDescendant(container, "MakeUpMenus");
-    m_navigation = FindDescendant(container, "MakeUpNavigation");
+    m_menus = ActivityMenus::FindDescendant(container, "MakeUpMenus");
+    m_navigation = ActivityMenus::FindDescendant(container, "MakeUpNavigation");
     for (const auto& row : MakeUpMenuEntries::k_colourMenuPairings) {
         AddMenuEntries(row.m_uiElementName, k_colourButtonPrefabPath, MakeUpMenuEntries::ColourEntries(row), true);
     }
