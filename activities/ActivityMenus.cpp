@@ -4,6 +4,8 @@
 #include "flow/UINavigation.h"
 #include "flow/UIScrollViewStartScroll.h"
 #include "progress/activity/ActivityPublisherHooks.h"
+#include "progress/locks/FALockedButtonController.h"
+#include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/theme/ThemeBank.h"
 
 #include "engine/core/SceneObject.h"
@@ -36,6 +38,18 @@ engine::SceneObject* FindDescendant(engine::SceneObject& in_root, std::string_vi
         if (engine::SceneObject* found = FindDescendant(in_root.GetChild(i), in_name)) return found;
     }
     return nullptr;
+}
+
+void ShowItemLock(engine::SceneObject& in_button, const std::string& in_id, const std::string& in_lockCategory, int in_sortType) {
+    if (auto* badge = in_button.GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(in_id, in_lockCategory);
+    if (auto* lock = in_button.GetComponentInChildren<FALockedButtonController>(true)) {
+        lock->m_lockName = in_id;
+        lock->m_itemCategory = in_lockCategory;
+    }
+    if (auto* sort = in_button.GetComponentInChildren<InterleaverSortType>(true)) {
+        sort->Type = in_sortType;
+        sort->Identifier = in_id;
+    }
 }
 
 void SortMenu(engine::SceneObject& in_menu, const std::string& in_listName) {

@@ -32,6 +32,9 @@ bool IsHiddenByEvent(const std::string& in_id);
 ItemLock ReadItemLock(const std::string& in_id, const std::string& in_videoCategory, const std::string& in_themeKey);
 // The first object named in_name at or below in_root, depth first; null when none is.
 engine::SceneObject* FindDescendant(engine::SceneObject& in_root, std::string_view in_name);
+// Sets up the lock of an item button: its badge and lock action (the item and its category)
+// and its sort type.
+void ShowItemLock(engine::SceneObject& in_button, const std::string& in_id, const std::string& in_lockCategory, int in_sortType);
 // Sorts the scroll list under in_menu (marked by UIScrollViewStartScroll) with the icon pattern;
 // a menu without one stays as it is.
 void SortMenu(engine::SceneObject& in_menu, const std::string& in_listName);

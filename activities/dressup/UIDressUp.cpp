@@ -3,17 +3,11 @@
 #include "activities/ActivityMenus.h"
 #include "activities/dressup/DressUpDirector.h"
 #include "activities/dressup/FSDressUp.h"
-#include "flow/Interleaver.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UINavigation.h"
-#include "flow/UIScrollViewStartScroll.h"
 #include "framework/data/UISpriteSetter.h"
 #include "framework/media/AudioUtils.h"
-#include "progress/activity/ActivityPublisherHooks.h"
-#include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UIButtonStatus.h"
-#include "progress/locks/UILockedButtonStatusController.h"
-#include "progress/theme/ThemeBank.h"
 #include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
@@ -119,15 +113,7 @@ void UIDressUp::AddButtons(const MenuPairing& in_row) {
             }
         }
         if (auto* status = button->GetComponentInChildren<UIButtonStatus>(true)) status->RefreshLockStatus(entry.m_id);
-        if (auto* badge = button->GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(entry.m_id, entry.m_lockCategory);
-        if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
-            lock->m_lockName = entry.m_id;
-            lock->m_itemCategory = entry.m_lockCategory;
-        }
-        if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
-            sort->Type = entry.m_sortType;
-            sort->Identifier = entry.m_id;
-        }
+        ActivityMenus::ShowItemLock(*button, entry.m_id, entry.m_lockCategory, entry.m_sortType);
         if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true)) {
             tracker->TrackPosition = true;
             tracker->SendTutorialMessage = true;

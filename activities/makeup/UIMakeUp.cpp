@@ -4,16 +4,11 @@
 #include "activities/makeup/FSMakeUp.h"
 #include "activities/makeup/MakeUpDirector.h"
 #include "activities/makeup/MakeUpPainting.h"
-#include "flow/Interleaver.h"
 #include "flow/UIAppear.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UINavigation.h"
-#include "flow/UIScrollViewStartScroll.h"
 #include "framework/data/UISpriteSetter.h"
 #include "framework/media/SoundComponent.h"
-#include "progress/locks/FALockedButtonController.h"
-#include "progress/locks/UILockedButtonStatusController.h"
-#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
@@ -91,17 +86,9 @@ UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneO
     if (engine::Transform* colour = button->GetTransform().Find("Colour"); colour != nullptr && in_entry.m_tint) {
         if (auto* image = colour->GetObject().GetComponent<engine::Image>()) image->SetColor(*in_entry.m_tint);
     }
-    if (auto* badge = button->GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(in_entry.m_id, in_entry.m_lockCategory);
-    if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
-        lock->m_lockName = in_entry.m_id;
-        lock->m_itemCategory = in_entry.m_lockCategory;
-    }
+    ActivityMenus::ShowItemLock(*button, in_entry.m_id, in_entry.m_lockCategory, in_entry.m_sortType);
     if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true); tracker != nullptr && !in_entry.m_trackerName.empty()) {
         tracker->RenameTracker(in_entry.m_trackerName);  // the tutorials point at buttons by item
-    }
-    if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
-        sort->Type = in_entry.m_sortType;
-        sort->Identifier = in_entry.m_id;
     }
     return button->GetComponentInChildren<UINavigationElement>(true);
 }

@@ -1,12 +1,9 @@
 #include "activities/nails/NailsMenuButtons.h"
 
 #include "activities/ActivityMenus.h"
-#include "flow/Interleaver.h"
 #include "flow/UIBase.h"
 #include "flow/UIButtonInteractionController.h"
 #include "framework/data/UISpriteSetter.h"
-#include "progress/locks/FALockedButtonController.h"
-#include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
@@ -45,15 +42,7 @@ engine::SceneObject* AddButton(UIBase& in_ui, const char* in_template, engine::S
     if (engine::Transform* colour = button->GetTransform().Find("Colour"); colour != nullptr && in_entry.m_tint) {
         if (auto* image = colour->GetObject().GetComponent<engine::Image>()) image->SetColor(*in_entry.m_tint);
     }
-    if (auto* badge = button->GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(in_entry.m_id, in_entry.m_lockCategory);
-    if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
-        lock->m_lockName = in_entry.m_id;
-        lock->m_itemCategory = in_entry.m_lockCategory;
-    }
-    if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
-        sort->Type = in_entry.m_sortType;
-        sort->Identifier = in_entry.m_id;
-    }
+    ActivityMenus::ShowItemLock(*button, in_entry.m_id, in_entry.m_lockCategory, in_entry.m_sortType);
     if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true)) {
         tracker->RenameTracker(in_entry.m_trackerName);
         if (in_entry.m_tracksTutorial) {
