@@ -1,18 +1,13 @@
 #include "activities/dressup/UIDressUp.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/dressup/DressUpDirector.h"
 #include "activities/dressup/FSDressUp.h"
-#include "flow/Interleaver.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UINavigation.h"
-#include "flow/UIScrollViewStartScroll.h"
 #include "framework/data/UISpriteSetter.h"
 #include "framework/media/AudioUtils.h"
-#include "progress/activity/ActivityPublisherHooks.h"
-#include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UIButtonStatus.h"
-#include "progress/locks/UILockedButtonStatusController.h"
-#include "progress/theme/ThemeBank.h"
 #include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
@@ -37,15 +32,6 @@ constexpr OC k_shoes[] = {OC::SHOES, OC::BOOTS};
 constexpr OC k_socks[] = {OC::SOCKS};
 constexpr OC k_accessories[] = {OC::NECKLACES, OC::EARRINGS};
 
-// The first object named in_name at or below in_root, depth first; null when none is.
-engine::SceneObject* FindDescendant(engine::SceneObject& in_root, std::string_view in_name) {
-    if (in_root.GetName() == in_name) return &in_root;
-    for (std::size_t i = 0; i < in_root.GetChildCount(); ++i) {
-        if (engine::SceneObject* found = FindDescendant(in_root.GetChild(i), in_name)) return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const std::array<UIDressUp::MenuPairing, 6> UIDressUp::k_menuPairings{{
@@ -64,30 +50,22 @@ const std::array<std::string_view, 6> UIDressUp::k_sortableMenus{"Clothing-Botto
 
 std::vector<DressUpMenuEntry> UIDressUp::MenuEntries(const MenuPairing& in_row) {
     const OutfitBank& bank = OutfitBank::GetInstance();
-    LockBank& locks = LockBank::GetInstance();
-    std::string promoted;
-    const bool hasPromotion = ThemeBank::GetInstance().TryGetPriorityActivePromotion(promoted);
     std::vector<DressUpMenuEntry> entries;
     for (OutfitCategory category : in_row.m_outfitCategories) {
         const auto ids = bank.OutfitsByCategory.find(category);
         if (ids == bank.OutfitsByCategory.end()) continue;
         for (const std::string& id : ids->second) {
             const OutfitData* outfit = bank.Outfits.Find(id);
-            const LockBank::LockType lock = locks.DoesLockExist(id) ? locks.GetLockType(id) : LockBank::LockType::NONE;
-            if (outfit == nullptr || (lock == LockBank::LockType::GENERIC && locks.IsLocked(id))) continue;
+            if (outfit == nullptr || ActivityMenus::IsHiddenByEvent(id)) continue;
             DressUpMenuEntry entry;
             entry.m_id = id;
             entry.m_iconKey = outfit->IconKey;
             entry.m_lockCategory = outfit->Category;
-            entry.m_lockType = lock;
-            entry.m_sortType = static_cast<int>(lock);
-            if (!outfit->ThemeKey.empty()) {
-                entry.m_sortType = hasPromotion && promoted == outfit->ThemeKey ? k_promotedThemeSortType : k_otherThemeSortType;
-            }
             // One rewarded video opens the menu's video-locked garments until the locks are restored.
-            if (lock == LockBank::LockType::REWARDVIDEO) {
-                locks.SetTempCategory(id, std::string(k_lockCategoryPrefix) + std::string(in_row.m_uiElementName));
-            }
+            const ActivityMenus::ItemLock lock =
+                ActivityMenus::ReadItemLock(id, std::string(k_lockCategoryPrefix) + std::string(in_row.m_uiElementName), outfit->ThemeKey);
+            entry.m_lockType = lock.m_lockType;
+            entry.m_sortType = lock.m_sortType;
             entry.m_clickSound = std::string(AudioUtils::k_toolSelectedSfxIdPrefix) + std::string(in_row.m_sectionName) + "_Short";
             entry.m_trackerName = std::string(k_trackerPrefix) + id;
             entries.push_back(std::move(entry));
@@ -107,12 +85,12 @@ void UIDressUp::StartInitializationState() {
 
 engine::SceneObject* UIDressUp::Menu(std::string_view in_name) const {
     engine::SceneObject* menus = m_menus.Get();
-    return menus != nullptr ? FindDescendant(*menus, in_name) : nullptr;
+    return menus != nullptr ? ActivityMenus::FindDescendant(*menus, in_name) : nullptr;
 }
 
 void UIDressUp::AddButtons(const MenuPairing& in_row) {
     engine::SceneObject* menu = Menu(in_row.m_uiElementName);
-    engine::SceneObject* subMenu = menu != nullptr ? FindDescendant(*menu, "SubMenu") : nullptr;
+    engine::SceneObject* subMenu = menu != nullptr ? ActivityMenus::FindDescendant(*menu, "SubMenu") : nullptr;
     if (subMenu == nullptr) {
         engine::Log::Warning("UIDressUp::BuildMenus", "menu '{}' or its 'SubMenu' is missing; it gets no buttons", in_row.m_uiElementName);
         return;
@@ -135,15 +113,7 @@ void UIDressUp::AddButtons(const MenuPairing& in_row) {
             }
         }
         if (auto* status = button->GetComponentInChildren<UIButtonStatus>(true)) status->RefreshLockStatus(entry.m_id);
-        if (auto* badge = button->GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(entry.m_id, entry.m_lockCategory);
-        if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
-            lock->m_lockName = entry.m_id;
-            lock->m_itemCategory = entry.m_lockCategory;
-        }
-        if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
-            sort->Type = entry.m_sortType;
-            sort->Identifier = entry.m_id;
-        }
+        ActivityMenus::ShowItemLock(*button, entry.m_id, entry.m_lockCategory, entry.m_sortType);
         if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true)) {
             tracker->TrackPosition = true;
             tracker->SendTutorialMessage = true;
@@ -159,11 +129,7 @@ void UIDressUp::AddButtons(const MenuPairing& in_row) {
 
 void UIDressUp::SortMenusAndWatchTabs() {
     for (std::string_view name : k_sortableMenus) {
-        engine::SceneObject* menu = Menu(name);
-        UIScrollViewStartScroll* list = menu != nullptr ? menu->GetComponentInChildren<UIScrollViewStartScroll>(true) : nullptr;
-        if (list == nullptr) continue;
-        Interleaver::SortElementsInContainer(list->GetObject().GetTransform(), k_iconSortPattern,
-                                             std::string(k_lockCategoryPrefix) + std::string(name));
+        if (engine::SceneObject* menu = Menu(name)) ActivityMenus::SortMenu(*menu, std::string(k_lockCategoryPrefix) + std::string(name));
     }
     engine::SceneObject* navigation = m_navigation.Get();
     UINavigationManager* tabs = navigation != nullptr ? navigation->GetComponent<UINavigationManager>() : nullptr;
@@ -171,16 +137,7 @@ void UIDressUp::SortMenusAndWatchTabs() {
         engine::Log::Warning("UIDressUp::BuildMenus", "no 'DressUpNavigation' tab bar; the menus have no tabs");
         return;
     }
-    for (UINavigationElement* tab : navigation->GetComponentsInChildren<UINavigationElement>(true)) {
-        if (!tab->HasSubMenu()) continue;
-        tab->OnSelected.AddListener([](UINavigationElement* in_tab, bool in_selected, UISelectionType in_type) {
-            const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
-            const engine::World* world = engine::World::Current();
-            if (!in_selected || hooks == nullptr || !hooks->m_logEventPair || world == nullptr) return;
-            const std::string value = world->GetActiveSceneName() + "_" + in_tab->GetObject().GetName();
-            hooks->m_logEventPair("RV_Decoration_Category_Open", in_type == UISelectionType::MANUAL ? "Manually" : "Automatically", value);
-        });
-    }
+    ActivityMenus::WatchTabs(*navigation);
     tabs->DeselectAll(UISelectionType::AUTO);
     tabs->SelectFirst(UISelectionType::AUTO);
 }
@@ -193,8 +150,8 @@ void UIDressUp::BuildMenus() {
     }
     engine::SceneObject& container = GetObject().GetChild(0);
     m_UIContainer = &container;
-    m_menus = FindDescendant(container, "ClothingMenus");
-    m_navigation = FindDescendant(container, "DressUpNavigation");
+    m_menus = ActivityMenus::FindDescendant(container, "ClothingMenus");
+    m_navigation = ActivityMenus::FindDescendant(container, "DressUpNavigation");
     for (const MenuPairing& row : k_menuPairings) AddButtons(row);
     SortMenusAndWatchTabs();
 }

@@ -43,10 +43,6 @@ public:
     static constexpr const char* k_clothingButtonPrefabPath = "Prefabs/UI/UIClothingSelectButton";
     static constexpr std::string_view k_lockCategoryPrefix = "DressUp_";
     static constexpr std::string_view k_trackerPrefix = "UIClothingSelectButton_";
-    static constexpr int k_promotedThemeSortType = 6;
-    static constexpr int k_otherThemeSortType = 2;
-    // Promoted themes first, then free and rewarded-video garments in turn, then the rest by type.
-    static constexpr std::array<int, 3> k_iconSortPattern{-7, 0, 5};
 
     struct MenuPairing {
         std::string_view m_sectionName;

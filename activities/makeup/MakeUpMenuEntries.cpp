@@ -1,11 +1,11 @@
 #include "activities/makeup/MakeUpMenuEntries.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/banks/MakeUpBank.h"
 #include "activities/banks/MakeUpStickerBank.h"
 #include "character/model/CharacterUtils.h"
 #include "character/texture/ColourGradient.h"
 #include "character/texture/ColourGradientBank.h"
-#include "progress/theme/ThemeBank.h"
 
 #include "engine/core/Log.h"
 
@@ -21,30 +21,18 @@ constexpr int k_eyelashes[] = {static_cast<int>(MakeUpCategory::EYELASHES)};
 constexpr int k_contacts[] = {static_cast<int>(MakeUpCategory::CONTACTS)};
 constexpr int k_lipstick[] = {static_cast<int>(MakeUpCategory::LIPSTICK)};
 
-bool IsHiddenByEvent(const std::string& in_id) {
-    const LockBank& locks = LockBank::GetInstance();
-    return locks.GetLockType(in_id) == LockBank::LockType::GENERIC && locks.IsLocked(in_id);
-}
-
 // What every button shares: the lock and its badge, the temporary category of a video lock,
-// the sort type (a themed item ranks by the active promotion) and the tracker.
+// the sort type and the tracker.
 MakeUpMenuEntry Entry(const std::string& in_id, Type in_activity, std::string_view in_menu, std::string in_lockCategory,
                       std::string_view in_trackerPrefix, const std::string& in_themeKey) {
-    LockBank& locks = LockBank::GetInstance();
     MakeUpMenuEntry entry;
     entry.m_id = in_id;
     entry.m_activity = in_activity;
-    entry.m_lockType = locks.DoesLockExist(in_id) ? locks.GetLockType(in_id) : LockBank::LockType::NONE;
-    if (entry.m_lockType == LockBank::LockType::REWARDVIDEO) {
-        locks.SetTempCategory(in_id, std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(in_menu));
-    }
+    const ActivityMenus::ItemLock lock = ActivityMenus::ReadItemLock(
+        in_id, std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(in_menu), in_themeKey);
+    entry.m_lockType = lock.m_lockType;
+    entry.m_sortType = lock.m_sortType;
     entry.m_lockCategory = std::move(in_lockCategory);
-    entry.m_sortType = static_cast<int>(entry.m_lockType);
-    if (!in_themeKey.empty()) {
-        std::string promoted;
-        const bool active = ThemeBank::GetInstance().TryGetPriorityActivePromotion(promoted) && promoted == in_themeKey;
-        entry.m_sortType = active ? MakeUpMenuEntries::k_promotedThemeSortType : MakeUpMenuEntries::k_otherThemeSortType;
-    }
     entry.m_trackerName = std::string(in_trackerPrefix) + in_id;
     return entry;
 }
@@ -91,7 +79,7 @@ std::optional<Colour> MakeUpMenuEntries::SwatchTint(const std::string& in_gradie
 std::vector<MakeUpMenuEntry> MakeUpMenuEntries::ColourEntries(const ColourMenuPairing& in_row) {
     std::vector<MakeUpMenuEntry> entries;
     for (const std::string& gradient : ColourGradientBank::GetInstance().GetPalette(std::string(in_row.m_colourPaletteName))) {
-        if (IsHiddenByEvent(gradient)) continue;
+        if (ActivityMenus::IsHiddenByEvent(gradient)) continue;
         MakeUpMenuEntry entry = Entry(gradient, in_row.m_activity, in_row.m_uiElementName, std::string(in_row.m_uiElementName),
                                       k_colourTrackerPrefix, "");
         entry.m_iconKey = in_row.m_iconKey;
@@ -110,7 +98,7 @@ std::vector<MakeUpMenuEntry> MakeUpMenuEntries::BankEntries(const MakeupBankMenu
         if (ids == bank.MakeUpByCategory.end()) continue;
         for (const std::string& id : ids->second) {
             const MakeUpData* item = bank.MakeUp.Find(id);
-            if (!FilterAllow(in_row.m_filterPolicy, id, in_character) || item == nullptr || IsHiddenByEvent(id)) continue;
+            if (!FilterAllow(in_row.m_filterPolicy, id, in_character) || item == nullptr || ActivityMenus::IsHiddenByEvent(id)) continue;
             MakeUpMenuEntry entry =
                 Entry(id, in_row.m_activity, in_row.m_uiElementName, std::string(in_row.m_uiElementName), k_selectTrackerPrefix, item->ThemeKey);
             entry.m_iconKey = item->IconKey;
@@ -124,7 +112,7 @@ std::vector<MakeUpMenuEntry> MakeUpMenuEntries::BankEntries(const MakeupBankMenu
 std::vector<MakeUpMenuEntry> MakeUpMenuEntries::StickerEntries(const MenuPairing& in_row) {
     std::vector<MakeUpMenuEntry> entries;
     for (const StickerMetaData& sticker : MakeUpStickerBank::Read()) {
-        if (IsHiddenByEvent(sticker.Id)) continue;
+        if (ActivityMenus::IsHiddenByEvent(sticker.Id)) continue;
         // The sticker lock category has no underscore: "MakeUp" + "Stickers".
         MakeUpMenuEntry entry = Entry(sticker.Id, in_row.m_activity, in_row.m_uiElementName, "MakeUp" + std::string(in_row.m_uiElementName),
                                       k_stickerTrackerPrefix, sticker.ThemeKey);

@@ -57,10 +57,6 @@ public:
     static constexpr std::string_view k_colourTrackerPrefix = "UIMakeUpColourButton_";
     static constexpr std::string_view k_selectTrackerPrefix = "UIMakeUpSelectButton_";
     static constexpr std::string_view k_stickerTrackerPrefix = "UIMakeUpStickerButton_";
-    static constexpr int k_promotedThemeSortType = 6;
-    static constexpr int k_otherThemeSortType = 2;
-    // Promoted themes first, then free and rewarded-video items in turn, then the rest by type.
-    static constexpr std::array<int, 3> k_iconSortPattern{-7, 0, 5};
 
     static const std::array<ColourMenuPairing, 2> k_colourMenuPairings;
     static const std::array<MakeupBankMenuPairing, 5> k_makeUpBankMenuPairings;

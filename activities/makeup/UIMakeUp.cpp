@@ -1,18 +1,14 @@
 #include "activities/makeup/UIMakeUp.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/makeup/FSMakeUp.h"
 #include "activities/makeup/MakeUpDirector.h"
 #include "activities/makeup/MakeUpPainting.h"
-#include "flow/Interleaver.h"
 #include "flow/UIAppear.h"
 #include "flow/UIButtonInteractionController.h"
 #include "flow/UINavigation.h"
-#include "flow/UIScrollViewStartScroll.h"
 #include "framework/data/UISpriteSetter.h"
 #include "framework/media/SoundComponent.h"
-#include "progress/locks/FALockedButtonController.h"
-#include "progress/locks/UILockedButtonStatusController.h"
-#include "progress/activity/ActivityPublisherHooks.h"
 #include "progress/tutorial/TutorialTrackerMono.h"
 
 #include "engine/core/Log.h"
@@ -28,15 +24,6 @@ namespace game {
 using Type = MakeUpActivityType;
 
 namespace {
-
-// The first object named in_name at or below in_root, depth first; null when none is.
-engine::SceneObject* FindDescendant(engine::SceneObject& in_root, std::string_view in_name) {
-    if (in_root.GetName() == in_name) return &in_root;
-    for (std::size_t i = 0; i < in_root.GetChildCount(); ++i) {
-        if (engine::SceneObject* found = FindDescendant(in_root.GetChild(i), in_name)) return found;
-    }
-    return nullptr;
-}
 
 void ShowSprite(engine::SceneObject& in_button, std::string_view in_child, const std::string& in_key) {
     engine::Transform* child = in_button.GetTransform().Find(in_child);
@@ -80,7 +67,7 @@ void UIMakeUp::StartInitializationState() {
 
 engine::SceneObject* UIMakeUp::Menu(std::string_view in_name) const {
     engine::SceneObject* menus = m_menus.Get();
-    return menus != nullptr ? FindDescendant(*menus, in_name) : nullptr;
+    return menus != nullptr ? ActivityMenus::FindDescendant(*menus, in_name) : nullptr;
 }
 
 UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneObject& in_parent, const MakeUpMenuEntry& in_entry) {
@@ -99,17 +86,9 @@ UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneO
     if (engine::Transform* colour = button->GetTransform().Find("Colour"); colour != nullptr && in_entry.m_tint) {
         if (auto* image = colour->GetObject().GetComponent<engine::Image>()) image->SetColor(*in_entry.m_tint);
     }
-    if (auto* badge = button->GetComponentInChildren<UILockedButtonStatusController>(true)) badge->SetLockName(in_entry.m_id, in_entry.m_lockCategory);
-    if (auto* lock = button->GetComponentInChildren<FALockedButtonController>(true)) {
-        lock->m_lockName = in_entry.m_id;
-        lock->m_itemCategory = in_entry.m_lockCategory;
-    }
+    ActivityMenus::ShowItemLock(*button, in_entry.m_id, in_entry.m_lockCategory, in_entry.m_sortType);
     if (auto* tracker = button->GetComponentInChildren<TutorialTrackerMono>(true); tracker != nullptr && !in_entry.m_trackerName.empty()) {
         tracker->RenameTracker(in_entry.m_trackerName);  // the tutorials point at buttons by item
-    }
-    if (auto* sort = button->GetComponentInChildren<InterleaverSortType>(true)) {
-        sort->Type = in_entry.m_sortType;
-        sort->Identifier = in_entry.m_id;
     }
     return button->GetComponentInChildren<UINavigationElement>(true);
 }
@@ -117,7 +96,7 @@ UINavigationElement* UIMakeUp::AddButton(const char* in_template, engine::SceneO
 void UIMakeUp::AddMenuEntries(std::string_view in_menu, const char* in_template, const std::vector<MakeUpMenuEntry>& in_entries,
                               bool in_paired) {
     engine::SceneObject* menu = Menu(in_menu);
-    engine::SceneObject* subMenu = menu != nullptr ? FindDescendant(*menu, "SubMenu") : nullptr;
+    engine::SceneObject* subMenu = menu != nullptr ? ActivityMenus::FindDescendant(*menu, "SubMenu") : nullptr;
     if (subMenu == nullptr) {
         engine::Log::Warning("UIMakeUp::BuildMenus", "menu '{}' or its 'SubMenu' is missing; it gets no buttons", in_menu);
         return;
@@ -143,7 +122,7 @@ void UIMakeUp::AddEraser(const MakeUpMenuEntries::MenuPairing& in_row) {
     UINavigationElement* element = AddButton(k_eraseButtonPrefabPath, *menu, entry);
     if (element == nullptr) return;
     m_selectElements.push_back({entry.m_id, element, entry.m_activity});
-    engine::SceneObject* tab = m_navigation.Get() != nullptr ? FindDescendant(*m_navigation.Get(), in_row.m_uiElementName) : nullptr;
+    engine::SceneObject* tab = m_navigation.Get() != nullptr ? ActivityMenus::FindDescendant(*m_navigation.Get(), in_row.m_uiElementName) : nullptr;
     UINavigationElement* tabElement = tab != nullptr ? tab->GetComponent<UINavigationElement>() : nullptr;
     // The eraser shows while its menu's tab is selected.
     engine::Ref<UIAppear> appear = element->GetObject().GetParent() != nullptr
@@ -162,24 +141,13 @@ void UIMakeUp::AddEraser(const MakeUpMenuEntries::MenuPairing& in_row) {
 
 void UIMakeUp::SortMenusAndWatchTabs() {
     for (std::string_view name : MakeUpMenuEntries::k_sortableMenus) {
-        engine::SceneObject* menu = Menu(name);
-        UIScrollViewStartScroll* list = menu != nullptr ? menu->GetComponentInChildren<UIScrollViewStartScroll>(true) : nullptr;
-        if (list == nullptr) continue;
-        Interleaver::SortElementsInContainer(list->GetObject().GetTransform(), MakeUpMenuEntries::k_iconSortPattern,
-                                             std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(name));
+        if (engine::SceneObject* menu = Menu(name)) {
+            ActivityMenus::SortMenu(*menu, std::string(MakeUpMenuEntries::k_lockCategoryPrefix) + std::string(name));
+        }
     }
     UINavigationManager* tabs = m_activitiesNavManager.Get();
     if (tabs == nullptr) return;
-    for (UINavigationElement* tab : m_navigation.Get()->GetComponentsInChildren<UINavigationElement>(true)) {
-        if (!tab->HasSubMenu()) continue;
-        tab->OnSelected.AddListener([](UINavigationElement* in_tab, bool in_selected, UISelectionType in_type) {
-            const ActivityPublisherHooks* hooks = ActivityPublisherHooks::Find();
-            const engine::World* world = engine::World::Current();
-            if (!in_selected || hooks == nullptr || !hooks->m_logEventPair || world == nullptr) return;
-            const std::string value = world->GetActiveSceneName() + "_" + in_tab->GetObject().GetName();
-            hooks->m_logEventPair("RV_Decoration_Category_Open", in_type == UISelectionType::MANUAL ? "Manually" : "Automatically", value);
-        });
-    }
+    ActivityMenus::WatchTabs(*m_navigation.Get());
     tabs->DeselectAll(UISelectionType::AUTO);
     tabs->SelectFirst(UISelectionType::AUTO);
 }
@@ -192,8 +160,8 @@ void UIMakeUp::BuildMenus() {
     }
     engine::SceneObject& container = GetObject().GetChild(0);
     m_UIContainer = &container;
-    m_menus = FindDescendant(container, "MakeUpMenus");
-    m_navigation = FindDescendant(container, "MakeUpNavigation");
+    m_menus = ActivityMenus::FindDescendant(container, "MakeUpMenus");
+    m_navigation = ActivityMenus::FindDescendant(container, "MakeUpNavigation");
     for (const auto& row : MakeUpMenuEntries::k_colourMenuPairings) {
         AddMenuEntries(row.m_uiElementName, k_colourButtonPrefabPath, MakeUpMenuEntries::ColourEntries(row), true);
     }

@@ -1,5 +1,6 @@
 #include "activities/nails/UIHand.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/banks/NailsListBanks.h"
 #include "activities/nails/FSHand.h"
 #include "activities/nails/FingerView.h"
@@ -70,16 +71,16 @@ void UIHand::StartInitializationState() {
     engine::SceneObject& container = GetObject().GetChild(0);
     m_UIContainer = &container;
     m_sceneController = GetWorld().FindComponent<NailsSceneController>(true);
-    engine::SceneObject* menus = Buttons::FindDescendant(container, k_menusName);
+    engine::SceneObject* menus = ActivityMenus::FindDescendant(container, k_menusName);
     for (const RingMenuPairing& row : k_ringMenus) {
-        engine::SceneObject* menu = menus != nullptr ? Buttons::FindDescendant(*menus, row.m_name) : nullptr;
-        engine::SceneObject* subMenu = menu != nullptr ? Buttons::FindDescendant(*menu, "SubMenu") : nullptr;
+        engine::SceneObject* menu = menus != nullptr ? ActivityMenus::FindDescendant(*menus, row.m_name) : nullptr;
+        engine::SceneObject* subMenu = menu != nullptr ? ActivityMenus::FindDescendant(*menu, "SubMenu") : nullptr;
         if (subMenu == nullptr) {
             engine::Log::Warning("UIHand::StartInitializationState", "menu '{}' or its 'SubMenu' is missing; it gets no buttons", row.m_name);
             continue;
         }
         for (const std::string& ring : HandRingBank::Read()) {
-            if (Buttons::IsHiddenByEvent(ring)) continue;
+            if (ActivityMenus::IsHiddenByEvent(ring)) continue;
             NailsMenuButton entry = Buttons::MakeEntry(ring, row.m_name, k_lockCategoryPrefix, std::string(row.m_name), k_buttonTrackerPrefix, "");
             entry.m_iconKey = ring;
             engine::SceneObject* button = Buttons::AddButton(*this, k_ringButtonPrefabPath, *subMenu, entry);
@@ -87,11 +88,11 @@ void UIHand::StartInitializationState() {
         }
     }
     for (std::string_view name : k_sortableMenus) {
-        engine::SceneObject* menu = menus != nullptr ? Buttons::FindDescendant(*menus, name) : nullptr;
-        if (menu != nullptr) Buttons::SortMenu(*menu, std::string(k_lockCategoryPrefix) + std::string(name));
+        engine::SceneObject* menu = menus != nullptr ? ActivityMenus::FindDescendant(*menus, name) : nullptr;
+        if (menu != nullptr) ActivityMenus::SortMenu(*menu, std::string(k_lockCategoryPrefix) + std::string(name));
     }
-    if (engine::SceneObject* tabs = Buttons::FindDescendant(container, k_navigationName)) {
-        Buttons::WatchTabs(*tabs);
+    if (engine::SceneObject* tabs = ActivityMenus::FindDescendant(container, k_navigationName)) {
+        ActivityMenus::WatchTabs(*tabs);
         if (auto* manager = tabs->GetComponent<UINavigationManager>()) {
             manager->DeselectAll(UISelectionType::AUTO);
             manager->SelectFirst(UISelectionType::AUTO);

@@ -1,5 +1,6 @@
 #include "activities/nails/UINails.h"
 
+#include "activities/ActivityMenus.h"
 #include "activities/banks/NailsBank.h"
 #include "activities/banks/NailsListBanks.h"
 #include "activities/nails/FSNails.h"
@@ -69,12 +70,12 @@ void UINails::DescribeFields(engine::FieldList<UINails>& out_fields) { out_field
 
 engine::SceneObject* UINails::Menu(std::string_view in_name) const {
     engine::SceneObject* menus = m_menus.Get();
-    return menus != nullptr ? Buttons::FindDescendant(*menus, in_name) : nullptr;
+    return menus != nullptr ? ActivityMenus::FindDescendant(*menus, in_name) : nullptr;
 }
 
 engine::SceneObject* UINails::SubMenu(std::string_view in_name) const {
     engine::SceneObject* menu = Menu(in_name);
-    engine::SceneObject* subMenu = menu != nullptr ? Buttons::FindDescendant(*menu, "SubMenu") : nullptr;
+    engine::SceneObject* subMenu = menu != nullptr ? ActivityMenus::FindDescendant(*menu, "SubMenu") : nullptr;
     if (subMenu == nullptr) engine::Log::Warning("UINails::SubMenu", "menu '{}' or its 'SubMenu' is missing; it gets no buttons", in_name);
     return subMenu;
 }
@@ -101,7 +102,7 @@ void UINails::AddColourButtons(const ColourMenuPairing& in_row) {
     engine::SceneObject* subMenu = SubMenu(in_row.m_name);
     if (subMenu == nullptr) return;
     for (const std::string& gradient : ColourGradientBank::GetInstance().GetPalette(std::string(in_row.m_palette))) {
-        if (Buttons::IsHiddenByEvent(gradient)) continue;
+        if (ActivityMenus::IsHiddenByEvent(gradient)) continue;
         NailsMenuButton entry = Buttons::MakeEntry(gradient, in_row.m_name, k_lockCategoryPrefix, "Nails" + std::string(in_row.m_name),
                                                    "UINailsColourButton_" + std::string(in_row.m_name) + "_", "");
         entry.m_clickSound = "SFX_Tool_Select_COLOR_SMALL";
@@ -121,7 +122,7 @@ void UINails::AddNailsBankButtons(const NailsBankMenuPairing& in_row) {
     if (ids != bank.NailsByCategory.end()) {
         for (const std::string& id : ids->second) {
             const NailsData* item = bank.Nails.Find(id);
-            if (item == nullptr || Buttons::IsHiddenByEvent(id)) continue;
+            if (item == nullptr || ActivityMenus::IsHiddenByEvent(id)) continue;
             NailsMenuButton entry = Buttons::MakeEntry(id, in_row.m_name, k_lockCategoryPrefix, std::string(in_row.m_name), "UINailsSelectButton_", "");
             entry.m_clickSound = "SFX_Tool_Select_NAILTIP";
             entry.m_iconKey = item->IconKey;
@@ -135,7 +136,7 @@ void UINails::AddStickerButtons(const StickerMenuPairing& in_row) {
     engine::SceneObject* subMenu = SubMenu(in_row.m_name);
     if (subMenu == nullptr) return;
     for (const StickerMetaData& sticker : in_row.m_accessories ? NailsAccessoryBank::Read() : NailsStickerBank::Read()) {
-        if (Buttons::IsHiddenByEvent(sticker.Id)) continue;
+        if (ActivityMenus::IsHiddenByEvent(sticker.Id)) continue;
         NailsMenuButton entry = Buttons::MakeEntry(sticker.Id, in_row.m_name, k_lockCategoryPrefix, "Nails" + std::string(in_row.m_name),
                                                    "UINailsStickerButton_", sticker.ThemeKey);
         entry.m_clickSound = "SFX_Tool_Select_STICKERS";
@@ -155,7 +156,7 @@ void UINails::AddEraser(const EraseMenuPairing& in_row) {
     UINavigationElement* element = AddSelectable(k_eraseButtonPrefabPath, *menu, entry, in_row.m_activity);
     if (element == nullptr) return;
     // The eraser shows while its menu's tab is selected.
-    engine::SceneObject* tab = m_navigation.Get() != nullptr ? Buttons::FindDescendant(*m_navigation.Get(), in_row.m_name) : nullptr;
+    engine::SceneObject* tab = m_navigation.Get() != nullptr ? ActivityMenus::FindDescendant(*m_navigation.Get(), in_row.m_name) : nullptr;
     UINavigationElement* tabElement = tab != nullptr ? tab->GetComponent<UINavigationElement>() : nullptr;
     engine::Ref<UIAppear> appear = element->GetObject().GetComponentInChildren<UIAppear>(true);
     if (tabElement != nullptr && appear.Get() != nullptr) {
@@ -180,18 +181,18 @@ void UINails::StartInitializationState() {
     engine::SceneObject& container = GetObject().GetChild(0);
     m_UIContainer = &container;
     m_sceneController = GetWorld().FindComponent<NailsSceneController>(true);
-    m_menus = Buttons::FindDescendant(container, k_menusName);
-    m_navigation = Buttons::FindDescendant(container, k_navigationName);
+    m_menus = ActivityMenus::FindDescendant(container, k_menusName);
+    m_navigation = ActivityMenus::FindDescendant(container, k_navigationName);
     for (const ColourMenuPairing& row : k_colourMenus) AddColourButtons(row);
     for (const NailsBankMenuPairing& row : k_nailsBankMenus) AddNailsBankButtons(row);
     for (const StickerMenuPairing& row : k_stickerMenus) AddStickerButtons(row);
     for (const EraseMenuPairing& row : k_eraseMenus) AddEraser(row);
     for (std::string_view name : k_sortableMenus) {
-        if (engine::SceneObject* menu = Menu(name)) Buttons::SortMenu(*menu, std::string(k_lockCategoryPrefix) + std::string(name));
+        if (engine::SceneObject* menu = Menu(name)) ActivityMenus::SortMenu(*menu, std::string(k_lockCategoryPrefix) + std::string(name));
     }
     if (engine::SceneObject* tabs = m_navigation.Get()) {
         m_nailsNavManager = tabs->GetComponent<UINavigationManager>();
-        Buttons::WatchTabs(*tabs);
+        ActivityMenus::WatchTabs(*tabs);
     }
     UIActivity::StartInitializationState();
 }

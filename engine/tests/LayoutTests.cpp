@@ -134,5 +134,42 @@ TEST_F(LayoutTests, ScrollContentGlidesAndSpringsBack) {
     EXPECT_NEAR(RectOf(content).GetAnchoredPosition().x, 0.0f, 1.0f);
 }
 
+TEST_F(LayoutTests, ListPlacedBeforeTheFirstLayoutStaysInView) {
+    // As a scene is made: the content is anchored to the view's top left while the view has no
+    // size yet, then the view gets its size; the list is placed before the canvas lays out.
+    SceneObject& view = Child(*m_canvas, {0, 0});
+    auto* scroll = view.AddComponent<ScrollRect>();
+    SceneObject& content = Child(view, {300, 400});
+    RectOf(content).SetAnchorMin({0, 1});
+    RectOf(content).SetAnchorMax({0, 1});
+    RectOf(content).SetPivot({0, 1});
+    RectOf(view).SetSizeDelta({300, 200});
+    scroll->m_content = &content;
+    scroll->m_horizontal = false;
+    scroll->SetNormalizedPosition({0.0f, 1.0f});  // left and top ends
+    m_canvas->GetComponent<Canvas>()->RefreshLayout();
+    EXPECT_EQ(RectOf(content).GetAnchoredPosition(), glm::vec2(0, 0));
+    EXPECT_EQ(Corner(content), Corner(view) + glm::vec2(0, -200));
+}
+
+TEST_F(LayoutTests, ListOfAViewScaledToNothingStaysInView) {
+    // A menu that appears by scaling up from nothing: the list is placed and flung meanwhile.
+    SceneObject& view = Child(*m_canvas, {300, 200});
+    auto* scroll = view.AddComponent<ScrollRect>();
+    SceneObject& content = Child(view, {300, 400});
+    RectOf(content).SetPivot({0.5f, 1});
+    RectOf(content).SetAnchoredPosition({0, 100});  // its top on the view's top
+    scroll->m_content = &content;
+    scroll->m_horizontal = false;
+    view.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    m_canvas->GetComponent<Canvas>()->RefreshLayout();
+    scroll->SetNormalizedPosition({0.6f, 1.0f});
+    scroll->SetVelocity({450, 0});
+    m_test.Step(5);
+    view.GetTransform().SetLocalScale(glm::vec3(1.0f));
+    EXPECT_EQ(RectOf(content).GetAnchoredPosition(), glm::vec2(0, 100));
+    EXPECT_NEAR(scroll->GetVerticalNormalizedPosition(), 1.0f, 1e-4f);
+}
+
 } // namespace
 } // namespace engine::testing

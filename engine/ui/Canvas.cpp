@@ -151,6 +151,7 @@ void Canvas::RebuildNodes() {
                 if (piece.m_graphic != graphic) {
                     piece.m_graphic = graphic;
                     piece.m_alpha = -1.0f;          // places it again
+                    piece.m_material = nullptr;     // draws with its own material or kind's
                     graphic->SetVerticesDirty();    // and builds it again
                 }
                 piece.m_node = index;

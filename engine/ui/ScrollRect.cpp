@@ -6,8 +6,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -41,6 +45,34 @@ float SmoothDamp(float in_current, float in_target, float& io_velocity, float in
     return output;
 }
 
+// Lays out in_rect and its rect ancestors below the canvas root, top down, as the canvas does
+// before it draws: a list placed while its scene is being made measures its real rects.
+void RefreshRectChain(RectTransform& in_rect) {
+    constexpr int k_maxDepth = 64;
+    RectTransform* chain[k_maxDepth];
+    int depth = 0;
+    for (RectTransform* rect = &in_rect; rect != nullptr && depth < k_maxDepth;) {
+        auto* parent = dynamic_cast<RectTransform*>(rect->GetParent());
+        if (parent == nullptr) break;  // the root keeps the size its canvas gives it
+        chain[depth++] = rect;
+        rect = parent;
+    }
+    while (depth > 0) chain[--depth]->Refresh();
+}
+
+// Maps points of in_from's space into in_to's through the local placements between them, so
+// that a view scaled to nothing (while it appears) still measures its content; through the
+// world matrices when in_to is not above in_from.
+glm::mat4 MatrixInto(const Transform& in_from, const Transform& in_to) {
+    glm::mat4 matrix(1.0f);
+    for (const Transform* transform = &in_from; transform != nullptr; transform = transform->GetParent()) {
+        if (transform == &in_to) return matrix;
+        matrix = glm::translate(glm::mat4(1.0f), transform->GetLocalPosition()) * glm::mat4_cast(transform->GetLocalRotation()) *
+                 glm::scale(glm::mat4(1.0f), transform->GetLocalScale()) * matrix;
+    }
+    return in_to.GetWorldToLocalMatrix() * in_from.GetLocalToWorldMatrix();
+}
+
 } // namespace
 
 void ScrollRect::DescribeFields(FieldList<ScrollRect>& out_fields) {
@@ -65,13 +97,17 @@ bool ScrollRect::GetBounds(Bounds& out_content, Bounds& out_view) const {
     RectTransform* content = GetContent();
     RectTransform* viewport = GetViewport();
     if (content == nullptr || viewport == nullptr) return false;
+    RefreshRectChain(*viewport);
+    RefreshRectChain(*content);
     const Rect view = viewport->GetRect();
     out_view = {view.m_min, view.GetMax()};
-    glm::vec3 corners[4];
-    content->GetWorldCorners(corners);
-    out_content.m_min = out_content.m_max = glm::vec2(viewport->InverseTransformPoint(corners[0]));
-    for (const glm::vec3& corner : corners) {
-        const glm::vec2 local(viewport->InverseTransformPoint(corner));
+    const glm::mat4 toView = MatrixInto(*content, *viewport);
+    const Rect rect = content->GetRect();
+    const glm::vec2 corners[4] = {rect.m_min, {rect.m_min.x, rect.GetMax().y}, rect.GetMax(), {rect.GetMax().x, rect.m_min.y}};
+    out_content.m_min = glm::vec2(std::numeric_limits<float>::max());
+    out_content.m_max = glm::vec2(std::numeric_limits<float>::lowest());
+    for (const glm::vec2& corner : corners) {
+        const glm::vec2 local(toView * glm::vec4(corner, 0.0f, 1.0f));
         out_content.m_min = glm::min(out_content.m_min, local);
         out_content.m_max = glm::max(out_content.m_max, local);
     }

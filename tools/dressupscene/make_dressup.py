@@ -31,7 +31,7 @@ TAB, TAB_GAP = 72, 10     # tab buttons, their centres 50 below the card's top
 CELL, GAP, ROWS = 102, 10, 4
 VIEW = (4 * CELL + 3 * GAP + 8, ROWS * CELL + (ROWS - 1) * GAP)
 LIST_Y = PANEL[1] / 2 - 96 - VIEW[1] / 2  # the list's centre from the card's: its top 96 below the card's top
-# Each menu shows all its garments at once (up to 16), so the list neither scrolls nor clips.
+# A list shows four rows at once; a menu with more garments scrolls within them.
 # Camera: the customer (world x 0) left of the middle, her soles near the bottom of the screen.
 CAMERA = {"position": [5.0, 4.6, -10], "size": 10.6}
 
@@ -46,15 +46,19 @@ def garment_counts():
 
 
 def menu(name, categories, counts):
+    path = f"UIDressUp/UI/Panel/ClothingMenus/{name}"
     n = sum(counts.get(c, 0) for c in categories)
     rows = max(ROWS, math.ceil(n / 4))
     sub = rect("SubMenu", (0, 0), (VIEW[0], rows * CELL + (rows - 1) * GAP), (0, 1), pivot=(0, 1), components=[
         {"type": "GridLayoutGroup", "m_cellSize": [CELL, CELL], "m_spacing": [GAP, GAP], "m_constraint": "FIXED_COLUMN_COUNT",
          "m_constraintCount": 4, "m_padding": [4, 4, 0, 0]},
         {"type": "UINavigationManager", "m_autoInit": False, "m_selectFirstOnStart": False},
-        # Marks the sorted list; it needs no scrolling, so it glides nowhere.
-        {"type": "UIScrollViewStartScroll", "m_autoStart": False}])
+        # Marks the sorted list and its scroll view.
+        {"type": "UIScrollViewStartScroll", "m_scrollRect": path + "/List", "m_autoStart": False}])
+    # The list clips to its four rows and scrolls up and down when a menu holds more garments.
     view = rect("List", (0, LIST_Y), VIEW, (0.5, 0.5), components=[
+        {"type": "Image", "m_color": [1, 1, 1, 0.0], "m_raycastTarget": True}, {"type": "RectMask"},
+        {"type": "ScrollRect", "m_content": path + "/List/SubMenu", "m_horizontal": False, "m_vertical": True},
         {"type": "UIAppear", "AppearWithScaling": True, "AnimationTime": 0.18, "HiddenPostion": [0, LIST_Y, 0],
          "ShownPosition": [0, LIST_Y, 0]}], children=[sub])
     return rect(name, stretch=True, components=[{"type": "UIAppearStaggeredList", "animationDelay": 0.02}], children=[view])

@@ -2,6 +2,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/tests/render/GLFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -89,6 +90,31 @@ TEST_F(UIRenderTests, GroupAlphaAndMasksApply) {
     inner.AddComponent<Image>()->SetColor({1, 0, 0, 1});
     EXPECT_TRUE(Near(FramePixel(25, 25), {128, 0, 0, 255}, 4));
     EXPECT_TRUE(Near(ReadPixel(75, 25), k_black));  // inside the image, outside the mask
+}
+
+TEST_F(UIRenderTests, PictureTakingALabelsPlaceDrawsItsTexture) {
+    // A list's placeholder label is hidden when its first picture comes: the picture takes the
+    // label's place in the canvas, and must not draw with the label's material (white).
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    for (bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "under a mask" : "unmasked");
+        SceneObject& list = AddRect({0, 0}, {200, 50});
+        if (masked) list.AddComponent<RectMask>();
+        SceneObject& placeholder = AddRect({0, 0}, {40, 40}, &list);
+        Text* label = placeholder.AddComponent<Text>();
+        label->m_font = font;
+        label->m_fontSize = 40;
+        label->SetText("\u2588");
+        m_test.Step();
+        placeholder.SetActive(false);
+        auto texture = std::make_shared<Texture>(4, 4);
+        texture->Fill(k_red);
+        AddRect({0, 0}, {40, 40}, &list).AddComponent<RawImage>()->SetTexture(texture);
+        EXPECT_TRUE(Near(FramePixel(20, 20), k_red));
+        m_test->Destroy(list);
+        m_test.Step();
+    }
 }
 
 TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
