@@ -35,8 +35,8 @@ std::shared_ptr<Character> ActiveCustomerCharacter() {
     Game* game = games != nullptr ? games->GetGame() : nullptr;
     if (game == nullptr) return nullptr;
     if (game->GetActiveCustomer() == nullptr && !game->ActivateNextCustomer()) return nullptr;
-    const Game::Customer* customer = game->GetActiveCustomer();
-    return customer != nullptr ? Character::LoadCustomerCharacter(customer->GetChar()) : nullptr;
+    Game::Customer* customer = game->GetActiveCustomer();
+    return customer != nullptr ? std::dynamic_pointer_cast<Character>(customer->GetCharacter()) : nullptr;
 }
 
 } // namespace
