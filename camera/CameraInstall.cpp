@@ -18,6 +18,7 @@
 #include "camera/filters/FilterDebug.h"
 #include "camera/filters/FilterFaceMask.h"
 #include "camera/filters/FilterGlasses.h"
+#include "camera/filters/FilterHair.h"
 #include "camera/filters/FilterSpinnet.h"
 #include "camera/filters/ScreenFilters.h"
 #include "camera/mesh/FaceRecognitionImage.h"
@@ -64,6 +65,8 @@ void InstallCamera(engine::World& io_world) {
     registry.Register<FilterFaceMask>("FilterFaceMask");
     registry.Register<FilterHydrelle>("FilterHydrelle");
     registry.Register<FilterGlasses>("FilterGlasses");
+    registry.Register<FilterHair>("FilterHair");
+    registry.Register<FaceHair>("FaceHair");
     registry.Register<FilterSpinnet>("FilterSpinnet");
     registry.Register<FilterDebug>("FilterDebug");
     registry.Register<FilterCharacterCreator>("FilterCharacterCreator");

@@ -1,5 +1,6 @@
 #include "camera/filters/FaceRecognitionFiltersList.h"
 
+#include "character/model/Character.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@
 #include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/theme/ThemeBank.h"
 #include "framework/core/GlobalDirector.h"
+#include "framework/data/RuntimeFileUtils.h"
 
 #include <algorithm>
 
@@ -53,6 +55,13 @@ bool FaceRecognitionFiltersList::IsPackaged(const std::string& in_templatePath) 
     return !GetWorld().GetResources().Find(in_templatePath, k_template).empty();
 }
 
+bool FaceRecognitionFiltersList::HasActiveCustomerHair(Game* in_game) {
+    Game::Customer* customer = in_game != nullptr ? in_game->GetActiveCustomer() : nullptr;
+    const std::shared_ptr<Character> character = customer != nullptr ? std::dynamic_pointer_cast<Character>(customer->GetCharacter()) : nullptr;
+    const std::string texture = character != nullptr ? Character::GetHairTexturePersistenceFileName(*character) : "";
+    return !texture.empty() && RuntimeFileUtils::DoesFileExist(texture + ".png", FileLocation::PERSISTENT);
+}
+
 FaceRecognitionFilterButton* FaceRecognitionFiltersList::MakeButton() {
     engine::ScrollRect* scroll = m_scrollRect.Get();
     engine::SceneObject* content = scroll != nullptr && scroll->m_content.Get() != nullptr ? scroll->m_content.Get() : &GetObject();
@@ -82,15 +91,15 @@ void FaceRecognitionFiltersList::List(FaceRecognitionFilterButton& in_button, co
 void FaceRecognitionFiltersList::Initialize(FaceRecognitionService& in_service) {
     m_service = &in_service;
     auto* games = GlobalDirector::Service<GameService>();
-    const Game* game = games != nullptr ? games->GetGame() : nullptr;
+    Game* game = games != nullptr ? games->GetGame() : nullptr;
     const int archived = std::min(9, game != nullptr ? game->GetNumArchivedCharacters() : 0);
     m_buttons.reserve(static_cast<std::size_t>(archived) + k_filterDescs.size() + 2);
     // "none" never gets a filter: selecting it removes the current one.
     if (FaceRecognitionFilterButton* none = MakeButton()) List(*none, "Selfie_None");
     AddFiltersForPromoStatus(FilterPromoStatus::ACTIVE_PROMO);
-    // The hair of the archived customers (the active customer's own saved hair, index 0, is
-    // offered once the salon saves hair textures).
-    for (int i = 1; i <= archived; ++i) {
+    // The active customer's own hair once the salon has saved it (index 0), then the hair of
+    // the archived customers.
+    for (int i = HasActiveCustomerHair(game) ? 0 : 1; i <= archived; ++i) {
         const FilterDesc hair{"Filters/Hair" + std::to_string(i), "WinkletHair", "Selfie_Hair" + std::to_string(i),
                               "SELFIE_SALON_HAIR", ""};
         if (!IsPackaged(hair.PrefabPath)) continue;

@@ -17,6 +17,8 @@ class ScrollRect;
 
 namespace game {
 
+class Game;
+
 class FaceRecognitionFiltersList final : public engine::Component {
 public:
     enum class FilterPromoStatus { ACTIVE_PROMO = 0, NON_PROMO = 1, INACTIVE_PROMO = 2 };
@@ -34,6 +36,8 @@ public:
 
 private:
     bool IsPackaged(const std::string& in_templatePath) const;
+    // The active customer's hair texture is saved: her own hair can be worn.
+    static bool HasActiveCustomerHair(Game* in_game);
     // A new inactive button under the scroll content; null when the template is missing.
     FaceRecognitionFilterButton* MakeButton();
     // Gives the button its lock, activates it and lists it.

@@ -2,6 +2,7 @@
 
 #include "camera/filters/FaceInfo.h"
 #include "camera/mesh/FaceMesh.h"
+#include "engine/core/Transform.h"
 #include "engine/serial/EnumNames.h"
 #include "engine/serial/Fields.h"
 
@@ -29,6 +30,13 @@ glm::vec3 FilterAttachment::GetPlacedPosition(const FaceMesh& in_mesh, const Fac
                                               const glm::mat4& in_matrix) const {
     const glm::vec2 at = GetBasePoint(in_mesh, in_info) + offset * glm::vec2(in_info.width, in_info.height);
     return glm::vec3(in_matrix * glm::vec4(at, 0.0f, 1.0f));
+}
+
+void FilterAttachment::PlaceOnEyes(FilterAttachment* io_left, FilterAttachment* io_right, const FaceInfo& in_info, const glm::mat4& in_matrix) {
+    if (io_left == nullptr || io_right == nullptr) return;
+    const glm::vec2 size(in_info.width, in_info.height);
+    io_left->GetTransform().SetPosition(glm::vec3(in_matrix * glm::vec4(in_info.leftEye + io_left->offset * size, 0.0f, 1.0f)));
+    io_right->GetTransform().SetPosition(glm::vec3(in_matrix * glm::vec4(in_info.rightEye + io_right->offset * size, 0.0f, 1.0f)));
 }
 
 } // namespace game

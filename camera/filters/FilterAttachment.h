@@ -29,6 +29,8 @@ public:
     glm::vec2 GetBasePoint(const FaceMesh& in_mesh, const FaceInfo& in_info) const;
     // in_matrix applied to (base + offset x (width, height), 0).
     glm::vec3 GetPlacedPosition(const FaceMesh& in_mesh, const FaceInfo& in_info, const glm::mat4& in_matrix) const;
+    // The eye sprites of a filter onto the eyes plus their offsets; nothing unless both exist.
+    static void PlaceOnEyes(FilterAttachment* io_left, FilterAttachment* io_right, const FaceInfo& in_info, const glm::mat4& in_matrix);
 };
 
 } // namespace game

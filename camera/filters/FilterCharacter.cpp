@@ -64,13 +64,7 @@ void FilterCharacter::Render(const FaceMesh& in_faceMesh, const glm::mat4& in_ma
             attachment->GetTransform().SetPosition(attachment->GetPlacedPosition(in_faceMesh, info, in_matrix));
         }
     }
-    const glm::vec2 size(info.width, info.height);
-    FilterAttachment* left = m_eyeLeft.Get();
-    FilterAttachment* right = m_eyeRight.Get();
-    if (left != nullptr && right != nullptr) {
-        left->GetTransform().SetPosition(glm::vec3(in_matrix * glm::vec4(info.leftEye + left->offset * size, 0.0f, 1.0f)));
-        right->GetTransform().SetPosition(glm::vec3(in_matrix * glm::vec4(info.rightEye + right->offset * size, 0.0f, 1.0f)));
-    }
+    FilterAttachment::PlaceOnEyes(m_eyeLeft.Get(), m_eyeRight.Get(), info, in_matrix);
     engine::SceneObject* makeupLeft = m_makeupLeft.Get();
     engine::SceneObject* makeupRight = m_makeupRight.Get();
     if (makeupLeft != nullptr && makeupRight != nullptr) {

@@ -115,6 +115,8 @@ void HairRoot::UpdateSortingOrder(int in_base) {
     if (engine::MeshRenderer* renderer = m_renderer.Get()) renderer->m_sortingOrder = in_base + m_sortingOrder;
 }
 
+engine::MeshRenderer* HairRoot::GetRenderer() const { return m_renderer.Get(); }
+
 int HairRoot::GetRendererSortingOrder() const {
     const engine::MeshRenderer* renderer = m_renderer.Get();
     return renderer != nullptr ? renderer->m_sortingOrder : 0;

@@ -66,6 +66,8 @@ public:
     void SetHairMaterial(std::shared_ptr<engine::Material> in_material);
     void UpdateSortingOrder(int in_base);
     int GetRendererSortingOrder() const;
+    // The renderer of the root's strand mesh; null before InitComponents.
+    engine::MeshRenderer* GetRenderer() const;
 
     void CreateStrand(float in_length, const Colours& in_colours, HairPatternType in_pattern);
     void CreateStrandFromData(const HairStrandData& in_data, float in_fixedLength, bool in_textureBlank);
