@@ -116,7 +116,7 @@ void BM_MainThreadCameraFrame(benchmark::State& io_state) {
     uint64_t allocations = 0;
     int frame = 0;
     for (auto _ : io_state) {
-        bench::AllocationScope scope;
+        const bench::ThreadAllocationScope scope;  // the worker allocates on its own thread
         seconds += 1.0 / 30.0;
         plugin.Poll(seconds);
         plugin.camera_updateDisplayTexture(texture);
