@@ -4,15 +4,17 @@
 // keeps up as it does in the game. The time is the main thread's CPU time; the allocations are
 // the main thread's (the worker allocates on its own). The data tree comes from
 // MAKEOVER_DATA_DIR, or from data/ beside the benchmark's build folder.
+// A frame on which the filter starts one of its sounds allocates in the audio service (its
+// playing-sound record); main_allocs/frame shows those as a fraction.
 
 #include "activities/ActivitiesInstall.h"
 #include "bench/common/AllocationCounter.h"
 #include "camera/CameraInstall.h"
 #include "camera/service/FaceRecognitionService.h"
 #include "character/CharacterInstall.h"
-#include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/testing/TestWorld.h"
 #include "flow/FlowInstall.h"
 #include "framework/FrameworkInstall.h"
@@ -36,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path DataTree() {
-    if (const char* data = std::getenv("MAKEOVER_DATA_DIR")) return fs::absolute(data);
+    if (const char* data = std::getenv("MAKEOVER_DATA_DIR")) return data;
     return fs::read_symlink("/proc/self/exe").parent_path() / ".." / "data";
 }
 
@@ -45,10 +47,9 @@ constexpr auto k_framePeriod = std::chrono::microseconds(33333);
 void BM_SelfieSceneFrameWithFilter(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
     engine::testing::TestWorld test{1.0 / 30.0};
-    fs::remove_all(test.GetBase() / "data");
-    fs::create_directory_symlink(fs::canonical(DataTree()), test.GetBase() / "data");
+    fs::copy(DataTree(), test.GetBase() / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     engine::World& world = test.GetWorld();
-    engine::InstallEngine(world);
+    world.GetResources().Rescan();
     platform::InstallPlatform(world);
     platform::CameraSettings camera;
     camera.m_headless = true;
@@ -76,8 +77,9 @@ void BM_SelfieSceneFrameWithFilter(benchmark::State& state) {
         if (game::LocalDirector* director = game::LocalDirector::GetInstance()) service = director->GetService<game::FaceRecognitionService>();
     }
     if (service == nullptr) return state.SkipWithError("the scene has no face recognition service");
+    for (int i = 0; i < 60; ++i) paced();  // the session starts, the filter list comes in
     service->SetFilter(std::string("Filters/Character-Ravinia"));
-    for (int i = 0; i < 150 && !service->IsFilterActive(); ++i) paced();
+    for (int i = 0; i < 300 && !service->IsFilterActive(); ++i) paced();  // the model loads, the face is found
     for (int i = 0; i < 60; ++i) paced();  // the filter's entrance settles, the caches fill
     if (!service->IsFilterActive()) return state.SkipWithError("the filter never came onto the face (no test still or model?)");
 
