@@ -113,10 +113,8 @@ void BM_MainThreadCameraFrame(benchmark::State& io_state) {
     game::FaceMesh mesh;
     game::FaceData face, previous;
     face.rect = {230, 130, 200, 220};
-    uint64_t allocations = 0;
     int frame = 0;
-    for (auto _ : io_state) {
-        bench::AllocationScope scope;
+    const auto cameraFrame = [&] {
         seconds += 1.0 / 30.0;
         plugin.Poll(seconds);
         plugin.camera_updateDisplayTexture(texture);
@@ -128,6 +126,12 @@ void BM_MainThreadCameraFrame(benchmark::State& io_state) {
         face.frame = ++frame;
         game::LowPass(face, previous, 0.3f * static_cast<float>(width));
         mesh.UpdateMesh(frame, previous, static_cast<float>(width), static_cast<float>(height));
+    };
+    for (int i = 0; i < 30; ++i) cameraFrame();  // the buffers settle
+    uint64_t allocations = 0;
+    for (auto _ : io_state) {
+        const bench::ThreadAllocationScope scope;  // the worker allocates on its own thread
+        cameraFrame();
         allocations += scope.Count();
     }
     io_state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(io_state.iterations());

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace game {
 
@@ -80,13 +81,13 @@ void FaceRecognitionDebugDisplay::UpdateDisplay(const FaceMesh& in_mesh, int in_
     m_info.clear();
     if (in_mesh.Frame() == in_renderIndex) {
         const FaceInfo info = FaceInfo::FromMesh(in_mesh);
-        m_info += fmt::format("Width = {:.0f}, Height = {:.0f}\n", info.width, info.height);
-        m_info += fmt::format("Roll = {:.1f}, Yaw = {:.1f}, MouthOpen = {}\n", info.rollAngle, info.yawAngle, info.isMouthOpen);
+        fmt::format_to(std::back_inserter(m_info), "Width = {:.0f}, Height = {:.0f}\n", info.width, info.height);
+        fmt::format_to(std::back_inserter(m_info), "Roll = {:.1f}, Yaw = {:.1f}, MouthOpen = {}\n", info.rollAngle, info.yawAngle, info.isMouthOpen);
     }
-    m_info += fmt::format("Camera = {}, Render = {}\n", c, r);
-    m_info += fmt::format("Processed = {}, R.Offset = {} ({})\n", std::max(0, static_cast<int>(m_processedFrames.size()) - 1),
+    fmt::format_to(std::back_inserter(m_info), "Camera = {}, Render = {}\n", c, r);
+    fmt::format_to(std::back_inserter(m_info), "Processed = {}, R.Offset = {} ({})\n", std::max(0, static_cast<int>(m_processedFrames.size()) - 1),
                           in_cameraIndex - in_renderIndex, in_renderOffset);
-    m_info += fmt::format("Worker[0]: frame = {}, count = {}, deltaTime {}ms\n", m_workerData.frame, m_workerData.count,
+    fmt::format_to(std::back_inserter(m_info), "Worker[0]: frame = {}, count = {}, deltaTime {}ms\n", m_workerData.frame, m_workerData.count,
                           m_workerData.deltaTime);
 }
 
