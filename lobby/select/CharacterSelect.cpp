@@ -302,8 +302,9 @@ FlowActionResult FASelectCharacterStatic::Execute(FlowState& in_state, Character
 void CharacterSelectDirector::OnRegisteringLocalServices() {
     m_serviceProvider->RegisterService<FlowService>();
     m_serviceProvider->RegisterService<TutorialService>();
-    // The carousel shows the customers as their avatars.
+    // The carousel shows the customers as their avatars, with their hair hanging.
     m_serviceProvider->RegisterService<CharacterAvatarService>();
+    RegisterSlot(ServiceSlot::HAIR);
 }
 
 void CharacterSelectDirector::StartOnState() {
