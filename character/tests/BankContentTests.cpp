@@ -245,5 +245,38 @@ TEST_F(BankContentTest, EveryHairStyleHasItsThreePieces) {
     EXPECT_TRUE(pieces.count("BaldHead"));
 }
 
+// Every event reward is an event-locked item of the lock list with its card in the atlas the
+// reward screen shows, and the rings and hair accessories it gives are in their banks and atlases.
+// The colour patterns are not made yet: the bottles cannot paint a pattern.
+TEST_F(BankContentTest, EventRewardsAreLockedItemsWithTheirCards) {
+    const std::set<std::string> k_notMadeYet = {"pattern_xmas_01", "pattern_xmas_02", "pattern_xmas_03"};
+    std::map<std::string, engine::Json> locks;
+    for (const engine::Json& lock : ReadJson("Metadata/Locks.json")) locks.emplace(lock.value("Name", ""), lock);
+    std::set<std::string> items;
+    for (const engine::Json& ring : ReadJson("Nails/HandRingBank.json")) items.insert(ring.get<std::string>());
+    const std::set<std::string> accessorySprites = Sprites("Accessories");
+    for (const engine::Json& accessory : ReadJson("Metadata/AccessoryBank.json")) {
+        const std::string sprite = accessory.value("sprite", "");
+        EXPECT_TRUE(accessorySprites.count(sprite)) << sprite;
+        items.insert(sprite);
+    }
+    std::map<std::string, std::set<std::string>> atlases;
+    const engine::Json rewards = ReadJson("Metadata/EventRewards.json");
+    EXPECT_FALSE(rewards.empty());
+    for (const engine::Json& reward : rewards) {
+        const std::string name = reward.value("Name", "");
+        if (k_notMadeYet.count(name)) continue;
+        const auto lock = locks.find(name);
+        ASSERT_NE(lock, locks.end()) << name << ": no lock";
+        EXPECT_TRUE(lock->second.value("Locked", false)) << name << ": given only by the event";
+        const std::string atlas = reward.value("ImageAtlas", "");
+        if (!atlases.count(atlas)) atlases.emplace(atlas, Sprites(atlas));
+        EXPECT_TRUE(atlases[atlas].count(reward.value("ImageKey", ""))) << name << ": no card in " << atlas;
+        if (name.rfind("xmas_", 0) == 0) {
+            EXPECT_TRUE(items.count(name)) << name << ": not in a bank";
+        }
+    }
+}
+
 } // namespace
 } // namespace game

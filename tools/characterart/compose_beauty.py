@@ -320,7 +320,30 @@ def sprites():
         rings[ident] = (54, 30, f'<rect x="3" y="12" width="48" height="12" rx="6" fill="#ffd35c" stroke="#d9a62b" '
                                 f'stroke-width="3"/><circle cx="27" cy="14" r="10" fill="{gem}" stroke="{edge}" '
                                 f'stroke-width="3"/><circle cx="24" cy="10" r="3" fill="#ffffff"/>')
+    rings.update(xmas_rings())
     return face, nail_stickers, accessories, rings
+
+
+def xmas_rings():
+    """The Christmas event's rings (holly, snowflake, present): id -> (w, h, body), the frame of the others."""
+    def band(fill, edge):
+        return f'<rect x="3" y="12" width="48" height="12" rx="6" fill="{fill}" stroke="{edge}" stroke-width="3"/>'
+    leaf = ('<path d="M0 0 C 4 -5 10 -6 15 -4 C 13 -1 14 2 11 4 C 7 6 3 4 0 0 Z" fill="#3cae5c" stroke="#23803f" '
+            'stroke-width="2" stroke-linejoin="round"/>')
+    holly = (band("#ffd35c", "#d9a62b") + f'<g transform="translate(27 13) rotate(-160) scale(1.5)">{leaf}</g>'
+             f'<g transform="translate(27 13) rotate(-20) scale(1.5)">{leaf}</g>'
+             + "".join(f'<circle cx="{x}" cy="{y}" r="4.6" fill="#e8364f" stroke="#a81f33" stroke-width="2"/>'
+                       f'<circle cx="{x - 1.5}" cy="{y - 1.5}" r="1.4" fill="#ffffff"/>' for x, y in ((23, 11), (31, 11), (27, 5))))
+    arms = "".join(f'<g transform="rotate({a})"><path d="M0 0 L 0 -10 M0 -6 L -3 -9 M0 -6 L 3 -9" stroke="#3a7fd0" '
+                   f'stroke-width="2.4" stroke-linecap="round"/></g>' for a in range(0, 360, 60))
+    snow = (band("#e6ebf2", "#9aa8ba") + '<circle cx="27" cy="14" r="12" fill="#e8f6ff" stroke="#8fc4ea" stroke-width="2.5"/>'
+            f'<g transform="translate(27 14)">{arms}<circle r="2.6" fill="#ffffff" stroke="#3a7fd0" stroke-width="1.5"/></g>')
+    gift = (band("#ffd35c", "#d9a62b") + '<rect x="17" y="6" width="20" height="16" rx="3" fill="#e8364f" stroke="#a81f33" '
+            'stroke-width="2.5"/><rect x="25" y="6" width="4" height="16" fill="#ffd35c"/>'
+            '<rect x="17" y="12" width="20" height="4" fill="#ffd35c"/>'
+            '<path d="M27 6 C 21 -1 17 3 22 6 Z M27 6 C 33 -1 37 3 32 6 Z" fill="#ffd35c" stroke="#d9a62b" stroke-width="2"/>'
+            '<circle cx="21" cy="10" r="1.6" fill="#ffffff" opacity="0.8"/>')
+    return {"xmas_ring_1": (54, 30, holly), "xmas_ring_2": (54, 30, snow), "xmas_ring_3": (54, 30, gift)}
 
 
 def main():
@@ -376,6 +399,9 @@ def main():
           json.dumps([{"Id": i, "ThemeKey": themes.get(i, "")} for i in nail_stickers]) + "\n")
     write("content/Nails/NailsAccessoryBank.json", json.dumps([{"Id": i, "ThemeKey": ""} for i in accessories]) + "\n")
     write("content/Nails/HandRingBank.json", json.dumps(list(rings)) + "\n")
+    # The event reward screen shows each Christmas ring on a card of its own atlas.
+    for ident, (w, h, body) in xmas_rings().items():
+        write("content/UIAtlas/GUINails/%s.svg" % ident, icon(body, w, h, "#f2fbf4", "#8fd0a0"))
 
     lines = ["# Written by tools/characterart/compose_beauty.py: image key, then the SVG it is rasterised from."]
     lines += ["set(BEAUTY_IMAGES"] + ["  %s %s" % pair for pair in images] + [")"]
