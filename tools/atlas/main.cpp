@@ -1,13 +1,15 @@
 // atlaspack: packs PNG images into atlas pages and writes the atlas text beside them.
 //
-//   atlaspack OUT_BASE [--max-size N] [--padding N] [--scale N] [--split NAME=L,R,T,B]... IMAGE.png...
+//   atlaspack OUT_BASE [--max-size N] [--padding N] [--scale N] [--mipmaps] [--split NAME=L,R,T,B]... IMAGE.png...
 //
 // writes OUT_BASE.atlas and OUT_BASE.png (OUT_BASE_2.png, ... when one page is not enough).
 // Regions are named after the image files without extension; rows are packed tallest first
 // onto shelves. --split gives an image nine-slice borders (left, right, top, bottom pixels of
 // the source art). --scale tells that the images were rasterised at N times the art's size:
-// the pages say so, and the borders are multiplied to page pixels. Pages are mipmapped, so
-// art drawn smaller than its pixels stays smooth. Runs at build time.
+// the pages say so, and the borders are multiplied to page pixels. --mipmaps marks the pages for
+// mipmapping (made on upload), for art drawn much smaller than its pixels; without it they are
+// sampled bilinearly, which is enough at about their own size and saves the mipmaps' memory.
+// Runs at build time.
 
 #include "engine/io/Files.h"
 #include "engine/render/AtlasFormat.h"
@@ -65,9 +67,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path base = argv[1];
     int maxSize = 2048, padding = 2, scale = 1;
     std::vector<Item> items;
+    bool mipmaps = false;
     std::vector<std::pair<std::string, std::array<int, 4>>> splits;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--mipmaps") {
+            mipmaps = true;
+            continue;
+        }
         if (arg == "--split" && i + 1 < argc) {
             const std::string value = argv[++i];
             const std::size_t equals = value.find('=');
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
         engine::AtlasPage& atlasPage = atlas.m_pages.emplace_back();
         atlasPage.m_file = file;
         atlasPage.m_width = atlasPage.m_height = size;
-        atlasPage.m_minFilter = "MipMapLinearLinear";
+        if (mipmaps) atlasPage.m_minFilter = "MipMapLinearLinear";
         atlasPage.m_scale = scale;
         for (const Item& item : items) {
             if (item.m_page != static_cast<int>(page)) continue;
