@@ -1,4 +1,5 @@
 #include "engine/core/SceneObject.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
