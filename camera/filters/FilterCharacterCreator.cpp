@@ -45,7 +45,7 @@ std::optional<FilterCharacterCreator::Measure> FilterCharacterCreator::MeasureRe
     if (sprite == nullptr || sprite->m_texture == nullptr) return std::nullopt;
     const glm::ivec4 rect = sprite->m_rect;
     std::vector<engine::Color32> pixels;
-    if (!sprite->m_texture->GetPixels32(rect.x, rect.y, rect.z, rect.w, pixels)) {
+    if (!sprite->m_texture->EnsureReadable() || !sprite->m_texture->GetPixels32(rect.x, rect.y, rect.z, rect.w, pixels)) {
         engine::Log::Warning("FilterCharacterCreator::MeasureReference", "the reference picture of '{}' is not readable; nothing measured",
                              GetObject().GetName());
         return std::nullopt;

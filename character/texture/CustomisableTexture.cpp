@@ -291,11 +291,12 @@ bool CustomisableTexture::TryLoadSourceTexture() {
             engine::Log::Error("CustomisableTexture::TryLoadSourceTexture", "packaged texture '{}' is missing", m_sourcePath);
             return false;
         }
+        // Packaged textures keep no CPU copy; every access but display reads the pixels.
+        if (m_access != AccessType::DISPLAY_ONLY && !asset->EnsureReadable()) return false;
         if (m_access < AccessType::READ_WRITE) {
             if (!m_unloadDontDestroy || m_texture != asset) ReleaseTexture();
             m_texture = asset;
             m_unloadDontDestroy = true;
-            if (m_access == AccessType::DISPLAY_ONLY && asset->IsReadable()) asset->Apply(true);
         } else {
             CreateOrApplyTexture(*asset);
             m_texture->SetName(asset->GetName());

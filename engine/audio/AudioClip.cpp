@@ -25,7 +25,7 @@ std::shared_ptr<AudioClip> AudioClip::Convert(const void* in_data, int in_bytes,
     // Mono stays mono (the mixer spreads it over both sides); anything wider becomes stereo.
     const int outChannels = in_channels <= 1 ? 1 : 2;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, in_format, static_cast<Uint8>(in_channels), in_rate, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, in_format, static_cast<Uint8>(in_channels), in_rate, AUDIO_S16SYS,
                           static_cast<Uint8>(outChannels), AudioMixer::k_sampleRate) < 0) {
         Log::Error("AudioClip::Convert", "cannot convert '{}' ({} channels at {} Hz): {}; clip not loaded", in_name,
                    in_channels, in_rate, SDL_GetError());
@@ -43,8 +43,8 @@ std::shared_ptr<AudioClip> AudioClip::Convert(const void* in_data, int in_bytes,
     const int outBytes = cvt.needed != 0 ? cvt.len_cvt : in_bytes;
     auto samples = std::make_shared<AudioSamples>();
     samples->m_channels = outChannels;
-    samples->m_data.resize(static_cast<std::size_t>(outBytes) / sizeof(float));
-    if (!samples->m_data.empty()) std::memcpy(samples->m_data.data(), buffer.data(), samples->m_data.size() * sizeof(float));
+    samples->m_data.resize(static_cast<std::size_t>(outBytes) / sizeof(int16_t));
+    if (!samples->m_data.empty()) std::memcpy(samples->m_data.data(), buffer.data(), samples->m_data.size() * sizeof(int16_t));
     samples->m_frames = static_cast<int64_t>(samples->m_data.size()) / outChannels;
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(in_name), std::move(samples)));
 }

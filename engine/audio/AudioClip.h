@@ -1,6 +1,7 @@
 #pragma once
-// A sound's samples, decoded once into the mixing format (32-bit float at the mixer's rate,
-// mono or stereo as the file was) so the mixer never converts while it plays. Loaded from WAV
+// A sound's samples, decoded once into the mixing format (16-bit at the mixer's rate, mono or
+// stereo as the file was: half the memory of floats, and what the files hold) so the mixer only
+// scales them while it plays. Loaded from WAV
 // files through Resources (ResourceType<AudioClip>, ".wav") or built from samples in memory.
 // Shared by every source that plays it; the samples themselves are shared with the mixer so
 // unloading a clip never pulls data from under the audio thread. Created on the main thread.
@@ -16,9 +17,10 @@
 
 namespace engine {
 
-// Interleaved float frames in the mixing format; immutable once built.
+// Interleaved 16-bit frames in the mixing format (full scale at k_fullScale); immutable once built.
 struct AudioSamples {
-    std::vector<float> m_data;
+    static constexpr float k_fullScale = 32768.0f;
+    std::vector<int16_t> m_data;
     int m_channels = 1;
     int64_t m_frames = 0;
 };

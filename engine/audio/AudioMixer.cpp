@@ -94,10 +94,10 @@ void AudioMixer::SetPosition(int in_voice, int64_t in_frame) {
 void AudioMixer::MixVoice(Voice& io_voice, float* io_out, int in_frames) {
     const AudioSamples& samples = *io_voice.m_samples;
     const int64_t frames = samples.m_frames;
-    const float* data = samples.m_data.data();
+    const int16_t* data = samples.m_data.data();
     const bool stereo = samples.m_channels == 2;
     const double step = io_voice.m_pitch;
-    const float volume = io_voice.m_volume;
+    const float volume = io_voice.m_volume / AudioSamples::k_fullScale;
     double position = io_voice.m_position;
     for (int f = 0; f < in_frames; ++f) {
         if (position >= static_cast<double>(frames)) {
@@ -115,12 +115,12 @@ void AudioMixer::MixVoice(Voice& io_voice, float* io_out, int in_frames) {
         if (i1 >= frames) i1 = io_voice.m_loop ? 0 : i0;
         float* out = io_out + static_cast<std::ptrdiff_t>(f) * k_outputChannels;
         if (stereo) {
-            const float* a = data + i0 * 2;
-            const float* b = data + i1 * 2;
-            out[0] += (a[0] + (b[0] - a[0]) * t) * volume;
-            out[1] += (a[1] + (b[1] - a[1]) * t) * volume;
+            const int16_t* a = data + i0 * 2;
+            const int16_t* b = data + i1 * 2;
+            out[0] += (a[0] + static_cast<float>(b[0] - a[0]) * t) * volume;
+            out[1] += (a[1] + static_cast<float>(b[1] - a[1]) * t) * volume;
         } else {
-            const float value = (data[i0] + (data[i1] - data[i0]) * t) * volume;
+            const float value = (data[i0] + static_cast<float>(data[i1] - data[i0]) * t) * volume;
             out[0] += value;
             out[1] += value;
         }

@@ -9,6 +9,7 @@
 #include <SDL_video.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace engine {
@@ -51,9 +52,33 @@ void Texture::SetWrapMode(WrapMode in_wrap) {
 
 bool Texture::CheckReadable(const char* in_where) const {
     if (m_readable) return true;
+    if (!m_destroyed && !m_sourceFile.empty()) {
+        // A programmer error: the caller reads a packaged texture without asking for its pixels.
+        Log::Error(in_where, "texture '{}' from '{}' keeps no CPU copy (EnsureReadable was not asked); nothing read or written",
+                   m_name, m_sourceFile.string());
+        assert(false && "read of a packaged texture without EnsureReadable");
+        return false;
+    }
     Log::Error(in_where, "texture '{}' is {}; its pixels cannot be read or written", m_name,
                m_destroyed ? "destroyed" : "no longer readable");
     return false;
+}
+
+bool Texture::EnsureReadable() {
+    if (m_readable) return true;
+    if (m_destroyed || m_sourceFile.empty()) return CheckReadable("Texture::EnsureReadable");
+    if (m_freeAfterUpload) {  // not uploaded yet: the pixels are still here
+        m_freeAfterUpload = false;
+        m_readable = true;
+        return true;
+    }
+    const std::optional<std::vector<uint8_t>> bytes = Files::ReadBytes(m_sourceFile);
+    if (!bytes || !LoadImage(*bytes)) {
+        Log::Error("Texture::EnsureReadable", "cannot decode '{}' again; texture '{}' stays unreadable",
+                   m_sourceFile.string(), m_name);
+        return false;
+    }
+    return true;
 }
 
 bool Texture::CheckBlock(const char* in_where, int in_w, int in_h) const {
@@ -357,11 +382,12 @@ std::shared_ptr<Texture> ResourceType<Texture>::Load(const std::filesystem::path
         return nullptr;
     }
     auto texture = std::make_shared<Texture>(1, 1);
-    if (!texture->LoadImage(*bytes)) {
+    if (!texture->LoadImage(*bytes, true)) {
         Log::Error("Resources::Load", "'{}' is not a readable PNG or JPEG; texture treated as missing", in_file.string());
         return nullptr;
     }
     texture->SetName(in_file.stem().string());
+    texture->m_sourceFile = in_file;
     return texture;
 }
 

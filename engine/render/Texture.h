@@ -5,16 +5,21 @@
 // made lazily (at Apply with a current GL context, or when a renderer first binds the texture),
 // so everything on the CPU side works without GL. Blocks are clipped to the texture; a block
 // that leaves it is logged. After Apply(true) or Destroy the CPU copy is gone and reads answer
-// empty (logged). Shared through std::shared_ptr (Resources, materials, sprites). Main thread.
+// empty (logged). Textures loaded through Resources keep only their GPU copy: code that reads or
+// copies their pixels asks EnsureReadable first (reading one without it asserts in debug builds).
+// Shared through std::shared_ptr (Resources, materials, sprites). Main thread.
 
 #include "engine/render/Color.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+template <class T> struct ResourceType;
 
 enum class TextureFormat { RGBA8, RGB24 };
 // TRILINEAR samples mipmaps (made on upload): art drawn smaller than its pixels stays smooth.
@@ -37,6 +42,9 @@ public:
     // The CPU copy exists (not freed by Apply(true) or Destroy).
     bool IsReadable() const { return m_readable; }
     bool IsDestroyed() const { return m_destroyed; }
+    // Brings the CPU copy back for a texture loaded from a file whose copy was dropped after its
+    // upload (the file is decoded again), and keeps it from then on. True when readable after.
+    bool EnsureReadable();
 
     FilterMode GetFilterMode() const { return m_filter; }
     void SetFilterMode(FilterMode in_filter);
@@ -97,6 +105,8 @@ public:
     unsigned GetGLTexture();
 
 private:
+    friend struct ResourceType<Texture>;
+
     bool CheckReadable(const char* in_where) const;
     bool CheckBlock(const char* in_where, int in_w, int in_h) const;
     // Clips a block to the texture; logs when it had to. False when nothing is left.
@@ -111,6 +121,7 @@ private:
     void ApplySampling();
 
     std::string m_name;
+    std::filesystem::path m_sourceFile;  // the file a packaged texture was loaded from
     int m_width = 0;
     int m_height = 0;
     TextureFormat m_format = TextureFormat::RGBA8;
@@ -133,15 +144,14 @@ private:
 
 } // namespace engine
 
-// Textures load through Resources from ".png", ".jpg" or ".jpeg" files ("UIAtlas/Icons").
+// Textures load through Resources from ".png", ".jpg" or ".jpeg" files ("UIAtlas/Icons"), their
+// CPU copy freed once uploaded (see EnsureReadable).
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
 namespace engine {
 class Resources;
-template <class T> struct ResourceType;
 template <> struct ResourceType<Texture> {
     static constexpr std::array<std::string_view, 3> k_extensions{".png", ".jpg", ".jpeg"};
     static std::shared_ptr<Texture> Load(const std::filesystem::path& in_file, Resources& in_resources);

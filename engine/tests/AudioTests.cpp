@@ -64,7 +64,7 @@ TEST(AudioClipTests, LoadsWavIntoTheMixingFormat) {
         EXPECT_EQ(clip->GetFrequency(), k_rate);
         // The converter may trim or pad a few frames at the edges when it resamples.
         EXPECT_NEAR(static_cast<double>(clip->GetSampleCount()), static_cast<double>(c.m_expectedFrames), 16.0) << c.m_rate;
-        EXPECT_NEAR(clip->GetSamples()->m_data[100], 0.25f, 0.01f);
+        EXPECT_NEAR(clip->GetSamples()->m_data[100] / AudioSamples::k_fullScale, 0.25f, 0.01f);
     }
 }
 
@@ -107,7 +107,8 @@ TEST(AudioMixerTests, VolumesScaleAndSourcesSum) {
         auto samples = std::make_shared<AudioSamples>();
         samples->m_channels = 2;
         samples->m_frames = 64;
-        for (int i = 0; i < 64; ++i) samples->m_data.insert(samples->m_data.end(), {c.m_left, c.m_right});
+        const auto sample = [](float in_value) { return static_cast<int16_t>(in_value * AudioSamples::k_fullScale); };
+        for (int i = 0; i < 64; ++i) samples->m_data.insert(samples->m_data.end(), {sample(c.m_left), sample(c.m_right)});
         for (float volume : c.m_volumes) {
             const int voice = mixer.AcquireVoice();
             mixer.SetSamples(voice, samples);
@@ -125,7 +126,7 @@ TEST(AudioMixerTests, PitchResamplesBetweenFrames) {
     AudioMixer mixer;
     auto ramp = std::make_shared<AudioSamples>();
     ramp->m_frames = 100;
-    for (int i = 0; i < 100; ++i) ramp->m_data.push_back(static_cast<float>(i) / 100.0f);
+    for (int i = 0; i < 100; ++i) ramp->m_data.push_back(static_cast<int16_t>(i * 100));
     const int voice = mixer.AcquireVoice();
     mixer.SetSamples(voice, ramp);
     mixer.SetPitch(voice, 0.5f);
@@ -133,7 +134,7 @@ TEST(AudioMixerTests, PitchResamplesBetweenFrames) {
     float out[8 * 2];
     mixer.Mix(out, 8);
     // Half speed: every other output frame lies halfway between two clip frames.
-    EXPECT_FLOAT_EQ(out[2 * 3], 0.015f);
+    EXPECT_FLOAT_EQ(out[2 * 3], 150.0f / AudioSamples::k_fullScale);
     EXPECT_EQ(mixer.GetPosition(voice), 4);
 }
 

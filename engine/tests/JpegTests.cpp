@@ -102,6 +102,7 @@ TEST(JpegTests, LoadsThroughResourcesFromJpgFiles) {
     test.WriteData("Pictures/Photo.jpg", std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()));
     const std::shared_ptr<Texture> texture = test->GetResources().Load<Texture>("Pictures/Photo");
     ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->EnsureReadable());
     EXPECT_TRUE(Near(texture->GetPixel32(4, 28), {10, 220, 10, 255}));
 }
 

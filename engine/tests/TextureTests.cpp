@@ -167,6 +167,13 @@ TEST(TextureTests, LoadsThroughResources) {
     std::shared_ptr<Texture> texture = test->GetResources().Load<Texture>("UIAtlas/Swatch");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetName(), "Swatch");
+    // Packaged textures are for drawing: their pixels are only there for a reader that asks.
+    EXPECT_FALSE(texture->IsReadable());
+    {
+        ScopedLogCapture log;
+        EXPECT_DEBUG_DEATH(texture->GetPixel32(2, 1), "EnsureReadable");
+    }
+    ASSERT_TRUE(texture->EnsureReadable());
     EXPECT_EQ(texture->GetPixel32(2, 1), (Color32{20, 10, 3, 255}));
     ScopedLogCapture log;
     EXPECT_EQ(test->GetResources().Load<Texture>("UIAtlas/Broken"), nullptr);

@@ -1,13 +1,16 @@
 // atlaspack: packs PNG images into atlas pages and writes the atlas text beside them.
 //
-//   atlaspack OUT_BASE [--max-size N] [--padding N] [--scale N] [--split NAME=L,R,T,B]... IMAGE.png...
+//   atlaspack OUT_BASE [--max-size N] [--padding N] [--scale N] [--mipmaps] [--trim] [--split NAME=L,R,T,B]... IMAGE.png...
 //
 // writes OUT_BASE.atlas and OUT_BASE.png (OUT_BASE_2.png, ... when one page is not enough).
+// --trim cuts each page to the art it holds (for atlases read only through their atlas text).
 // Regions are named after the image files without extension; rows are packed tallest first
 // onto shelves. --split gives an image nine-slice borders (left, right, top, bottom pixels of
 // the source art). --scale tells that the images were rasterised at N times the art's size:
-// the pages say so, and the borders are multiplied to page pixels. Pages are mipmapped, so
-// art drawn smaller than its pixels stays smooth. Runs at build time.
+// the pages say so, and the borders are multiplied to page pixels. --mipmaps marks the pages for
+// mipmapping (made on upload), for art drawn much smaller than its pixels; without it they are
+// sampled bilinearly, which is enough at about their own size and saves the mipmaps' memory.
+// Runs at build time.
 
 #include "engine/io/Files.h"
 #include "engine/render/AtlasFormat.h"
@@ -65,9 +68,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path base = argv[1];
     int maxSize = 2048, padding = 2, scale = 1;
     std::vector<Item> items;
+    bool mipmaps = false, trim = false;
     std::vector<std::pair<std::string, std::array<int, 4>>> splits;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--mipmaps" || arg == "--trim") {
+            (arg == "--mipmaps" ? mipmaps : trim) = true;
+            continue;
+        }
         if (arg == "--split" && i + 1 < argc) {
             const std::string value = argv[++i];
             const std::size_t equals = value.find('=');
@@ -114,21 +122,32 @@ int main(int argc, char** argv) {
 
     const std::string stem = base.filename().string();
     for (std::size_t page = 0; page < pageSizes.size(); ++page) {
+        // A trimmed page ends where its art does (rounded up to 4 pixels): the empty rest of the
+        // square would only cost memory.
         const int size = pageSizes[page];
+        int width = 0, height = 0;
+        for (const Item& item : items) {
+            if (item.m_page != static_cast<int>(page)) continue;
+            width = std::max(width, item.m_x + item.m_image.m_width + padding);
+            height = std::max(height, item.m_y + item.m_image.m_height + padding);
+        }
+        width = trim ? std::min((width + 3) / 4 * 4, size) : size;
+        height = trim ? std::min((height + 3) / 4 * 4, size) : size;
         const std::string file = page == 0 ? stem + ".png" : stem + "_" + std::to_string(page + 1) + ".png";
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(size) * size * 4, 0);  // bottom row first
+        std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 0);  // bottom row first
         engine::AtlasPage& atlasPage = atlas.m_pages.emplace_back();
         atlasPage.m_file = file;
-        atlasPage.m_width = atlasPage.m_height = size;
-        atlasPage.m_minFilter = "MipMapLinearLinear";
+        atlasPage.m_width = width;
+        atlasPage.m_height = height;
+        if (mipmaps) atlasPage.m_minFilter = "MipMapLinearLinear";
         atlasPage.m_scale = scale;
         for (const Item& item : items) {
             if (item.m_page != static_cast<int>(page)) continue;
             const int w = item.m_image.m_width, h = item.m_image.m_height;
             for (int row = 0; row < h; ++row) {
-                // Image row `row` (bottom-based) lands on page row size - y - h + row.
-                const int pageRow = size - item.m_y - h + row;
-                std::memcpy(&pixels[(static_cast<std::size_t>(pageRow) * size + item.m_x) * 4],
+                // Image row `row` (bottom-based) lands on page row height - y - h + row.
+                const int pageRow = height - item.m_y - h + row;
+                std::memcpy(&pixels[(static_cast<std::size_t>(pageRow) * width + item.m_x) * 4],
                             &item.m_image.m_pixels[static_cast<std::size_t>(row) * w * 4], static_cast<std::size_t>(w) * 4);
             }
             engine::AtlasRegion& region = atlasPage.m_regions.emplace_back();
@@ -144,7 +163,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        const std::vector<uint8_t> png = engine::EncodePng(size, size, 4, pixels);
+        const std::vector<uint8_t> png = engine::EncodePng(width, height, 4, pixels);
         if (png.empty() || !engine::Files::WriteAtomic(base.parent_path() / file, png)) return Fail("cannot write " + file);
     }
     const std::string text = engine::WriteAtlas(atlas);

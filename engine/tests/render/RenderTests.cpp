@@ -1,4 +1,5 @@
 #include "engine/core/SceneObject.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -162,6 +163,23 @@ TEST_F(RenderTests, TextureUploadsOnlyTheChangedRows) {
     EXPECT_EQ(texture.GetUploadedRowCount(), 104);
     EXPECT_FALSE(texture.IsReadable());
     EXPECT_NE(texture.GetGLTexture(), 0u);
+}
+
+TEST_F(RenderTests, PackagedTextureDrawsWithoutItsPixelsAndDecodesThemAgainWhenAsked) {
+    Texture source(16, 16);
+    source.Fill(k_red);
+    const std::vector<uint8_t> png = source.EncodeToPNG();
+    m_test.WriteData("Pictures/Red.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    const std::shared_ptr<Texture> texture = m_test->GetResources().Load<Texture>("Pictures/Red");
+    ASSERT_NE(texture, nullptr);
+    texture->SetFilterMode(FilterMode::POINT);
+    AddCamera();
+    AddSprite(k_green, {0.0f, 0.0f, 0.0f}).SetSprite(Sprite::Create(texture, glm::ivec4(0), glm::vec2(0.5f), 16.0f));
+    EXPECT_TRUE(Near(FramePixel(160, 120), k_red));
+    EXPECT_FALSE(texture->IsReadable());
+    ASSERT_TRUE(texture->EnsureReadable());
+    EXPECT_EQ(texture->GetPixel32(3, 3), k_red);
+    EXPECT_TRUE(Near(FramePixel(160, 120), k_red));
 }
 
 TEST_F(RenderTests, ScreenCaptureMatchesTheScreen) {
