@@ -5,6 +5,7 @@
 #include "hair/HairInstall.h"
 #include "hair/head/HairHead.h"
 #include "hair/tools/ColorTool.h"
+#include "hair/tools/ShowerTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "bench/common/OffscreenGL.h"
@@ -44,8 +45,9 @@ std::string Scene() {
         {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}], "children": [)" + roots + "]}]}";
 }
 
-// The bench scene's world, its director on and the strands settled; the packaged pattern atlas
-// is copied in so that painting composites as in the game.
+// The bench scene's world, its director on and the strands settled; the packaged pattern atlas,
+// effect templates and sound source are copied in so that painting composites and the tools'
+// effects play as in the game.
 struct BenchWorld {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld world{0.02};
@@ -56,7 +58,11 @@ struct BenchWorld {
         world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         world.WriteData("Scenes/Bench.json", Scene());
         const char* data = std::getenv("MAKEOVER_DATA_DIR");
-        for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png"}) {
+        for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png",
+                                 "Prefabs/Particles/particles.json", "Prefabs/Particles/Sparkle.json",
+                                 "Prefabs/Particles/Drip.json", "Prefabs/Particles/Drip_Bounce.json",
+                                 "Prefabs/Particles/ShampooContainer.json", "Prefabs/TrailRenderers/cutting_trail.json",
+                                 "AudioSourcePrefab.json", "UIAtlas/Particles.atlas", "UIAtlas/Particles.png"}) {
             std::ifstream in(std::string(data != nullptr ? data : "data") + "/" + file, std::ios::binary);
             world.WriteData(file, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
         }
@@ -91,8 +97,27 @@ void BM_ToolFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ToolFrame)
     ->ArgName("tool")
-    ->DenseRange(static_cast<int>(HairTool::Tool::SHOWER), static_cast<int>(HairTool::Tool::MOUSSE))
+    ->DenseRange(static_cast<int>(HairTool::Tool::SHOWER), static_cast<int>(HairTool::Tool::WAVY))
     ->Unit(benchmark::kMicrosecond);
+
+// A frame of the shower held above the roots and swept across them once the whole head is
+// soaked: every strand drips from its tip, the water and the splash play, the wash waves are done.
+void BM_ShowerWithDripsFrame(benchmark::State& state) {
+    BenchWorld bench;
+    ToolService* tools = bench.tools;
+    tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
+    tools->OnPointerDown(bench.Screen(-2.0f, 6.0f));
+    int frame = 0;
+    bench::RunFrames(state, [&] {
+        const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
+        tools->OnPointerDragged(bench.Screen(x, 6.0f));
+        bench.world.Step();
+    }, 400);
+    const auto* shower = static_cast<const ShowerTool*>(tools->GetTool(HairTool::Tool::SHOWER));
+    state.counters["drips"] = static_cast<double>(shower->GetDripCount());
+    tools->OnPointerUp(bench.Screen(0.0f, 6.0f));
+}
+BENCHMARK(BM_ShowerWithDripsFrame)->Unit(benchmark::kMicrosecond);
 
 // The worst painting frame: a colour brush crossing all 32 strands every frame while sliding
 // along them, each strand's band composited and its rows uploaded to the GL texture.
