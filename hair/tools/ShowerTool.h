@@ -60,7 +60,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { m_data.Retire(); }
     void InactiveUpdate() override;
-    std::string GetRewardName() const override { return "HairTool_Shower"; }
+    std::string_view GetRewardName() const override { return "HairTool_Shower"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     const Area& GetArea() const { return m_area; }

@@ -35,7 +35,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { Update(); }
     void InactiveUpdate() override { Update(); }
-    std::string GetRewardName() const override { return "HairTool_Shampoo"; }
+    std::string_view GetRewardName() const override { return "HairTool_Shampoo"; }
     glm::vec3 GetRewardSource() const override { return glm::vec3(m_lastParticleEmissionPos, 0.0f); }
 
     int GetFoamCount() const { return static_cast<int>(m_activeAttachments.size()); }
@@ -84,7 +84,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { UpdateSparkles(); }
     void InactiveUpdate() override { UpdateSparkles(); }
-    std::string GetRewardName() const override { return "HairTool_Mask"; }
+    std::string_view GetRewardName() const override { return "HairTool_Mask"; }
     glm::vec3 GetRewardSource() const override { return glm::vec3(m_lastMaskParticleEmissionPos, 0.0f); }
 
     int GetMaskedSegmentCount() const { return static_cast<int>(m_maskedHairSegments.size()); }
@@ -136,7 +136,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Dryer"; }
+    std::string_view GetRewardName() const override { return "HairTool_Dryer"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:
