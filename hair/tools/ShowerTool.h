@@ -102,6 +102,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_attachments;  // on strands, washable this activation
     std::vector<Drip> m_activeDripSystems;
     engine::Ref<engine::SceneObject> m_dripBounce;
+    std::vector<engine::ParticleSystem*> m_systemsScratch;  // the splash's systems, found per stroke
     engine::Ref<ShowerHead> m_showerUI;
 };
 
