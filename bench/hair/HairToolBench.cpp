@@ -78,22 +78,24 @@ struct BenchWorld {
         const glm::vec3 p = engine::Camera::GetMain()->WorldToScreenPoint({in_x, in_y, 0.0f});
         return {p.x, p.y};
     }
+    // The tool held at height in_y and swept across all 32 strands once a second, each frame
+    // timed after the warm-up; the finger stays down.
+    void Sweep(benchmark::State& io_state, HairTool::Tool in_tool, float in_y, int in_warmUpFrames) {
+        tools->SetTool(in_tool, UISelectionType::MANUAL);
+        tools->OnPointerDown(Screen(-2.0f, in_y));
+        int frame = 0;
+        bench::RunFrames(io_state, [&] {
+            const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
+            tools->OnPointerDragged(Screen(x, in_y));
+            world.Step();
+        }, in_warmUpFrames);
+    }
 };
 
 void BM_ToolFrame(benchmark::State& state) {
-    const auto tool = static_cast<HairTool::Tool>(state.range(0));
     BenchWorld bench;
-    ToolService* tools = bench.tools;
-    tools->SetTool(tool, UISelectionType::MANUAL);
-    tools->OnPointerDown(bench.Screen(-2.0f, 1.0f));
-    int frame = 0;
-    bench::RunFrames(state, [&] {
-        // Sweeps across all 32 strands once a second, 4 below the roots.
-        const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
-        tools->OnPointerDragged(bench.Screen(x, 1.0f));
-        bench.world.Step();
-    }, 120);
-    tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
+    bench.Sweep(state, static_cast<HairTool::Tool>(state.range(0)), 1.0f, 120);  // 4 below the roots
+    bench.tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
 }
 BENCHMARK(BM_ToolFrame)
     ->ArgName("tool")
@@ -104,18 +106,10 @@ BENCHMARK(BM_ToolFrame)
 // soaked: every strand drips from its tip, the water and the splash play, the wash waves are done.
 void BM_ShowerWithDripsFrame(benchmark::State& state) {
     BenchWorld bench;
-    ToolService* tools = bench.tools;
-    tools->SetTool(HairTool::Tool::SHOWER, UISelectionType::MANUAL);
-    tools->OnPointerDown(bench.Screen(-2.0f, 6.0f));
-    int frame = 0;
-    bench::RunFrames(state, [&] {
-        const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
-        tools->OnPointerDragged(bench.Screen(x, 6.0f));
-        bench.world.Step();
-    }, 400);
-    const auto* shower = static_cast<const ShowerTool*>(tools->GetTool(HairTool::Tool::SHOWER));
+    bench.Sweep(state, HairTool::Tool::SHOWER, 6.0f, 400);
+    const auto* shower = static_cast<const ShowerTool*>(bench.tools->GetTool(HairTool::Tool::SHOWER));
     state.counters["drips"] = static_cast<double>(shower->GetDripCount());
-    tools->OnPointerUp(bench.Screen(0.0f, 6.0f));
+    bench.tools->OnPointerUp(bench.Screen(0.0f, 6.0f));
 }
 BENCHMARK(BM_ShowerWithDripsFrame)->Unit(benchmark::kMicrosecond);
 
