@@ -5,6 +5,7 @@
 #include "hair/HairInstall.h"
 #include "hair/head/HairHead.h"
 #include "hair/tools/ColorTool.h"
+#include "hair/tools/ShowerTool.h"
 #include "hair/tools/ToolService.h"
 
 #include "bench/common/OffscreenGL.h"
@@ -44,8 +45,9 @@ std::string Scene() {
         {"name": "Head", "position": [0, 5], "components": [{"type": "HairHead"}], "children": [)" + roots + "]}]}";
 }
 
-// The bench scene's world, its director on and the strands settled; the packaged pattern atlas
-// is copied in so that painting composites as in the game.
+// The bench scene's world, its director on and the strands settled; the packaged pattern atlas,
+// effect templates and sound source are copied in so that painting composites and the tools'
+// effects play as in the game.
 struct BenchWorld {
     engine::ScopedLogCapture log;
     engine::testing::TestWorld world{0.02};
@@ -56,7 +58,11 @@ struct BenchWorld {
         world.WriteData("Prefabs/Hair/HairRoot.json", R"({"name": "HairRoot", "components": [{"type": "HairRoot"}]})");
         world.WriteData("Scenes/Bench.json", Scene());
         const char* data = std::getenv("MAKEOVER_DATA_DIR");
-        for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png"}) {
+        for (const char* file : {"CustomisableTexture/HairPatterns.atlas.txt", "CustomisableTexture/HairPatterns.png",
+                                 "Prefabs/Particles/particles.json", "Prefabs/Particles/Sparkle.json",
+                                 "Prefabs/Particles/Drip.json", "Prefabs/Particles/Drip_Bounce.json",
+                                 "Prefabs/Particles/ShampooContainer.json", "Prefabs/TrailRenderers/cutting_trail.json",
+                                 "AudioSourcePrefab.json", "UIAtlas/Particles.atlas", "UIAtlas/Particles.png"}) {
             std::ifstream in(std::string(data != nullptr ? data : "data") + "/" + file, std::ios::binary);
             world.WriteData(file, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
         }
@@ -72,27 +78,40 @@ struct BenchWorld {
         const glm::vec3 p = engine::Camera::GetMain()->WorldToScreenPoint({in_x, in_y, 0.0f});
         return {p.x, p.y};
     }
+    // The tool held at height in_y and swept across all 32 strands once a second, each frame
+    // timed after the warm-up; the finger stays down.
+    void Sweep(benchmark::State& io_state, HairTool::Tool in_tool, float in_y, int in_warmUpFrames) {
+        tools->SetTool(in_tool, UISelectionType::MANUAL);
+        tools->OnPointerDown(Screen(-2.0f, in_y));
+        int frame = 0;
+        bench::RunFrames(io_state, [&] {
+            const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
+            tools->OnPointerDragged(Screen(x, in_y));
+            world.Step();
+        }, in_warmUpFrames);
+    }
 };
 
 void BM_ToolFrame(benchmark::State& state) {
-    const auto tool = static_cast<HairTool::Tool>(state.range(0));
     BenchWorld bench;
-    ToolService* tools = bench.tools;
-    tools->SetTool(tool, UISelectionType::MANUAL);
-    tools->OnPointerDown(bench.Screen(-2.0f, 1.0f));
-    int frame = 0;
-    bench::RunFrames(state, [&] {
-        // Sweeps across all 32 strands once a second, 4 below the roots.
-        const float x = 2.0f * std::sin(static_cast<float>(frame++) * 0.1f);
-        tools->OnPointerDragged(bench.Screen(x, 1.0f));
-        bench.world.Step();
-    }, 120);
-    tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
+    bench.Sweep(state, static_cast<HairTool::Tool>(state.range(0)), 1.0f, 120);  // 4 below the roots
+    bench.tools->OnPointerUp(bench.Screen(0.0f, 1.0f));
 }
 BENCHMARK(BM_ToolFrame)
     ->ArgName("tool")
-    ->DenseRange(static_cast<int>(HairTool::Tool::SHOWER), static_cast<int>(HairTool::Tool::MOUSSE))
+    ->DenseRange(static_cast<int>(HairTool::Tool::SHOWER), static_cast<int>(HairTool::Tool::WAVY))
     ->Unit(benchmark::kMicrosecond);
+
+// A frame of the shower held above the roots and swept across them once the whole head is
+// soaked: every strand drips from its tip, the water and the splash play, the wash waves are done.
+void BM_ShowerWithDripsFrame(benchmark::State& state) {
+    BenchWorld bench;
+    bench.Sweep(state, HairTool::Tool::SHOWER, 6.0f, 400);
+    const auto* shower = static_cast<const ShowerTool*>(bench.tools->GetTool(HairTool::Tool::SHOWER));
+    state.counters["drips"] = static_cast<double>(shower->GetDripCount());
+    bench.tools->OnPointerUp(bench.Screen(0.0f, 6.0f));
+}
+BENCHMARK(BM_ShowerWithDripsFrame)->Unit(benchmark::kMicrosecond);
 
 // The worst painting frame: a colour brush crossing all 32 strands every frame while sliding
 // along them, each strand's band composited and its rows uploaded to the GL texture.

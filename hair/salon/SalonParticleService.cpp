@@ -59,11 +59,10 @@ engine::ParticleSystem* SalonParticleService::Find(ParticleType in_type) const {
 }
 
 engine::ParticleSystem* SalonParticleService::Prepare(ParticleType in_type, const glm::vec3& in_position) {
+    // A system missing from the template was reported once at initialisation; tools call this
+    // every frame, so it is not reported again.
     engine::ParticleSystem* system = Find(in_type);
-    if (system == nullptr) {
-        engine::Log::Warning("SalonParticleService::Prepare", "no particle system of type {}", static_cast<int>(in_type));
-        return nullptr;
-    }
+    if (system == nullptr) return nullptr;
     if (engine::SceneObject* effects = m_particlesPrivateStorage.Get()) effects->GetTransform().SetPosition(in_position);
     system->GetObject().SetActive(true);
     return system;

@@ -59,8 +59,8 @@ protected:
     void ServiceUpdate() override;
 
 private:
-    // The type's system, its object moved to in_position and activated; null (logged) when the
-    // effects object lacks it.
+    // The type's system, its object moved to in_position and activated; null when the effects
+    // object lacks it (logged once, at initialisation).
     engine::ParticleSystem* Prepare(ParticleType in_type, const glm::vec3& in_position);
     engine::ParticleSystem* Find(ParticleType in_type) const;
 

@@ -599,6 +599,24 @@ TEST_F(HairToolTest, ShampooPinsFoamToTouchedSegmentsAndPuffsAsTheFingerTravels)
     }
 }
 
+TEST_F(HairToolTest, ShampooHeldPastTheLetGoFoamsItsStrandsOnceMoreNotEveryFrame) {
+    auto* shampoo = static_cast<ShampooTool*>(m_tools->GetTool(HairTool::Tool::SHAMPOO));
+    ASSERT_NE(shampoo, nullptr);
+    m_tools->SetTool(HairTool::Tool::SHAMPOO, UISelectionType::MANUAL);
+    m_tools->OnPointerDown(Screen({-0.5f, 1.0f}));
+    m_world.Step(10);
+    ASSERT_EQ(shampoo->GetFoamCount(), 3);
+    m_world.Step(2250);  // 45 s held still: the foam is let go at 40 s and the finger foams again
+    EXPECT_EQ(shampoo->GetFoamCount(), 3);
+    const CharacterAttachments* attachments = ToolService::FindAttachments();
+    ASSERT_NE(attachments, nullptr);
+    ASSERT_EQ(attachments->GetEntries().size(), 6u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(attachments->GetEntries()[i].m_attachment->GetState() == Attachment::AttachmentState::STATIC) << i;
+    }
+    m_tools->OnPointerUp(Screen({-0.5f, 1.0f}));
+}
+
 TEST_F(HairToolTest, ColourBrushPaintsOneBandFromWhereItLastPaintedAndScoresItsLength) {
     const glm::vec4 red(0.9f, 0.1f, 0.1f, 1.0f);
     ColorTool::OfferPickerColor(Flat(red), 1);

@@ -117,11 +117,15 @@ protected:
     SalonParticleWithoutTemplateTest() : SalonParticleTest(false) {}
 };
 
-TEST_F(SalonParticleWithoutTemplateTest, AMissingTemplateIsLoggedAndEveryCallIsHarmless) {
+TEST_F(SalonParticleWithoutTemplateTest, AMissingTemplateIsLoggedOnceAndEveryCallIsHarmless) {
     EXPECT_TRUE(m_log.Contains("no particle effect will show"));
-    m_service->Emit(Type::HAIR, {0, 0, 0}, 5);
-    m_service->PlayAt(Type::SHOWER, {0, 0, 0});
-    m_service->Stop(Type::SHOWER);
+    const int logged = m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR);
+    for (int frame = 0; frame < 3; ++frame) {  // the tools ask every frame: no line each time
+        m_service->Emit(Type::HAIR, {0, 0, 0}, 5);
+        m_service->PlayAt(Type::SHOWER, {0, 0, 0});
+        m_service->Stop(Type::SHOWER);
+    }
+    EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), logged);
     EXPECT_EQ(m_service->GetTransform(), nullptr);
 }
 

@@ -74,7 +74,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Accessory"; }
+    std::string_view GetRewardName() const override { return "HairTool_Accessory"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     // Picks up (a held one is dropped first) and drops.

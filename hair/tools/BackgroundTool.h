@@ -34,7 +34,7 @@ public:
     void Deactivate() override;
     void BeginInput() override {}
     void EndInput() override;
-    std::string GetRewardName() const override { return "HairTool_Background"; }
+    std::string_view GetRewardName() const override { return "HairTool_Background"; }
     void OnBackgroundChanged();
 
 private:

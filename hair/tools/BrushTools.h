@@ -55,7 +55,7 @@ public:
     Tool HairToolType() const override { return Tool::BRUSH; }
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void EndInput() override;
-    std::string GetRewardName() const override { return "HairTool_Brush"; }
+    std::string_view GetRewardName() const override { return "HairTool_Brush"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:
@@ -79,7 +79,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Mousse"; }
+    std::string_view GetRewardName() const override { return "HairTool_Mousse"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:

@@ -63,7 +63,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Colour"; }
+    std::string_view GetRewardName() const override { return "HairTool_Colour"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     // The score of the current (or last) stroke: the length painted.

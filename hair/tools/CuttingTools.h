@@ -37,7 +37,7 @@ public:
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void Deactivate() override;
-    std::string GetRewardName() const override { return "HairTool_Cut"; }
+    std::string_view GetRewardName() const override { return "HairTool_Cut"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     // The trail of the current stroke, or null.
@@ -68,7 +68,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return m_buzz ? "HairTool_Clipper" : "HairTool_Razor"; }
+    std::string_view GetRewardName() const override { return m_buzz ? "HairTool_Clipper" : "HairTool_Razor"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:
@@ -91,7 +91,7 @@ public:
     void Deactivate() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Grow"; }
+    std::string_view GetRewardName() const override { return "HairTool_Grow"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:

@@ -50,7 +50,7 @@ DesignTool::DesignTool(Tool in_tool) : m_toolEnum(in_tool) {
     if (in_tool != Tool::VOLTIFY) m_brusher.emplace();
 }
 
-std::string DesignTool::GetRewardName() const {
+std::string_view DesignTool::GetRewardName() const {
     const Style* style = FindStyle(m_toolEnum);
     return style != nullptr ? style->m_reward : "";
 }

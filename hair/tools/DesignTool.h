@@ -44,7 +44,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { m_styleData.Retire(); }
     void InactiveUpdate() override { m_styleData.Retire(); }
-    std::string GetRewardName() const override;
+    std::string_view GetRewardName() const override;
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     int GetWaveCount() const { return m_styleData.GetCount(); }

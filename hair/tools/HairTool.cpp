@@ -135,11 +135,11 @@ void HairTool::AddScore(float in_score) {
 void HairTool::PlayAudio() {
     AudioService* audio = GlobalDirector::Service<AudioService>();
     if (audio == nullptr) return;
-    const std::string id = "SFX_Tool_Use_" + std::string(engine::EnumToName(HairToolType()));
-    const AudioClipData* record = audio->GetAudioClipData(id);
+    if (m_useSoundId.empty()) m_useSoundId = "SFX_Tool_Use_" + std::string(engine::EnumToName(HairToolType()));
+    const AudioClipData* record = audio->GetAudioClipData(m_useSoundId);
     if (record == nullptr) return;
     m_soundPlayMode = record->m_playMode;
-    m_soundInstanceID = audio->Play2DSound(id, 0);
+    m_soundInstanceID = audio->Play2DSound(m_useSoundId, 0);
 }
 
 void HairTool::EndAudio() {

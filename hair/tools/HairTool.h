@@ -18,6 +18,7 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,8 @@ public:
     virtual void UpdateInput(glm::vec2, std::span<const HairToolHit>) {}
     virtual void InactiveUpdate() {}
     virtual void ActiveUpdate() {}
-    virtual std::string GetRewardName() const { return {}; }
+    // The reward sub-task the tool scores to (a name that lives as long as the tool); none by default.
+    virtual std::string_view GetRewardName() const { return {}; }
     virtual glm::vec3 GetRewardSource() const { return glm::vec3(0.0f); }
     virtual bool ShouldTrackDefaultUsageForMetrics() const { return true; }
 
@@ -119,6 +121,7 @@ protected:
 
 private:
     std::vector<std::pair<engine::Ref<HairRoot>, InputRange>> m_inputRanges;  // in first-touch order
+    std::string m_useSoundId;  // "SFX_Tool_Use_<tool>", named at the first PlayAudio
     AudioPlayMode m_soundPlayMode = AudioPlayMode::ONCE;
     int m_soundInstanceID = k_noSound;
     bool m_startTrackingUsageForMetrics = false;

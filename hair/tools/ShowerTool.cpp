@@ -27,6 +27,7 @@ ShowerTool::ShowerTool() {
     m_strands.reserve(64);
     m_attachments.reserve(32);
     m_activeDripSystems.reserve(64);
+    m_systemsScratch.reserve(4);
     m_showerUI = FindShowerHead();
 }
 
@@ -56,7 +57,9 @@ int ShowerTool::GetDripCount() const {
 void ShowerTool::SetSplashEmission(bool in_on) {
     engine::SceneObject* splash = m_dripBounce.Get();
     if (splash == nullptr) return;
-    for (engine::ParticleSystem* system : splash->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    m_systemsScratch.clear();
+    splash->GetComponentsInChildren(m_systemsScratch, true);
+    for (engine::ParticleSystem* system : m_systemsScratch) {
         if (in_on && !system->IsPlaying()) system->Play();
         system->SetEmissionEnabled(in_on);
     }

@@ -60,7 +60,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { m_data.Retire(); }
     void InactiveUpdate() override;
-    std::string GetRewardName() const override { return "HairTool_Shower"; }
+    std::string_view GetRewardName() const override { return "HairTool_Shower"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
     const Area& GetArea() const { return m_area; }
@@ -102,6 +102,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_attachments;  // on strands, washable this activation
     std::vector<Drip> m_activeDripSystems;
     engine::Ref<engine::SceneObject> m_dripBounce;
+    std::vector<engine::ParticleSystem*> m_systemsScratch;  // the splash's systems, found per stroke
     engine::Ref<ShowerHead> m_showerUI;
 };
 

@@ -55,10 +55,11 @@ bool ShampooTool::PinFoam(HairRoot& io_root, float in_length, AttachmentData& io
         }
         return false;
     }
-    const std::vector<engine::ParticleSystem*> systems = foam->GetComponentsInChildren<engine::ParticleSystem>(true);
+    m_systemsScratch.clear();
+    foam->GetComponentsInChildren(m_systemsScratch, true);
     io_data.m_object = foam;
-    io_data.m_particlesFoam = systems.size() > 0 ? systems[0] : nullptr;
-    io_data.m_particlesBubbles = systems.size() > 1 ? systems[1] : nullptr;
+    io_data.m_particlesFoam = m_systemsScratch.size() > 0 ? m_systemsScratch[0] : nullptr;
+    io_data.m_particlesBubbles = m_systemsScratch.size() > 1 ? m_systemsScratch[1] : nullptr;
     attachments->AddDrip(*foam, std::make_unique<HairAttachment>(foam->GetTransform(), io_root, in_length));
     return true;
 }
@@ -109,6 +110,9 @@ void ShampooTool::CleanUp() {
         }
     }
     m_activeAttachments.clear();
+    // Foam the finger still spreads gets its own time: a stroke held past the let-go must not
+    // pin new foam and let it go again every frame.
+    m_totalTimer = 0.0f;
 }
 
 // --- Mask

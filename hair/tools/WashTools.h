@@ -1,11 +1,12 @@
 #pragma once
 // Three more tools of the wash section. The shampoo pins foam to the touched point of each
 // touched segment and puffs foam and bubbles as the finger travels; the foam stays 40 s after
-// the last stroke began. The mask marks the segments the finger touches; once it has
-// soaked in they sparkle, until water washes them (their wetness rises) or 30 s pass without new
-// masking. The dryer blows every strand away from itself with a wobble and dries all hair at one
-// unit of wetness a second. Built once by ToolService. Segments are held as root Ref, strand
-// generation and index, so a cut, shave or replaced strand drops them instead of dangling.
+// the last stroke began (a stroke held longer lets its foam go every 40 s). The mask marks the
+// segments the finger touches; once it has soaked in they sparkle, until water washes them
+// (their wetness rises) or 30 s pass without new masking. The dryer blows every strand away from
+// itself with a wobble and dries all hair at one unit of wetness a second. Built once by
+// ToolService. Segments are held as root Ref, strand generation and index, so a cut, shave or
+// replaced strand drops them instead of dangling.
 
 #include "hair/tools/HairTool.h"
 
@@ -34,7 +35,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { Update(); }
     void InactiveUpdate() override { Update(); }
-    std::string GetRewardName() const override { return "HairTool_Shampoo"; }
+    std::string_view GetRewardName() const override { return "HairTool_Shampoo"; }
     glm::vec3 GetRewardSource() const override { return glm::vec3(m_lastParticleEmissionPos, 0.0f); }
 
     int GetFoamCount() const { return static_cast<int>(m_activeAttachments.size()); }
@@ -53,10 +54,11 @@ private:
     // A foam object pinned to the hit's strand at its length; false when none can be made.
     bool PinFoam(HairRoot& io_root, float in_length, AttachmentData& io_data);
     void Update();
-    // The foam stops following its strands and stays where it is.
+    // The foam stops following its strands and stays where it is; the time starts again.
     void CleanUp();
 
     std::vector<AttachmentData> m_activeAttachments;
+    std::vector<engine::ParticleSystem*> m_systemsScratch;  // a new foam object's systems
     float m_totalTimer = 0.0f;
     glm::vec2 m_lastParticleEmissionPos{0.0f};
     bool m_warnedNoTemplate = false;
@@ -82,7 +84,7 @@ public:
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
     void ActiveUpdate() override { UpdateSparkles(); }
     void InactiveUpdate() override { UpdateSparkles(); }
-    std::string GetRewardName() const override { return "HairTool_Mask"; }
+    std::string_view GetRewardName() const override { return "HairTool_Mask"; }
     glm::vec3 GetRewardSource() const override { return glm::vec3(m_lastMaskParticleEmissionPos, 0.0f); }
 
     int GetMaskedSegmentCount() const { return static_cast<int>(m_maskedHairSegments.size()); }
@@ -134,7 +136,7 @@ public:
     void BeginInput() override;
     void EndInput() override;
     void UpdateInput(glm::vec2 in_point, std::span<const HairToolHit> in_hits) override;
-    std::string GetRewardName() const override { return "HairTool_Dryer"; }
+    std::string_view GetRewardName() const override { return "HairTool_Dryer"; }
     glm::vec3 GetRewardSource() const override { return m_rewardSource; }
 
 private:
