@@ -54,7 +54,7 @@ constexpr const char* k_input = R"(# the cut section's scissors across her hair
 196 move 700 110
 198 up 700 110
 # the purple bottle
-225 tap 812 152
+225 tap 770 152
 # start again: the reset dialog, yes
 250 tap 84 636
 275 tap 490 170
@@ -145,7 +145,7 @@ TEST_F(SalonSceneRun, ASalonVisitChangesSectionsResetsAndSavesHerOnTheWayBackToT
     EXPECT_TRUE(IsBlueWall(At(*wash, 100, 520))) << At(*wash, 100, 520).r << "," << At(*wash, 100, 520).g << "," << At(*wash, 100, 520).b;
     // The colour section's bottles, the red one among them, and the purple one picked.
     EXPECT_GT(Marked(*colour, 610, 20, 1010, 180, IsBottleRed), 50);
-    EXPECT_GT(Marked(*colour, 800, 100, 880, 180, IsSelectedGlow), 300);
+    EXPECT_GT(Marked(*colour, 730, 100, 810, 180, IsSelectedGlow), 300);
     // The reset happens behind the closed curtain; the lobby follows the back key's "yes".
     EXPECT_GT(Marked(*curtain, 0, 0, 1280, 720, IsCurtainPink), 1280 * 720 / 2);
     EXPECT_EQ(Marked(*lobby, 360, 40, 470, 150, IsSelectedGlow), 0);
