@@ -229,11 +229,14 @@ def color_picker():
                                          {"type": "ColorPicker", "m_colorBottle": "Bottle"}, {"type": "InterleaverSortType"},
                                          {"type": "FALockedButtonController"},
                                          # Only the glass greys when locked: the colour stays the bottle's.
-                                         {"type": "UIButtonStatus", "GreyOutImages": ["Bottle/Glass"]}],
+                                         {"type": "UIButtonStatus", "GreyOutImages": ["Bottle/Glass"]},
+                                         # A bottle the event gave shows a star until it is first tapped.
+                                         {"type": "NewItemBadgeOther", "Id": ".", "Badge": "NewBadge"}],
             "children": [rect("Selected", (0, 0), (96, 110), active=False, components=[image(HAIR + "salon_slot_glow")]),
                          {"name": "Bottle", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
                           "components": [{"type": "UIColorBottle", "m_color": "Bottle/Fill", "m_colorGradient": "Bottle/Shine"}],
-                          "children": bottle_graphic()}]}
+                          "children": bottle_graphic()},
+                         rect("NewBadge", (30, 40), (36, 36), active=False, components=[image(HAIR + "badge_new")])]}
 
 
 def accessory_picker():
