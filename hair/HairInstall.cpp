@@ -9,6 +9,7 @@
 #include "hair/salon/SalonBackground.h"
 #include "hair/salon/SalonComponents.h"
 #include "hair/salon/SalonParticleService.h"
+#include "hair/salon/UIHairTool.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/testscene/HairTestDirector.h"
 #include "hair/testscene/HairToolTestDirector.h"
@@ -16,9 +17,12 @@
 #include "hair/tools/BackgroundTool.h"
 #include "hair/tools/ShowerHead.h"
 
+#include "character/texture/ColourGradientBank.h"
 #include "framework/core/LocalDirector.h"
+#include "progress/badges/RewardGraphicSources.h"
 #include "progress/coins/CurrencyAnimationManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -47,6 +51,17 @@ void InstallHair(engine::World& io_world) {
     io_world.GetContext().Get<CurrencyAnimationManager::SparkleEmitterSlot>().m_lookup =
         [](LocalDirector& in_director) -> ICoinSparkleEmitter* { return in_director.GetService<SalonParticleService>(); };
     io_world.GetContext().Get<AvatarHairFactory>().m_create = &AvatarHairAdapter::Create;
+    // Hair-colour rewards show the salon's bottle of their gradient.
+    io_world.GetContext().Get<RewardGraphicSources>().m_colorBottleGraphic =
+        [](engine::RectTransform& in_container, const std::string& in_gradient) -> engine::RectTransform* {
+        const ColourGradient* gradient = ColourGradientBank::GetInstance().GetGradient(in_gradient);
+        if (gradient == nullptr) {
+            engine::Log::Warning("InstallHair", "no colour gradient '{}' for a colour-bottle reward; it shows no bottle", in_gradient);
+            return nullptr;
+        }
+        const std::span<Colour> colours = gradient->Colors();
+        return UIColorBottle::CreateGraphic(in_container, std::vector<Colour>(colours.begin(), colours.end()));
+    };
 }
 
 } // namespace game

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "flow/FlowService.h"
 #include "flow/FlowTransaction.h"
+#include "flow/IFlowUI.h"
 #include "flow/actions/FAPopState.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/media/AudioService.h"
@@ -69,7 +71,15 @@ void FSAd::StartPresentingState() {
     m_adState = AdState::FAILED_NOT_READY;
     if (!IsAdReady(m_flowStateType)) return;
     if (m_flowStateType == FlowStateType::AD_SCENETRANSITIONS) {
-        ShowInterstitial();
+        // Before a scene change the card waits, once the state is up, for the curtain to close
+        // (UpdateActiveState): a transition of the flow would open the curtain again.
+        const FlowService* flow = GetFlowService();
+        m_closingCurtain = m_nextAction != nullptr && flow != nullptr && flow->GetCurtainUI() != nullptr;
+        if (m_closingCurtain) {
+            m_adState = AdState::NONE;
+        } else {
+            ShowInterstitial();
+        }
     } else if (m_flowStateType == FlowStateType::AD_REWARDVIDEO) {
         ShowRewarded();
     }
@@ -113,6 +123,14 @@ void FSAd::UpdatePresentingState() {
 
 void FSAd::UpdateActiveState() {
     FSGMAD::UpdateActiveState();
+    if (m_closingCurtain) {
+        const FlowService* flow = GetFlowService();
+        IFlowUI* curtain = flow != nullptr ? flow->GetCurtainUI() : nullptr;
+        if (curtain != nullptr && curtain->Present() == FlowStateProgress::IN_PROGRESS) return;
+        m_closingCurtain = false;
+        m_adState = AdState::FAILED_NOT_READY;
+        ShowInterstitial();  // a refused card leaves the scene change to run at once
+    }
     if (m_adState != AdState::FINISHED && m_adState != AdState::FAILED_NOT_READY) return;
     m_adState = AdState::NONE;
     UnsubscribeAll();

@@ -2,7 +2,10 @@
 // The modal flow state that shows an ad and keeps the flow below it waiting: an interstitial at
 // a location (scene transitions), a rewarded video that pays for a locked item, or, for the
 // session-start, in-scene and more-apps locations, nothing (it ends at once). When it ends it
-// runs its follow-up (usually the scene change) or pops itself. SDK reports count only while
+// runs its follow-up (usually the scene change) or pops itself. A scene-transition ad with a
+// follow-up sits between two scenes: once the state is up the curtain closes, then the card shows
+// over it, and the curtain stays closed under it, so the scene being left is not seen again once
+// the card goes. SDK reports count only while
 // the state waits for them: every subscription is removed when the ad ends. A shared object like
 // every flow state; made per ad or kept as a static state of a scene. Main thread only.
 
@@ -31,6 +34,8 @@ public:
     static VantixService::VantixLocation GetAdType(FlowStateType in_type);
 
     AdState GetAdState() const { return m_adState; }
+    // True while the curtain closes in front of the card.
+    bool IsClosingCurtain() const { return m_closingCurtain; }
     bool AllowOtherStatesToPresentDuringDismissal() override { return true; }
     FlowActionResult HandleBackCommand() override { return FlowActionResult::NO_ACTION; }
     FlowStateType GetFlowStateType() const override { return m_flowStateType; }
@@ -61,6 +66,7 @@ private:
     float m_musicVolumeRestore = 1.0f;
     bool m_volumeLowered = false;
     bool m_waiting = false;  // set while subscribed; reports outside it are ignored
+    bool m_closingCurtain = false;
     int m_shownId = 0;
     int m_closedId = 0;
     int m_rewardedId = 0;

@@ -246,10 +246,14 @@ TEST_F(BankContentTest, EveryHairStyleHasItsThreePieces) {
 }
 
 // Every event reward is an event-locked item of the lock list with its card in the atlas the
-// reward screen shows, and the rings and hair accessories it gives are in their banks and atlases.
-// The colour patterns are not made yet: the bottles cannot paint a pattern.
+// reward screen shows, the rings and hair accessories it gives are in their banks and atlases,
+// and its colour bottles name a gradient of the colour bank.
 TEST_F(BankContentTest, EventRewardsAreLockedItemsWithTheirCards) {
-    const std::set<std::string> k_notMadeYet = {"pattern_xmas_01", "pattern_xmas_02", "pattern_xmas_03"};
+    const engine::Json gradientBank = ReadJson("CustomisableTexture/gradients.json");
+    std::set<std::string> gradients;
+    for (const engine::Json& gradient : gradientBank.value("Gradients", engine::Json::array())) {
+        gradients.insert(gradient.value("Name", ""));
+    }
     std::map<std::string, engine::Json> locks;
     for (const engine::Json& lock : ReadJson("Metadata/Locks.json")) locks.emplace(lock.value("Name", ""), lock);
     std::set<std::string> items;
@@ -265,14 +269,15 @@ TEST_F(BankContentTest, EventRewardsAreLockedItemsWithTheirCards) {
     EXPECT_FALSE(rewards.empty());
     for (const engine::Json& reward : rewards) {
         const std::string name = reward.value("Name", "");
-        if (k_notMadeYet.count(name)) continue;
         const auto lock = locks.find(name);
         ASSERT_NE(lock, locks.end()) << name << ": no lock";
         EXPECT_TRUE(lock->second.value("Locked", false)) << name << ": given only by the event";
         const std::string atlas = reward.value("ImageAtlas", "");
         if (!atlases.count(atlas)) atlases.emplace(atlas, Sprites(atlas));
         EXPECT_TRUE(atlases[atlas].count(reward.value("ImageKey", ""))) << name << ": no card in " << atlas;
-        if (name.rfind("xmas_", 0) == 0) {
+        if (reward.value("Type", "") == "COLORBOTTLE") {
+            EXPECT_TRUE(gradients.count(reward.value("TypeVarient", ""))) << name << ": no gradient";
+        } else if (name.rfind("xmas_", 0) == 0) {
             EXPECT_TRUE(items.count(name)) << name << ": not in a bank";
         }
     }

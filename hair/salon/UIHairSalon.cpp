@@ -13,6 +13,7 @@
 #include "framework/core/LocalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
 #include "framework/core/Time.h"
+#include "progress/banks/EventRewardMetadata.h"
 #include "progress/banks/LockBank.h"
 #include "progress/locks/FALockedButtonController.h"
 #include "progress/locks/UIButtonStatus.h"
@@ -179,34 +180,46 @@ void UIHairSalonColor::DoCategorySetup() {
     engine::SceneObject& container = SubMenu(GetObject());
     ClearChildren(container);
     m_colorPickers.clear();
+    m_pickerLocks.clear();
     bool reported = false;
-    LockBank& locks = LockBank::GetInstance();
+    bool built = true;
     for (const std::string& name : ColourGradientBank::GetInstance().GetPalette(k_palette)) {
-        const std::string lockName = k_hairColourLockPrefix + name;
-        const LockBank::LockType type = locks.GetLockType(lockName);
-        if (locks.IsLocked(lockName) && type == LockBank::LockType::GENERIC) continue;
-        engine::SceneObject* copy = InstantiateUnder(k_pickerTemplate, container, reported, "UIHairSalonColor::DoCategorySetup");
-        if (copy == nullptr) break;
-        copy->SetName(name);
-        if (ColorPicker* picker = copy->GetComponentInChildren<ColorPicker>(true)) picker->SetGradient(name);
-        if (InterleaverSortType* sort = copy->GetComponent<InterleaverSortType>()) {
-            sort->Type = static_cast<int>(type);
-            sort->Identifier = lockName;
+        if (built) built = AddPicker(container, name, k_hairColourLockPrefix + name, reported);
+    }
+    for (const EventRewardMetadata::EventRewardInfo& reward : EventRewardMetadata::GetInstance().GetRewards()) {
+        if (built && reward.Type == EventRewardMetadata::EventRewardType::COLORBOTTLE) {
+            built = AddPicker(container, reward.TypeVarient, reward.Name, reported);
         }
-        if (type == LockBank::LockType::REWARDVIDEO) locks.SetTempCategory(lockName, "HairSalonColor");
-        copy->SetActive(true);
-        m_colorPickers.emplace_back(copy);
     }
     Interleaver::SortElementsInContainer(container.GetTransform(), k_salonIconSortPattern, "UIHairSalonColor");
     DoCategoryRefresh();
 }
 
+bool UIHairSalonColor::AddPicker(engine::SceneObject& io_container, const std::string& in_gradient, const std::string& in_lockName,
+                                 bool& io_reported) {
+    LockBank& locks = LockBank::GetInstance();
+    const LockBank::LockType type = locks.GetLockType(in_lockName);
+    if (locks.IsLocked(in_lockName) && type == LockBank::LockType::GENERIC) return true;
+    engine::SceneObject* copy = InstantiateUnder(k_pickerTemplate, io_container, io_reported, "UIHairSalonColor::DoCategorySetup");
+    if (copy == nullptr) return false;
+    copy->SetName(in_gradient);
+    if (ColorPicker* picker = copy->GetComponentInChildren<ColorPicker>(true)) picker->SetGradient(in_gradient);
+    if (InterleaverSortType* sort = copy->GetComponent<InterleaverSortType>()) {
+        sort->Type = static_cast<int>(type);
+        sort->Identifier = in_lockName;
+    }
+    if (type == LockBank::LockType::REWARDVIDEO) locks.SetTempCategory(in_lockName, "HairSalonColor");
+    copy->SetActive(true);
+    m_colorPickers.emplace_back(copy);
+    m_pickerLocks.push_back(in_lockName);
+    return true;
+}
+
 void UIHairSalonColor::DoCategoryRefresh() {
-    for (const engine::Ref<engine::SceneObject>& ref : m_colorPickers) {
-        engine::SceneObject* object = ref.Get();
-        const ColorPicker* picker = object != nullptr ? object->GetComponentInChildren<ColorPicker>(true) : nullptr;
-        if (picker == nullptr) continue;
-        const std::string lockName = k_hairColourLockPrefix + picker->GetGradientName();
+    for (std::size_t i = 0; i < m_colorPickers.size(); ++i) {
+        engine::SceneObject* object = m_colorPickers[i].Get();
+        if (object == nullptr || object->GetComponentInChildren<ColorPicker>(true) == nullptr) continue;
+        const std::string& lockName = m_pickerLocks[i];
         if (UIButtonStatus* status = object->GetComponentInChildren<UIButtonStatus>(true)) status->RefreshLockStatus(lockName);
         if (FALockedButtonController* locked = object->GetComponentInChildren<FALockedButtonController>(true)) {
             locked->m_lockName = lockName;

@@ -98,11 +98,17 @@ public:
     const std::vector<engine::Ref<engine::SceneObject>>& GetColorPickers() const { return m_colorPickers; }
 
 protected:
+    // The palette's bottles, then the bottles the event gives (its colour-bottle rewards, each
+    // behind its own reward lock), each hidden while its lock is a locked GENERIC one.
     void DoCategorySetup() override;
     void DoCategoryRefresh() override;
 
 private:
+    // A bottle of that gradient behind that lock; false when the template is missing.
+    bool AddPicker(engine::SceneObject& io_container, const std::string& in_gradient, const std::string& in_lockName, bool& io_reported);
+
     std::vector<engine::Ref<engine::SceneObject>> m_colorPickers;
+    std::vector<std::string> m_pickerLocks;  // the lock of each m_colorPickers entry
 };
 
 class UIHairSalonAccessorize final : public UIHairSalonSubScene {

@@ -5,6 +5,7 @@
 #include "publisher/tests/PublisherFixture.h"
 
 #include "flow/FlowTransaction.h"
+#include "flow/UICurtain.h"
 #include "framework/media/AudioService.h"
 #include "progress/banks/LockBank.h"
 #include "publisher/sdk/VantixEventSystem.h"
@@ -73,6 +74,40 @@ TEST_F(PublisherTest, ASceneTransitionAdRunsItsFollowUpOnceWhetherShownOrRefused
         EXPECT_FLOAT_EQ(audio.GetGlobalVolume(), 0.8f);
         EXPECT_EQ(CountEvents("Interstital_Impression") - impressions, c.m_shown ? 1 : 0);
     }
+}
+
+// Before a scene change the curtain closes first, the card shows over it, and the curtain stays
+// closed until the follow-up (the scene change) runs: the scene being left is not seen again.
+TEST_F(PublisherTest, ASceneTransitionCardShowsOverTheClosedCurtainAndLeavesItClosed) {
+    Start(R"({"interstitialSeconds": 0.5})");
+    m_world.WriteData("Prefabs/UI/UICurtain.json", R"({"name": "CurtainCanvas", "children": [
+        {"name": "UICurtain", "components": [{"type": "UICurtain"}], "children": [
+            {"name": "UI", "active": false, "children": [{"name": "ContainerLeft", "rect": true}, {"name": "ContainerRight", "rect": true}]}]}]})");
+    m_world->Instantiate("Prefabs/UI/UICurtain");
+    UICurtain* curtain = UICurtain::Find();
+    ASSERT_NE(curtain, nullptr);
+    curtain->Initialize(nullptr);
+    m_world.Step(2);
+    m_flow->SetCurtainUI(curtain);
+    m_ads->QueueSceneChangeAd();
+    int runs = 0;
+    ASSERT_TRUE(m_ads->AdTransitionTriggerPoint(std::make_unique<CountingCommand>(runs)));
+    // What each frame shows, in order, until the follow-up runs: the curtain closing, then the card.
+    std::vector<std::string> order;
+    for (int i = 0; i < 120 && runs == 0; ++i) {
+        m_world.Step();
+        const FSAd* ad = FindAd();
+        std::string seen;
+        if (ad != nullptr && ad->GetAdState() == FSAd::AdState::SHOWING) {
+            seen = curtain->GetFSMState() == FlowStateFSM::State::PRESENTED ? "card over closed curtain" : "card over open curtain";
+        } else if (ad != nullptr && ad->IsClosingCurtain()) {
+            seen = curtain->GetFSMState() == FlowStateFSM::State::PRESENTING ? "curtain closing" : "curtain waiting";
+        }
+        if (!seen.empty() && (order.empty() || order.back() != seen)) order.push_back(seen);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"curtain closing", "card over closed curtain"}));
+    EXPECT_EQ(curtain->GetFSMState(), FlowStateFSM::State::PRESENTED) << "closed when the scene change starts";
 }
 
 TEST_F(PublisherTest, TheSceneChangeActionCountsAndLeavesTheSceneOrWaitsForTheAd) {

@@ -25,6 +25,14 @@ HAIR = {
     "Brown": ("2e1a0e", "7b4a2a", "c99a6e"),
     "Black": ("0a0a0f", "2a2a33", "6b6b7a"),
 }
+# The event's festive hair colours: eight colours each from shadow to highlight, two colours
+# woven through the bands so the strands' light and dark streaks take turns; colour 4 fills the
+# bottle and colour 5 is its stripe (white with red, green with gold, silver with ice blue).
+FESTIVE = {
+    "CandyCane": ("7a0a16", "c8102e", "fff3f3", "e0263d", "fff7f7", "d7263d", "ff4d5e", "ffffff"),
+    "PineGold": ("0e3b1e", "1f6b35", "c8961a", "2f8f46", "2f8f46", "f5c842", "3fae5a", "ffe27a"),
+    "FrostySilver": ("24507e", "5b9bd5", "aab6c6", "8fd3ff", "dfe7f0", "4fb3ff", "bfe9ff", "ffffff"),
+}
 LIPSTICKS = {
     "LipstickCherry": ("5c0010", "e0103a", "ff8095"),
     "LipstickRose": ("7a1f3d", "ec5f8c", "ffc2d6"),
@@ -73,7 +81,9 @@ def rgb(hex_colour):
 
 
 def ramp(stops):
-    """8 colours through shadow (0), middle (1/2) and highlight (1)."""
+    """8 colours through shadow (0), middle (1/2) and highlight (1); eight stops are taken as they are."""
+    if len(stops) == WIDTH:
+        return [rgb(s) + (255,) for s in stops]
     shadow, middle, highlight = (rgb(s) for s in stops)
     colours = []
     for i in range(WIDTH):
@@ -102,6 +112,8 @@ def main():
         gradients["Lids" + name] = looks["lids"]
         gradients["Lids" + name + "Natural"] = looks["skin"]
         gradients["Skin" + name] = looks["skin"]
+    # Last, so the rows of a saved gradient image stay where they were.
+    gradients.update(FESTIVE)
     names = list(gradients)
     palettes = {
         "Hair": list(HAIR),

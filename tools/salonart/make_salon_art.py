@@ -139,6 +139,12 @@ def bottle_shine():
     return svg(96, 128, '<path d="M32 50 v50" stroke="#ffffff" stroke-opacity="0.8" stroke-width="7" stroke-linecap="round"/>')
 
 
+def badge_new():
+    # The mark of an item just won: a golden star with a shine, no words to translate.
+    return svg(64, 64, '<path d="M32 4 l8 17 l19 2 l-14 13 l4 19 l-17 -10 l-17 10 l4 -19 l-14 -13 l19 -2z" fill="#ffd35c" %s/>'
+                       '<path d="M24 24 q4 -4 8 -3" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>' % W.replace("6", "4"))
+
+
 # --- the room -------------------------------------------------------------------------------------
 
 def wall():
@@ -237,7 +243,8 @@ def main():
         write("GUIHair", "ui_reset_%s_selected" % name, reset_face(skin, hair, True))
     for name, make in (("salon_tray", tray), ("salon_slot", slot), ("salon_slot_glow", slot_glow), ("salon_table", table),
                        ("salon_navbar", nav_bar), ("salon_navglow", nav_glow), ("salon_sparkle", sparkle),
-                       ("bottle", bottle), ("bottle_fill", bottle_fill), ("bottle_shine", bottle_shine)):
+                       ("bottle", bottle), ("bottle_fill", bottle_fill), ("bottle_shine", bottle_shine),
+                       ("badge_new", badge_new)):
         write("GUIHair", name, make())
     for name, border in (("salon_tray", "32,32,32,32"), ("salon_table", "40,40,30,40"), ("salon_navbar", "30,30,30,30")):
         with open(os.path.join(ROOT, "GUIHair", name + ".split"), "w") as f:

@@ -70,8 +70,10 @@ def panel(index, cls, tools, default):
     sub_menu = []
     offset = 0
     if cls in ("UIHairSalonColor", "UIHairSalonAccessorize"):
-        # The bottles (or the accessories) in two rows of six on their own tray right of the tools.
-        sub_width = 6 * 58 + 5 * 8
+        # The bottles (two rows of eight: the palette and the event's bottles) or the accessories
+        # (two rows of six) on their own tray right of the tools.
+        columns = 8 if cls == "UIHairSalonColor" else 6
+        sub_width = columns * 58 + (columns - 1) * 8
         # The tool tray and the item tray are centred together (the accessories' tray hides while
         # it is empty).
         offset = -(sub_width + 70) / 2
@@ -79,7 +81,7 @@ def panel(index, cls, tools, default):
                          components=[image(HAIR + "salon_tray", sliced=True)], children=[
                              rect("SubMenu", (-sub_width / 2, 0), (sub_width, 156), pivot=(0, 0.5), components=[
                                  {"type": "GridLayoutGroup", "m_cellSize": [58, 74], "m_spacing": [8, 8],
-                                  "m_constraint": "FIXED_COLUMN_COUNT", "m_constraintCount": 6, "m_childAlignment": "MIDDLE_LEFT"}])])]
+                                  "m_constraint": "FIXED_COLUMN_COUNT", "m_constraintCount": columns, "m_childAlignment": "MIDDLE_LEFT"}])])]
     buttons = [tool_button(tool, offset - width / 2 + TOOL_STEP / 2 + i * TOOL_STEP) for i, tool in enumerate(tools)]
     if slots > len(tools):
         buttons.append(camera_button(offset - width / 2 + TOOL_STEP / 2 + len(tools) * TOOL_STEP))
@@ -227,11 +229,14 @@ def color_picker():
                                          {"type": "ColorPicker", "m_colorBottle": "Bottle"}, {"type": "InterleaverSortType"},
                                          {"type": "FALockedButtonController"},
                                          # Only the glass greys when locked: the colour stays the bottle's.
-                                         {"type": "UIButtonStatus", "GreyOutImages": ["Bottle/Glass"]}],
+                                         {"type": "UIButtonStatus", "GreyOutImages": ["Bottle/Glass"]},
+                                         # A bottle the event gave shows a star until it is first tapped.
+                                         {"type": "NewItemBadgeOther", "Id": ".", "Badge": "NewBadge"}],
             "children": [rect("Selected", (0, 0), (96, 110), active=False, components=[image(HAIR + "salon_slot_glow")]),
                          {"name": "Bottle", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
                           "components": [{"type": "UIColorBottle", "m_color": "Bottle/Fill", "m_colorGradient": "Bottle/Shine"}],
-                          "children": bottle_graphic()}]}
+                          "children": bottle_graphic()},
+                         rect("NewBadge", (30, 40), (36, 36), active=False, components=[image(HAIR + "badge_new")])]}
 
 
 def accessory_picker():

@@ -54,7 +54,7 @@ constexpr const char* k_input = R"(# the cut section's scissors across her hair
 196 move 700 110
 198 up 700 110
 # the purple bottle
-225 tap 812 152
+225 tap 770 152
 # start again: the reset dialog, yes
 250 tap 84 636
 275 tap 490 170
@@ -72,6 +72,7 @@ protected:
         fs::create_directories(s_dir / "capture");
         fs::create_directories(s_dir / "save");
         std::ofstream(s_dir / "input.txt") << Script::Input();
+        if constexpr (requires { Script::Seed(s_dir / "save"); }) Script::Seed(s_dir / "save");
         std::string command;
         for (const char* root : {"MAKEOVER_PERSISTENT_DIR", "MAKEOVER_CACHE_DIR", "MAKEOVER_PICTURES_DIR"}) {
             command += std::string(root) + "=" + (s_dir / "save").string() + " ";
@@ -145,7 +146,7 @@ TEST_F(SalonSceneRun, ASalonVisitChangesSectionsResetsAndSavesHerOnTheWayBackToT
     EXPECT_TRUE(IsBlueWall(At(*wash, 100, 520))) << At(*wash, 100, 520).r << "," << At(*wash, 100, 520).g << "," << At(*wash, 100, 520).b;
     // The colour section's bottles, the red one among them, and the purple one picked.
     EXPECT_GT(Marked(*colour, 610, 20, 1010, 180, IsBottleRed), 50);
-    EXPECT_GT(Marked(*colour, 800, 100, 880, 180, IsSelectedGlow), 300);
+    EXPECT_GT(Marked(*colour, 730, 100, 810, 180, IsSelectedGlow), 300);
     // The reset happens behind the closed curtain; the lobby follows the back key's "yes".
     EXPECT_GT(Marked(*curtain, 0, 0, 1280, 720, IsCurtainPink), 1280 * 720 / 2);
     EXPECT_EQ(Marked(*lobby, 360, 40, 470, 150, IsSelectedGlow), 0);
@@ -282,6 +283,52 @@ TEST_F(SalonPlayRun, TheToolsChangeHerHairAndValidatingLeadsOnWithTheSalonDone) 
         for (int x = 0; x < hair->m_width; ++x) red += IsDyedRed(At(*hair, x, y)) ? 1 : 0;
     }
     EXPECT_GT(red, 1000);
+}
+
+// A visit of a player who won the event's three colour bottles: they stand among the salon's
+// bottles, and the candy-cane one dyes her hair in red and white streaks.
+struct FestiveScript {
+    static constexpr const char* k_name = "festive";
+    static constexpr int k_frames = 300;
+    static constexpr const char* k_captures = "220,295";
+    static void Seed(const fs::path& in_save) {
+        fs::create_directories(in_save / "ShriekSaveData");
+        std::ofstream(in_save / "ShriekSaveData" / "Locks.json") << R"([{"Name": "pattern_xmas_01", "Locked": false},
+            {"Name": "pattern_xmas_02", "Locked": false}, {"Name": "pattern_xmas_03", "Locked": false}])";
+    }
+    // To the colour section by its icon, the candy-cane bottle (second row, third), then the
+    // large brush across her hair.
+    static std::string Input() {
+        std::string input = PlayScript::Tap(110, 775, 662) + PlayScript::Tap(222, 705, 60) + PlayScript::Tap(228, 420, 110);
+        PlayScript::Passes(input, 235, {460, 420, 380, 340, 300, 260});
+        return input;
+    }
+};
+class SalonFestiveRun : public SalonRun<FestiveScript> {};
+
+bool IsPineGreen(Rgb in_c) { return in_c.g > in_c.r + 40 && in_c.g > in_c.b + 30; }
+bool IsCandyWhite(Rgb in_c) { return in_c.r > 230 && in_c.g > 215 && in_c.b > 215; }
+bool IsDarkHair(Rgb in_c) { return in_c.r < 90 && in_c.g < 90 && in_c.b < 90; }
+
+TEST_F(SalonFestiveRun, TheEventsBottlesStandAmongTheSalonsAndDyeHerHairInStreaks) {
+    ASSERT_EQ(s_exitCode, 0) << "see " << (s_dir / "log.txt");
+    const auto bottles = Frame(220);
+    const auto dyed = Frame(295);
+    ASSERT_TRUE(bottles && dyed) << "frames missing in " << (s_dir / "capture");
+    // The second row of bottles (y 20 to 100) holds the pine-and-gold one beside the candy cane.
+    EXPECT_GT(Marked(*bottles, 745, 20, 800, 100, IsPineGreen), 150);
+    // Her black hair (x 470 to 810, y 200 to 500) took both colours.
+    const auto Dyed = [&](bool (*in_test)(Rgb)) {
+        int count = 0;
+        for (int y = 200; y < 500; ++y) {
+            for (int x = 470; x < 810; ++x) count += IsDarkHair(At(*bottles, x, y)) && in_test(At(*dyed, x, y)) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(Dyed(IsDyedRed), 1000);
+    EXPECT_GT(Dyed(IsCandyWhite), 1000);
+    const std::string log = Text(s_dir / "log.txt");
+    EXPECT_EQ(log.find("ColorPicker::SetGradient"), std::string::npos) << "every bottle has its gradient";
 }
 
 } // namespace

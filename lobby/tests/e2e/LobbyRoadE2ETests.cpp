@@ -2,8 +2,8 @@
 // skips the splash movie, the age gate takes 8, Go leads to the character select, the centre
 // customer is chosen and arrives at the door, the hub shows her request, and a tap on its bubble
 // opens the hair salon. The back key's "yes" leads back to the lobby; that fourth counted scene
-// change shows the break card, tapped away by its close button; the hub's salon button opens the
-// salon again. Checked by the save game, the analytics log and a screenshot of each screen.
+// change closes the curtain and shows the break card over it, tapped away by its close button; the
+// hub's salon button opens the salon again. Checked by the save game, the analytics log and a screenshot of each screen.
 
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
@@ -69,14 +69,15 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalonAndBackPastTheBreakCard) {
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
                                 " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 1450" +
                                 " --size 1280x720 --input " + (dir / "input.txt").string() + " --capture " +
-                                (dir / "capture").string() + " --capture-frames 60,500,660,859,1099,1160,1215,1300,1449 > " + (dir / "log.txt").string() +
+                                (dir / "capture").string() + " --capture-frames 60,500,660,859,1099,1160,1190,1215,1224,1300,1449 > " + (dir / "log.txt").string() +
                                 " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     // Each screen, by a pixel that only it shows: the sign's pink plaque, the age gate's white
     // panel with the chosen number, the character select's name plate, the hub's salon button, the
     // salon's violet wall where the hub shows a yellow poster, the back dialog's white panel, the
-    // break card's sky, the hub again and the salon again.
+    // curtain closed before the break card, the card's sky, the curtain still closed the moment the
+    // card goes (the salon is not seen again), the hub again and the salon again.
     struct Shot { const char* m_file; int m_x; int m_y; bool (*m_test)(engine::Color32); };
     const Shot k_shots[] = {
         {"frame_00060.png", 420, 360, [](engine::Color32 c) { return c.r > 200 && c.g < 150 && c.b > 120; }},
@@ -85,7 +86,9 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalonAndBackPastTheBreakCard) {
         {"frame_00859.png", 276, 64, [](engine::Color32 c) { return c.r > 230 && c.g < 190; }},
         {"frame_01099.png", 150, 470, [](engine::Color32 c) { return c.b > c.r + 30 && c.g < 150; }},
         {"frame_01160.png", 640, 360, [](engine::Color32 c) { return c.r > 240 && c.g > 235 && c.b > 235; }},
+        {"frame_01190.png", 900, 360, [](engine::Color32 c) { return c.r > 200 && c.g < 160 && c.b < 190; }},
         {"frame_01215.png", 640, 650, [](engine::Color32 c) { return c.b > 230 && c.r < 190 && c.g > 190; }},
+        {"frame_01224.png", 900, 360, [](engine::Color32 c) { return c.r > 200 && c.g < 160 && c.b < 190; }},
         {"frame_01300.png", 276, 64, [](engine::Color32 c) { return c.r > 230 && c.g < 190; }},
         {"frame_01449.png", 150, 470, [](engine::Color32 c) { return c.b > c.r + 30 && c.g < 150; }},
     };

@@ -33,8 +33,8 @@ protected:
         fs::remove_all(s_dir);
         fs::create_directories(s_dir / "capture");
         // Bottom-left origin, a 1280x720 screen: the buttons' rows at y 470 and 210.
-        std::ofstream(s_dir / "input.txt") << "40 tap 340 470\n"    // a scene change behind a break ad
-                                              "85 tap 640 360\n"    // a tap after a second closes the card
+        std::ofstream(s_dir / "input.txt") << "40 tap 340 470\n"    // a scene change: the curtain, then a break ad
+                                              "100 tap 640 360\n"   // a tap after a second closes the card
                                               "160 tap 640 470\n"   // a rewarded video for the locked item
                                               "280 tap 940 470\n"   // rate-us
                                               "305 tap 450 114\n"   // don't ask again
