@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace game {
@@ -37,6 +38,9 @@ struct Case {
     const char* m_analyticsName;
     bool (*m_isClass)(const IFilter*);
 };
+
+// Cases read by their template path in test listings.
+void PrintTo(const Case& in_case, std::ostream* out_stream) { *out_stream << in_case.m_path; }
 
 template <class T> bool Is(const IFilter* in_filter) { return dynamic_cast<const T*>(in_filter) != nullptr; }
 
