@@ -11,8 +11,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowService.h"
 #include "flow/UICurtain.h"
+#include "flow/FlowStateSet.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/data/TextLocalisationMono.h"
@@ -154,6 +158,8 @@ TEST_F(EventSceneTest, TheShootFillsThreeFramesAndKeepsNoTextureBeyondThem) {
     auto* ui = m_test->FindComponent<UIEventPhotos>();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->GetPhotosTaken(), UIEventPhotos::k_photos);
+    EXPECT_NE(ui->m_rainbow.Get(), nullptr);
+    EXPECT_NE(ui->m_background.Get(), nullptr);
     EXPECT_EQ(LocalDirector::GetInstance()->GetService<EventPhotoService>()->GetTextureCount(), 3u);
     // Three different keys of the thirteen, and the avatars gone.
     std::set<std::string> keys;
@@ -178,6 +184,47 @@ TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWh
         EXPECT_EQ(TheGame().GetCustomersServed(), served + 1) << rewardLeft;
         ASSERT_NE(Top(), nullptr);
         EXPECT_EQ(Top()->GetFlowStateType(), rewardLeft ? FlowStateType::EVENT_GIFTBOX : FlowStateType::RADADAZADUR) << rewardLeft;
+    }
+}
+
+TEST_F(EventSceneTest, TheRewardPanelShowsTheUnlockedItemsPicture) {
+    // A hair accessory, a ring and a dress-up necklace: each one's card from its own atlas.
+    struct Case { const char* reward; const char* sprite; };
+    const Case k_cases[] = {
+        {"xmas_hair_ access1", "xmas_hair_access1"},
+        {"xmas_ring_1", "xmas_ring_1"},
+        {"necklace_star", "icon_necklace_star"},
+    };
+    for (const Case& c : k_cases) {
+        TheGame().ActivateCustomer(Characters::SEAMORA);
+        for (const auto& reward : EventRewardMetadata::GetInstance().GetRewards()) {
+            if (reward.Name == c.reward) break;
+            LockBank::GetInstance().Unlock(reward.Name, false);
+        }
+        LoadEvent(2048);
+        Flow()->PushState(FlowStateSet::GetStaticState(FlowStateType::EVENT_REWARD));
+        m_test.Step(30);
+        auto* ui = m_test->FindComponent<UIEventReward>();
+        ASSERT_NE(ui, nullptr) << c.reward;
+        ASSERT_NE(ui->m_itemContainer.Get(), nullptr) << c.reward;
+        const engine::SceneObject& container = *ui->m_itemContainer.Get();
+        const engine::SceneObject* picture = nullptr;
+        for (std::size_t i = 0; i < container.GetChildCount(); ++i) {
+            if (container.GetChild(i).GetName() != "Fallback") picture = &container.GetChild(i);
+        }
+        ASSERT_NE(picture, nullptr) << c.reward << ": nothing under the item container";
+        EXPECT_TRUE(picture->IsActiveInHierarchy()) << c.reward;
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(&picture->GetTransform());
+        ASSERT_NE(rect, nullptr) << c.reward;
+        EXPECT_GT(rect->GetRect().m_size.x * rect->GetLossyScale().x, 50.0f) << c.reward;
+        EXPECT_GT(rect->GetRect().m_size.y * rect->GetLossyScale().y, 50.0f) << c.reward;
+        const engine::Image* icon = picture->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(icon, nullptr) << c.reward;
+        ASSERT_NE(icon->GetSprite(), nullptr) << c.reward;
+        EXPECT_EQ(icon->GetSprite()->m_name, c.sprite);
+        EXPECT_GT(icon->GetColor().a, 0.9f) << c.reward;
+        const engine::Transform* fallback = container.GetTransform().Find("Fallback");
+        EXPECT_TRUE(fallback == nullptr || !fallback->GetObject().IsActiveSelf()) << c.reward << ": the star shows";
     }
 }
 

@@ -134,7 +134,7 @@ def gift_box():
 
 
 def reward():
-    rays = rect("Rays", (0, 30), (360, 360), components=[
+    rays = rect("Rays", (0, 30), (300, 300), components=[
         image(A + "rays"), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.5}])
     # Shown only when the item draws no icon of its own.
     fallback = rect("Fallback", (0, 0), (200, 200), components=[image(A + "reward_star", preserve=True)], active=False)
