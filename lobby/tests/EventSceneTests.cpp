@@ -27,6 +27,7 @@
 #include "progress/banks/EventRewardMetadata.h"
 #include "progress/banks/LockBank.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/TutorialBank.h"
 #include "publisher/AnalyticsService.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,14 @@ TEST_F(EventSceneTest, TheShootFillsThreeFramesAndKeepsNoTextureBeyondThem) {
     }
     EXPECT_EQ(keys.size(), 3u);
     EXPECT_EQ(LocalDirector::GetInstance()->GetService<CharacterAvatarService>()->GetAvatarCount(), 0u);
+
+    // The guide asks for a tap on a picture until one opens the post screen.
+    EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState("EventPhotoPick"), Tutorial::TutorialState::ACTIVE);
+    auto* tap = ui->PhotoFrames[1]->GetObject().GetComponent<FAEventPhotoMono>();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(20);
+    EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState("EventPhotoPick"), Tutorial::TutorialState::COMPLETED);
 }
 
 TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWhileARewardIsLeft) {
