@@ -5,6 +5,9 @@
 #include "camera/event/EventPostActions.h"
 #include "camera/event/EventSceneController.h"
 #include "camera/event/FSEventPhotos.h"
+#include "camera/feed/FSRadadazadur.h"
+#include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/RadadazadurHooks.h"
 #include "character/avatar/CharacterAvatar.h"
 #include "character/avatar/CharacterAvatarService.h"
 #include "engine/core/Log.h"
@@ -12,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/FlowService.h"
@@ -194,6 +198,41 @@ TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWh
         ASSERT_NE(Top(), nullptr);
         EXPECT_EQ(Top()->GetFlowStateType(), rewardLeft ? FlowStateType::EVENT_GIFTBOX : FlowStateType::RADADAZADUR) << rewardLeft;
     }
+}
+
+TEST_F(EventSceneTest, OverTheAgeLimitTheSharePanelsContinueButtonGoesOnWithTheEvent) {
+    m_test->GetContext().Get<RadadazadurHooks>().m_isUserOverAgeLimit = [] { return true; };
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    const int served = TheGame().GetCustomersServed();
+    LoadEvent(2048);
+    ASSERT_EQ(Top()->HandleGenericMessage("photo"), FlowActionResult::EXECUTED);
+    m_test.Step(200);
+    auto* photos = m_test->FindComponent<UIEventPhotos>();
+    ASSERT_NE(photos, nullptr);
+    ASSERT_EQ(photos->PhotoFrames[1]->GetObject().GetComponent<FAEventPhotoMono>()->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(20);
+    auto* post = dynamic_cast<FSEventCreateImagePost*>(Top());
+    ASSERT_NE(post, nullptr);
+    post->ConfirmPost();
+    m_test.Step(30);
+
+    // The post is made and the share panel shows instead of the feed; the event waits for the button.
+    ASSERT_EQ(Top(), post);
+    EXPECT_EQ(TheGame().GetCustomersServed(), served);
+    UIRadadazadurCreateImagePost* ui = post->GetCreateUI();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->m_sharePanel.Get(), nullptr);
+    EXPECT_GT(ui->m_sharePanel->GetAlpha(), 0.9f);
+    const engine::Transform* button = ui->m_sharePanel->GetObject().GetTransform().Find("Panel/ContinueButton");
+    ASSERT_NE(button, nullptr);
+    auto* launch = button->GetObject().GetComponent<FAEventLaunchRadadazadur>();
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(button->GetObject().GetComponent<FARadadazadurLaunchRadadazadur>(), nullptr);
+    EXPECT_EQ(launch->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(60);
+    EXPECT_EQ(TheGame().GetCustomersServed(), served + 1);
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->GetFlowStateType(), FlowStateType::EVENT_GIFTBOX);
 }
 
 TEST_F(EventSceneTest, TheRewardPanelShowsTheUnlockedItemsPicture) {
