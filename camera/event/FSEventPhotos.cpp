@@ -49,6 +49,11 @@ EventPhotoService* PhotoService() {
 // whatever the game's time scale.
 float PlatformDeltaTime(const engine::Component& in_component) { return in_component.GetWorld().GetClock().GetUnscaledDeltaTime(); }
 
+engine::RectTransform* RectOf(const engine::Ref<engine::SceneObject>& in_object) {
+    engine::SceneObject* object = in_object.Get();
+    return object != nullptr ? dynamic_cast<engine::RectTransform*>(&object->GetTransform()) : nullptr;
+}
+
 bool Overlaps(const engine::RectTransform& in_a, const engine::RectTransform& in_b) {
     const glm::vec2 aMin = glm::vec2(in_a.GetLocalPosition()) + in_a.GetRect().m_min;
     const glm::vec2 bMin = glm::vec2(in_b.GetLocalPosition()) + in_b.GetRect().m_min;
@@ -242,10 +247,10 @@ void UIEventPhotos::StartActiveState() {
 }
 
 void UIEventPhotos::UpdateActiveState() {
-    engine::RectTransform* rainbow = m_rainbow.Get();
+    engine::RectTransform* rainbow = RectOf(m_rainbow);
     if (rainbow == nullptr) return;
     rainbow->SetAnchoredPosition(rainbow->GetAnchoredPosition() + glm::vec2(0.0f, k_rainbowSpeed * PlatformDeltaTime(*this)));
-    if (const engine::RectTransform* background = m_background.Get(); background != nullptr && !Overlaps(*rainbow, *background)) {
+    if (const engine::RectTransform* background = RectOf(m_background); background != nullptr && !Overlaps(*rainbow, *background)) {
         rainbow->SetAnchoredPosition(glm::vec2(0.0f));
     }
 }

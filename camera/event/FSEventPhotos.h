@@ -46,8 +46,8 @@ public:
     };
 
     std::vector<engine::Ref<UIPhotoFrame>> PhotoFrames;                // serialised, else found in the container
-    engine::Ref<engine::RectTransform> m_background;                   // serialised
-    engine::Ref<engine::RectTransform> m_rainbow;                      // serialised
+    engine::Ref<engine::SceneObject> m_background;                     // serialised (a rect)
+    engine::Ref<engine::SceneObject> m_rainbow;                        // serialised (a rect)
     std::vector<engine::Ref<engine::SceneObject>> m_speechBubbles;     // serialised
 
     static void DescribeFields(engine::FieldList<UIEventPhotos>& out_fields);

@@ -2,12 +2,12 @@
 
 #include "character/texture/CustomisableTexture.h"
 #include "character/texture/CustomisableTextureService.h"
+#include "hair/texture/HairTextureSet.h"
 
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 namespace game {
@@ -16,7 +16,9 @@ HairStubbleTexture::HairStubbleTexture(CustomisableTextureService& io_service, c
                                        const std::string& in_persistencePath, TextureRegion& in_target, bool in_displayOnly)
     : m_service(&io_service), m_label(CustomisableTextureService::NextOwnerLabel("HairStubbleTexture")),
       m_display(&in_target), m_width(in_target.w), m_height(in_target.h), m_displayOnly(in_displayOnly) {
-    const std::string cacheId = std::filesystem::path(in_persistencePath).stem().string();
+    // Without a save of her own, the character's stubble is known by its source.
+    std::string cacheId = hair::TextureCacheId(in_persistencePath);
+    if (cacheId.empty()) cacheId = hair::TextureCacheId(in_sourcePath);
     m_texture = io_service.CreateOrLoadCustomisableTexture(m_label, cacheId, in_sourcePath, in_persistencePath,
                                                            CustomisableTexture::AccessType::READ_WRITE);
     if (m_texture != nullptr && m_texture->w() <= 0) {

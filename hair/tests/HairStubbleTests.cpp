@@ -7,6 +7,7 @@
 #include "hair/head/HairService.h"
 #include "hair/stubble/HairStubble.h"
 #include "hair/stubble/HairStubbleTexture.h"
+#include "hair/texture/HairTextureSet.h"
 #include "hair/tools/HairTool.h"
 #include "hair/tools/HairToolFactory.h"
 
@@ -41,6 +42,21 @@ protected:
     TextureRegion* m_target = nullptr;
     std::array<glm::vec4, 8> m_palette{};
 };
+
+TEST_F(HairStubbleTest, FriendsWithoutASaveKeepTheirOwnStubbleAndHairTextures) {
+    // Friends of the event are characters without a save of their own: their files are only
+    // ".png". One friend's stubble is never another's, nor the texture a second friend's hair draws.
+    HairStubbleTexture leftStubble(m_service, "Characters/ravinia_stubble_0.bytes", ".png", *m_target, true);
+    HairTextureSet rightHair(m_service, "Characters/morvella_hair_0.bytes", ".png", "Hair/none.atlas", 0, true);
+    HairStubbleTexture rightStubble(m_service, "Characters/morvella_stubble_0.bytes", ".png", *m_target, true);
+    ASSERT_NE(rightHair.GetCustomisableTexture(), nullptr);
+    EXPECT_NE(rightHair.GetCustomisableTexture(), leftStubble.GetTexture());
+    EXPECT_EQ(rightHair.GetTextureWidth(), 1024);
+    EXPECT_EQ(rightHair.GetStrandCount(), HairTextureSet::k_strandRegionCount);
+    EXPECT_NE(rightStubble.GetTexture(), leftStubble.GetTexture());
+    EXPECT_EQ(m_service.TryGetTexture(""), nullptr);
+    EXPECT_EQ(m_service.TryGetTexture(".png"), nullptr);
+}
 
 TEST_F(HairStubbleTest, BlankTextureIsSizedToTheTargetAndPaints) {
     HairStubbleTexture stubble(m_service, "Characters/none_stubble.bytes", "none_stubble.png", *m_target, false);

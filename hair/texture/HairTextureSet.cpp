@@ -437,6 +437,11 @@ HairTextureSet::HairTextureSet(int in_textureWidth, int in_textureHeight, float 
     BuildStrands();
 }
 
+std::string hair::TextureCacheId(const std::string& in_path) {
+    std::string stem = std::filesystem::path(in_path).stem().string();
+    return !stem.empty() && stem.front() == '.' ? std::string() : stem;
+}
+
 namespace {
 // Scale of a resource level against the 2048 standard (0 medium, 1 high).
 float LevelScale(int in_level) { return in_level >= 1 ? 1.0f : 0.5f; }
@@ -460,8 +465,8 @@ HairTextureSet::HairTextureSet(const std::string& in_patternPath, int in_level)
 void HairTextureSet::LoadTexture(const std::string& in_sourcePath, const std::string& in_persistencePath, int in_level,
                                  bool in_readOnly) {
     CustomisableTextureService& service = *m_service;
-    const std::string sourceId = std::filesystem::path(in_sourcePath).stem().string();
-    const std::string savedId = std::filesystem::path(in_persistencePath).stem().string();
+    const std::string sourceId = hair::TextureCacheId(in_sourcePath);
+    const std::string savedId = hair::TextureCacheId(in_persistencePath);
     CustomisableTexture* cached = !savedId.empty() ? service.TryGetTexture(savedId) : nullptr;
     if (cached == nullptr && !sourceId.empty()) cached = service.TryGetTexture(sourceId);
     const int size = in_level >= 1 ? k_standardHairTextureWidth : k_standardHairTextureWidth / 2;

@@ -50,6 +50,9 @@ float EvaluateWidthCurve(HairPatternType in_type, float in_t);
 std::string EncodeWidths(std::span<const float> in_widths);
 std::optional<std::vector<float>> DecodeWidths(const std::string& in_text);
 const char* PatternTypeName(HairPatternType in_type);
+// The texture service's id of a texture file: its name without the extension; none for a path
+// without a name (".png", what a character without a save of her own is given).
+std::string TextureCacheId(const std::string& in_path);
 } // namespace hair
 
 // The twelve styles: width profiles of H entries and the atlas pieces (root, repeat, end) each

@@ -198,7 +198,10 @@ void UIEventReward::DescribeFields(engine::FieldList<UIEventReward>& out_fields)
 }
 
 void UIEventReward::Init(EventRewardMetadata::EventRewardInfo& io_item) {
-    if (engine::RectTransform* container = m_itemContainer.Get()) {
+    engine::SceneObject* containerObject = m_itemContainer.Get();
+    auto* container = containerObject != nullptr ? dynamic_cast<engine::RectTransform*>(&containerObject->GetTransform()) : nullptr;
+    if (container == nullptr) engine::Log::Error("UIEventReward::Init", "no item container with a rect; reward '{}' shows no picture", io_item.Name);
+    if (container != nullptr) {
         engine::RectTransform* graphic = io_item.CreateGraphic(*container);
         engine::Transform* fallback = container->Find("Fallback");
         if (graphic != nullptr && !ShowsPicture(*graphic)) {

@@ -87,9 +87,9 @@ protected:
 
 class UIEventReward final : public UIBMonoAnimated {
 public:
-    engine::Ref<engine::RectTransform> m_itemContainer;  // serialised
-    engine::Ref<TextLocalisationMono> unlockText;        // serialised
-    engine::Ref<TextLocalisationMono> sceneText;         // serialised
+    engine::Ref<engine::SceneObject> m_itemContainer;  // serialised; its rect holds the item's picture
+    engine::Ref<TextLocalisationMono> unlockText;      // serialised
+    engine::Ref<TextLocalisationMono> sceneText;       // serialised
 
     static void DescribeFields(engine::FieldList<UIEventReward>& out_fields);
     void Init(EventRewardMetadata::EventRewardInfo& io_item);

@@ -5,14 +5,22 @@
 #include "camera/event/EventPostActions.h"
 #include "camera/event/EventSceneController.h"
 #include "camera/event/FSEventPhotos.h"
+#include "camera/feed/FSRadadazadur.h"
+#include "camera/feed/FSRadadazadurCreateImagePost.h"
+#include "camera/feed/RadadazadurHooks.h"
 #include "character/avatar/CharacterAvatar.h"
 #include "character/avatar/CharacterAvatarService.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/FlowService.h"
 #include "flow/UICurtain.h"
+#include "flow/FlowStateSet.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
 #include "framework/data/TextLocalisationMono.h"
@@ -23,6 +31,7 @@
 #include "progress/banks/EventRewardMetadata.h"
 #include "progress/banks/LockBank.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/TutorialBank.h"
 #include "publisher/AnalyticsService.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +163,8 @@ TEST_F(EventSceneTest, TheShootFillsThreeFramesAndKeepsNoTextureBeyondThem) {
     auto* ui = m_test->FindComponent<UIEventPhotos>();
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(ui->GetPhotosTaken(), UIEventPhotos::k_photos);
+    EXPECT_NE(ui->m_rainbow.Get(), nullptr);
+    EXPECT_NE(ui->m_background.Get(), nullptr);
     EXPECT_EQ(LocalDirector::GetInstance()->GetService<EventPhotoService>()->GetTextureCount(), 3u);
     // Three different keys of the thirteen, and the avatars gone.
     std::set<std::string> keys;
@@ -163,6 +174,14 @@ TEST_F(EventSceneTest, TheShootFillsThreeFramesAndKeepsNoTextureBeyondThem) {
     }
     EXPECT_EQ(keys.size(), 3u);
     EXPECT_EQ(LocalDirector::GetInstance()->GetService<CharacterAvatarService>()->GetAvatarCount(), 0u);
+
+    // The guide asks for a tap on a picture until one opens the post screen.
+    EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState("EventPhotoPick"), Tutorial::TutorialState::ACTIVE);
+    auto* tap = ui->PhotoFrames[1]->GetObject().GetComponent<FAEventPhotoMono>();
+    ASSERT_NE(tap, nullptr);
+    EXPECT_EQ(tap->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(20);
+    EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState("EventPhotoPick"), Tutorial::TutorialState::COMPLETED);
 }
 
 TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWhileARewardIsLeft) {
@@ -178,6 +197,82 @@ TEST_F(EventSceneTest, PostingOpensTheFeedThatValidatesAndOffersTheGiftBoxOnlyWh
         EXPECT_EQ(TheGame().GetCustomersServed(), served + 1) << rewardLeft;
         ASSERT_NE(Top(), nullptr);
         EXPECT_EQ(Top()->GetFlowStateType(), rewardLeft ? FlowStateType::EVENT_GIFTBOX : FlowStateType::RADADAZADUR) << rewardLeft;
+    }
+}
+
+TEST_F(EventSceneTest, OverTheAgeLimitTheSharePanelsContinueButtonGoesOnWithTheEvent) {
+    m_test->GetContext().Get<RadadazadurHooks>().m_isUserOverAgeLimit = [] { return true; };
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    const int served = TheGame().GetCustomersServed();
+    LoadEvent(2048);
+    ASSERT_EQ(Top()->HandleGenericMessage("photo"), FlowActionResult::EXECUTED);
+    m_test.Step(200);
+    auto* photos = m_test->FindComponent<UIEventPhotos>();
+    ASSERT_NE(photos, nullptr);
+    ASSERT_EQ(photos->PhotoFrames[1]->GetObject().GetComponent<FAEventPhotoMono>()->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(20);
+    auto* post = dynamic_cast<FSEventCreateImagePost*>(Top());
+    ASSERT_NE(post, nullptr);
+    post->ConfirmPost();
+    m_test.Step(30);
+
+    // The post is made and the share panel shows instead of the feed; the event waits for the button.
+    ASSERT_EQ(Top(), post);
+    EXPECT_EQ(TheGame().GetCustomersServed(), served);
+    UIRadadazadurCreateImagePost* ui = post->GetCreateUI();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(ui->m_sharePanel.Get(), nullptr);
+    EXPECT_GT(ui->m_sharePanel->GetAlpha(), 0.9f);
+    const engine::Transform* button = ui->m_sharePanel->GetObject().GetTransform().Find("Panel/ContinueButton");
+    ASSERT_NE(button, nullptr);
+    auto* launch = button->GetObject().GetComponent<FAEventLaunchRadadazadur>();
+    ASSERT_NE(launch, nullptr);
+    EXPECT_EQ(button->GetObject().GetComponent<FARadadazadurLaunchRadadazadur>(), nullptr);
+    EXPECT_EQ(launch->Execute(*Top()), FlowActionResult::EXECUTED);
+    m_test.Step(60);
+    EXPECT_EQ(TheGame().GetCustomersServed(), served + 1);
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->GetFlowStateType(), FlowStateType::EVENT_GIFTBOX);
+}
+
+TEST_F(EventSceneTest, TheRewardPanelShowsTheUnlockedItemsPicture) {
+    // A hair accessory, a ring and a dress-up necklace: each one's card from its own atlas.
+    struct Case { const char* reward; const char* sprite; };
+    const Case k_cases[] = {
+        {"xmas_hair_ access1", "xmas_hair_access1"},
+        {"xmas_ring_1", "xmas_ring_1"},
+        {"necklace_star", "icon_necklace_star"},
+    };
+    for (const Case& c : k_cases) {
+        TheGame().ActivateCustomer(Characters::SEAMORA);
+        for (const auto& reward : EventRewardMetadata::GetInstance().GetRewards()) {
+            if (reward.Name == c.reward) break;
+            LockBank::GetInstance().Unlock(reward.Name, false);
+        }
+        LoadEvent(2048);
+        Flow()->PushState(FlowStateSet::GetStaticState(FlowStateType::EVENT_REWARD));
+        m_test.Step(30);
+        auto* ui = m_test->FindComponent<UIEventReward>();
+        ASSERT_NE(ui, nullptr) << c.reward;
+        ASSERT_NE(ui->m_itemContainer.Get(), nullptr) << c.reward;
+        const engine::SceneObject& container = *ui->m_itemContainer.Get();
+        const engine::SceneObject* picture = nullptr;
+        for (std::size_t i = 0; i < container.GetChildCount(); ++i) {
+            if (container.GetChild(i).GetName() != "Fallback") picture = &container.GetChild(i);
+        }
+        ASSERT_NE(picture, nullptr) << c.reward << ": nothing under the item container";
+        EXPECT_TRUE(picture->IsActiveInHierarchy()) << c.reward;
+        const auto* rect = dynamic_cast<const engine::RectTransform*>(&picture->GetTransform());
+        ASSERT_NE(rect, nullptr) << c.reward;
+        EXPECT_GT(rect->GetRect().m_size.x * rect->GetLossyScale().x, 50.0f) << c.reward;
+        EXPECT_GT(rect->GetRect().m_size.y * rect->GetLossyScale().y, 50.0f) << c.reward;
+        const engine::Image* icon = picture->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(icon, nullptr) << c.reward;
+        ASSERT_NE(icon->GetSprite(), nullptr) << c.reward;
+        EXPECT_EQ(icon->GetSprite()->m_name, c.sprite);
+        EXPECT_GT(icon->GetColor().a, 0.9f) << c.reward;
+        const engine::Transform* fallback = container.GetTransform().Find("Fallback");
+        EXPECT_TRUE(fallback == nullptr || !fallback->GetObject().IsActiveSelf()) << c.reward << ": the star shows";
     }
 }
 

@@ -121,6 +121,8 @@ void TutorialService::UpdateMessage() {
         m_messageTrackerName = m_messageNextTrackerName;
         message->SetMessage(m_messageKey, m_messageInjection, m_messagePivot);
         message->SetPosition(m_messagePosition);
+        // Over every screen put on the canvas since the bubble was made.
+        message->GetObject().GetTransform().SetAsLastSibling();
         message->Show(false);
         m_messageNextKey.clear();
         m_messageNextInjection.clear();

@@ -66,7 +66,8 @@ def frame(index, x, y, degrees):
         {"type": "FAEventPhotoMono"},
         {"type": "UIAnimationPosition", "m_hiddenPosition": [x, 620], "m_shownPosition": [x, y], "m_duration": 0.45,
          "m_showEasing": "BACK_EASE_OUT"},
-        {"type": "UIAnimationRotation", "m_hiddenRotation": degrees * 4, "m_shownRotation": degrees, "m_duration": 0.45}],
+        {"type": "UIAnimationRotation", "m_hiddenRotation": degrees * 4, "m_shownRotation": degrees, "m_duration": 0.45},
+        {"type": "TutorialTrackerMono", "TrackerName": f"EventPhoto{index + 1}"}],
         children=[picture])
 
 
@@ -88,7 +89,9 @@ def photos_screen():
         "type": "UIEventPhotos", "m_activeAfterInitialization": False, "m_background": "UIEventPhotos/UI/Background",
         "m_rainbow": "UIEventPhotos/UI/Rainbow", "PhotoFrames": [f"UIEventPhotos/UI/Frame{i + 1}" for i in range(len(FRAMES))],
         "m_speechBubbles": [f"UIEventPhotos/UI/Bubble{i + 1}" for i in range(len(FRAMES))]}],
-        children=[rect("UI", stretch=True, children=[background, rainbow] + frames + bubbles)])
+        children=[rect("UI", stretch=True, children=[background, rainbow] + frames + bubbles + [
+            # The guide's bubble hangs from here, under the pictures.
+            rect("MessageAnchor", (-210, -130), (0, 0), components=[{"type": "TutorialTrackerMono", "TrackerName": "EventPhotosMessageAnchor"}])])])
 
 
 def scene():
@@ -123,18 +126,21 @@ def dim():
 def gift_box():
     box = rect("GiftBox", (0, -10), (340, 340), components=[
         image(A + "giftbox", preserve=True), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.5,
-                                              "m_showEasing": "BACK_EASE_OUT"}])
+                                              "m_showEasing": "BACK_EASE_OUT"},
+        {"type": "TutorialTrackerMono", "TrackerName": "GiftBox"}])
+    # The guide's bubble hangs from here, beside the box.
+    anchor = rect("MessageAnchor", (200, 230), (0, 0), components=[{"type": "TutorialTrackerMono", "TrackerName": "GiftBoxMessageAnchor"}])
     rays = rect("Rays", (0, -10), (620, 620), components=[
         image(A + "rays"), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.6}])
     tap = label("Label", "LABEL_EVENT_GIFTBOX", size=(700, 90), pos=(0, -270), font=52, color=[1, 1, 1, 1])
     tap["components"].append({"type": "UIAnimationFade", "m_duration": 0.4, "m_showDelay": 0.3})
     return {"name": "UIEventGiftBox", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "components": [{"type": "UIEventGiftBox", "m_activeAfterInitialization": False}],
-            "children": [rect("UI", stretch=True, children=[dim(), rays, box, tap])]}
+            "children": [rect("UI", stretch=True, children=[dim(), rays, box, tap, anchor])]}
 
 
 def reward():
-    rays = rect("Rays", (0, 30), (360, 360), components=[
+    rays = rect("Rays", (0, 30), (300, 300), components=[
         image(A + "rays"), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.5}])
     # Shown only when the item draws no icon of its own.
     fallback = rect("Fallback", (0, 0), (200, 200), components=[image(A + "reward_star", preserve=True)], active=False)

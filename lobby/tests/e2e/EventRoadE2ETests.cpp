@@ -57,15 +57,19 @@ TEST(EventRoad, FromTheShootToTheReward) {
                                 " --capture-frames 30,140,180,250,300,359 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
-    // Points from the top left: the stage's photo button, the pictures' white frames, the post
-    // screen's green button, the gift box's pink, the reward panel's white, the feed's first post.
+    // Points from the top left: the stage's photo button and the right-hand friend's dark hair,
+    // the pictures' white frames, the post screen's green button, the gift box's pink, the reward
+    // panel's white and, in its middle, the red berries of the unlocked hair accessory, the feed's
+    // first post.
     struct Shot { const char* m_file; int m_x; int m_y; bool (*m_test)(engine::Color32); };
     const Shot k_shots[] = {
         {"frame_00030.png", 640, 535, [](engine::Color32 c) { return c.r > 230 && c.g < 150; }},
+        {"frame_00030.png", 1090, 330, [](engine::Color32 c) { return c.r < 100 && c.g < 100 && c.b < 110; }},
         {"frame_00140.png", 1020, 430, [](engine::Color32 c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
         {"frame_00180.png", 1200, 300, [](engine::Color32 c) { return c.g > 170 && c.r < 120; }},
         {"frame_00250.png", 560, 440, [](engine::Color32 c) { return c.r > 230 && c.g < 140 && c.b > 140; }},
         {"frame_00300.png", 400, 560, [](engine::Color32 c) { return c.r > 240 && c.g > 230 && c.b > 240; }},
+        {"frame_00300.png", 640, 322, [](engine::Color32 c) { return c.r > 170 && c.g < 110 && c.b < 130; }},
         {"frame_00359.png", 900, 180, [](engine::Color32 c) { return c.r > 240 && c.g > 240 && c.b > 240; }},
     };
     for (const Shot& shot : k_shots) {
