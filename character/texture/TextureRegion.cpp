@@ -110,6 +110,18 @@ void TextureRegion::PrepareWorkRegionNormalized(float in_x, float in_y, float in
 
 void TextureRegion::PrepareDefaultWorkRegion() { PrepareWorkRegion(0, 0, w, h, false); }
 
+void TextureRegion::TakeWorkStorage(std::vector<Colour>& io_storage) {
+    PushWorkArray(true);
+    m_workArray.swap(io_storage);
+    m_workArray.clear();
+}
+
+void TextureRegion::LendWorkStorage(std::vector<Colour>& io_storage) {
+    if (m_hasWorkArray) return;
+    m_workArray.swap(io_storage);
+    m_workArray.clear();
+}
+
 // ---- Copies and blits -------------------------------------------------------------------------
 
 bool TextureRegion::BlitInternal(int in_fromX, int in_fromY, int in_toX, int in_toY, int in_w, int in_h) {

@@ -79,6 +79,11 @@ public:
     void PrepareWorkRegion(int in_x, int in_y, int in_w, int in_h, bool in_discard);
     void PrepareWorkRegionNormalized(float in_x, float in_y, float in_w, float in_h, bool in_discard);
     void PrepareDefaultWorkRegion();
+    // Hands the array's storage over, so that regions painted one at a time can share buffers:
+    // Take pushes and drops the array and swaps its storage (capacity) into io_storage; Lend
+    // swaps io_storage in as the storage of the next array, only while there is none.
+    void TakeWorkStorage(std::vector<Colour>& io_storage);
+    void LendWorkStorage(std::vector<Colour>& io_storage);
 
     // ---- Copies and blits -----------------------------------------------------------------
     bool BlitInternal(int in_fromX, int in_fromY, int in_toX, int in_toY, int in_w, int in_h);
