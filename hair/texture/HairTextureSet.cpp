@@ -300,7 +300,8 @@ void HairStrandColumn::Composite(int in_from, int in_to) {
     const int y0 = ClampRow(in_from);
     const int y1 = ClampRow(in_to);
     if (!CanPaint() || y1 <= y0) return;
-    PrepareRows(*m_regions.m_composite, y0, y1);
+    // Every composite entry is written from the other two: its rows are not read first.
+    m_regions.m_composite->PrepareWorkRegionToOverwrite(0, y0, m_regions.m_composite->w, y1 - y0);
     PrepareRows(*m_regions.m_colour, y0, y1);
     PrepareRows(*m_regions.m_pattern, y0, y1);
     m_regions.m_composite->CompositeWithColourLuminanceGradientPoint(*m_regions.m_pattern, *m_regions.m_colour,
