@@ -94,28 +94,35 @@ void BM_ThreeHeadsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ThreeHeadsFrame)->Unit(benchmark::kMicrosecond);
 
-// One colour dab's worth of rows (128 at 2048) repainted in one column, then uploaded.
+// One colour dab's worth of rows (128 at 2048) repainted in one column, then uploaded; the
+// argument times both (0), the painting alone (1) or the upload alone (2).
 void BM_ColumnDabAndUpload(benchmark::State& state) {
     if (!bench::OpenGL()) {
         state.SkipWithError("no GL context");
         return;
     }
+    const int64_t part = state.range(0);
     game::HairTextureSet set("CustomisableTexture/HairPatterns.atlas", 1);
     game::HairStrandColumn& column = *set.FindStrand(5);
     game::HairStrandColumn::Colours colours;
     for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = glm::vec4(0.1f * static_cast<float>(i), 0.3f, 0.2f, 1.0f);
     column.Init(0.2f, colours, game::HairPatternType::Straight);  // 136 rows
+    set.UploadChanges();
     float length = 0.2f;
     for (auto _ : state) {
         length = length > 0.15f ? 0.1f : 0.2f;  // alternately grow and cut 68 rows
+        if (part == 2) state.PauseTiming();
         if (length > 0.15f) {
             column.Grow(length);
         } else {
             column.Cut(length, false);
         }
+        if (part == 2) state.ResumeTiming();
+        if (part == 1) state.PauseTiming();
         set.UploadChanges();
+        if (part == 1) state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ColumnDabAndUpload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColumnDabAndUpload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

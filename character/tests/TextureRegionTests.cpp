@@ -84,6 +84,40 @@ TEST_F(TextureRegionTests, PushWritesOnlyChangesAndDisposesWhenAsked) {
     EXPECT_FALSE(region->DiscardWorkArray());
 }
 
+// Regions that take turns share one buffer: taking it pushes what was painted; a region that
+// overwrites its rows skips the pull, and what it leaves unwritten never reaches the texture.
+TEST_F(TextureRegionTests, SharedStorageAndOverwritePrepares) {
+    auto texture = MakePatterned();
+    TextureRegion* first = texture->CreateRegion(0, 0, 4, 4, "a", false);
+    TextureRegion* second = texture->CreateRegion(4, 0, 4, 4, "b", false);
+    std::vector<Colour> shared;
+    shared.reserve(64);
+    const Colour* storage = shared.data();
+    first->LendWorkStorage(shared);
+    first->PrepareDefaultWorkRegion();
+    EXPECT_EQ(first->GetWorkArray().data(), storage);  // no new allocation
+    first->GetWorkArray()[0] = Colour(1.0f, 0.0f, 0.0f, 1.0f);
+    first->MarkWorkArrayModified();
+    first->TakeWorkStorage(shared);
+    EXPECT_FALSE(first->HasWorkArray());
+    EXPECT_EQ(PixelAt(*texture, 0, 0), (Colour32{255, 0, 0, 255}));
+    ASSERT_EQ(shared.data(), storage);
+
+    second->LendWorkStorage(shared);
+    second->PrepareWorkRegionToOverwrite(0, 1, 4, 2);
+    ASSERT_EQ(second->GetWorkArray().size(), 8u);
+    EXPECT_EQ(second->GetWorkArray()[0], Colour(0.0f));  // not pulled
+    second->TakeWorkStorage(shared);                     // nothing written: the texture keeps its pixels
+    EXPECT_EQ(PixelAt(*texture, 4, 1), PatternPixel(4, 1));
+    second->LendWorkStorage(shared);
+    second->PrepareWorkRegionToOverwrite(0, 1, 4, 2);
+    second->Clear(Colour(0.0f, 0.0f, 1.0f, 1.0f));
+    second->TakeWorkStorage(shared);
+    EXPECT_EQ(PixelAt(*texture, 7, 2), (Colour32{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(*texture, 4, 3), PatternPixel(4, 3));
+    EXPECT_EQ(shared.data(), storage);
+}
+
 TEST_F(TextureRegionTests, RigRegionsCountRowsFromTheTop) {
     auto texture = MakePatterned();
     TextureRegion* region = texture->CreateRegion(0, 0, 8, 2, "r", false);

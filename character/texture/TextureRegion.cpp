@@ -3,6 +3,7 @@
 #include "character/texture/CustomisableTexture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <cmath>
 
@@ -89,18 +90,33 @@ void TextureRegion::MarkWorkArrayModified() {
     if (m_hasWorkArray) m_workModified = true;
 }
 
+bool TextureRegion::LeaveWorkRegion(int in_x, int in_y, int in_w, int in_h, bool in_discard) {
+    if (!m_hasWorkArray) return false;
+    if (m_subX == in_x && m_subY == in_y && m_subW == in_w && m_subH == in_h) return true;
+    const bool writable = m_texture != nullptr && m_texture->GetAccess() == CustomisableTexture::AccessType::READ_WRITE;
+    if (in_discard || !writable) DiscardWorkArray();
+    else PushWorkArray(true);
+    return false;
+}
+
 void TextureRegion::PrepareWorkRegion(int in_x, int in_y, int in_w, int in_h, bool in_discard) {
-    if (m_hasWorkArray) {
-        if (m_subX == in_x && m_subY == in_y && m_subW == in_w && m_subH == in_h) {
-            if (in_discard && m_workModified) PullWorkArray();
-            return;
-        }
-        const bool writable = m_texture != nullptr && m_texture->GetAccess() == CustomisableTexture::AccessType::READ_WRITE;
-        if (in_discard || !writable) DiscardWorkArray();
-        else PushWorkArray(true);
+    if (LeaveWorkRegion(in_x, in_y, in_w, in_h, in_discard)) {
+        if (in_discard && m_workModified) PullWorkArray();
+        return;
     }
     SetSubRegion(in_x, in_y, in_w, in_h);
     PullWorkArray();
+}
+
+void TextureRegion::PrepareWorkRegionToOverwrite(int in_x, int in_y, int in_w, int in_h) {
+    if (LeaveWorkRegion(in_x, in_y, in_w, in_h, false)) return;
+    SetSubRegion(in_x, in_y, in_w, in_h);
+    m_workModified = false;
+    // As a pull would: no array for a texture that cannot be read.
+    m_hasWorkArray = m_texture != nullptr && m_texture->texture() != nullptr && m_texture->texture()->IsReadable() &&
+                     in_w >= 0 && in_h >= 0;
+    if (m_hasWorkArray) m_workArray.assign(static_cast<std::size_t>(in_w) * static_cast<std::size_t>(in_h), Colour(0.0f));
+    else m_workArray.clear();
 }
 
 void TextureRegion::PrepareWorkRegionNormalized(float in_x, float in_y, float in_w, float in_h, bool in_discard) {
@@ -109,6 +125,18 @@ void TextureRegion::PrepareWorkRegionNormalized(float in_x, float in_y, float in
 }
 
 void TextureRegion::PrepareDefaultWorkRegion() { PrepareWorkRegion(0, 0, w, h, false); }
+
+void TextureRegion::TakeWorkStorage(std::vector<Colour>& io_storage) {
+    PushWorkArray(true);
+    m_workArray.swap(io_storage);
+    m_workArray.clear();
+}
+
+void TextureRegion::LendWorkStorage(std::vector<Colour>& io_storage) {
+    if (m_hasWorkArray) return;
+    m_workArray.swap(io_storage);
+    m_workArray.clear();
+}
 
 // ---- Copies and blits -------------------------------------------------------------------------
 

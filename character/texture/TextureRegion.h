@@ -79,6 +79,14 @@ public:
     void PrepareWorkRegion(int in_x, int in_y, int in_w, int in_h, bool in_discard);
     void PrepareWorkRegionNormalized(float in_x, float in_y, float in_w, float in_h, bool in_discard);
     void PrepareDefaultWorkRegion();
+    // PrepareWorkRegion for a caller that writes every entry before it reads any: the new
+    // array is not pulled from the texture (its entries are transparent until written).
+    void PrepareWorkRegionToOverwrite(int in_x, int in_y, int in_w, int in_h);
+    // Hands the array's storage over, so that regions painted one at a time can share buffers:
+    // Take pushes and drops the array and swaps its storage (capacity) into io_storage; Lend
+    // swaps io_storage in as the storage of the next array, only while there is none.
+    void TakeWorkStorage(std::vector<Colour>& io_storage);
+    void LendWorkStorage(std::vector<Colour>& io_storage);
 
     // ---- Copies and blits -----------------------------------------------------------------
     bool BlitInternal(int in_fromX, int in_fromY, int in_toX, int in_toY, int in_w, int in_h);
@@ -154,6 +162,9 @@ public:
 private:
     // Texture row of the region's lower edge for pulls and pushes.
     int LowerRow() const;
+    // True when the array already covers the sub-rectangle; otherwise pushes (or with
+    // in_discard, or when not writable, drops) the array it has.
+    bool LeaveWorkRegion(int in_x, int in_y, int in_w, int in_h, bool in_discard);
     // False (logged) without a work array or with a source holding fewer entries than this one.
     bool CheckSources(const char* in_where, std::initializer_list<const TextureRegion*> in_sources) const;
     // Both gradient brushes; alpha from the luminance entry or raised by the brush.

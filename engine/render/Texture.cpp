@@ -133,7 +133,7 @@ bool Texture::WriteBlock(const char* in_where, int in_x, int in_y, int in_w, int
         std::size_t index = static_cast<std::size_t>(y - in_y) * in_w + (x0 - in_x);
         for (int x = x0; x < x1; ++x, row += channels, ++index) in_write(index, row);
     }
-    MarkRows(y0, y1 - 1);
+    MarkRows(y0, y1 - 1, x0, x1);
     return true;
 }
 
@@ -245,7 +245,9 @@ bool Texture::Resize(int in_width, int in_height, TextureFormat in_format) {
 // ---------------------------------------------------------------------------------------------
 // Uploads
 
-void Texture::MarkRows(int in_first, int in_last) {
+void Texture::MarkRows(int in_first, int in_last, int in_x0, int in_x1) {
+    m_dirtyX0 = m_pendingRows == 0 ? in_x0 : std::min(m_dirtyX0, in_x0);
+    m_dirtyX1 = m_pendingRows == 0 ? in_x1 : std::max(m_dirtyX1, in_x1);
     for (int row = in_first; row <= in_last; ++row) {
         if (m_dirtyRows[row] == 0) {
             m_dirtyRows[row] = 1;
@@ -257,6 +259,8 @@ void Texture::MarkRows(int in_first, int in_last) {
 void Texture::MarkAllRows() {
     std::fill(m_dirtyRows.begin(), m_dirtyRows.end(), uint8_t(1));
     m_pendingRows = m_height;
+    m_dirtyX0 = 0;
+    m_dirtyX1 = m_width;
 }
 
 void Texture::Apply(bool in_makeNoLongerReadable) {
@@ -296,19 +300,23 @@ void Texture::Upload() {
         m_glHeight = m_height;
         m_uploadedRows += m_height;
     } else {
-        // One call for each run of changed rows.
-        for (int row = 0; row < m_height;) {
+        // One call for each run of changed rows, over the columns that changed.
+        const int x0 = std::clamp(m_dirtyX0, 0, m_width);
+        const int width = std::clamp(m_dirtyX1, x0, m_width) - x0;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, m_width);
+        for (int row = 0; row < m_height && width > 0;) {
             if (m_dirtyRows[row] == 0) {
                 ++row;
                 continue;
             }
             int end = row;
             while (end < m_height && m_dirtyRows[end] != 0) ++end;
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, m_width, end - row, format, GL_UNSIGNED_BYTE,
-                            m_pixels.data() + rowBytes * row);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x0, row, width, end - row, format, GL_UNSIGNED_BYTE,
+                            m_pixels.data() + rowBytes * row + static_cast<std::size_t>(x0) * GetChannels());
             m_uploadedRows += end - row;
             row = end;
         }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
     std::fill(m_dirtyRows.begin(), m_dirtyRows.end(), uint8_t(0));
     m_pendingRows = 0;

@@ -115,7 +115,8 @@ private:
     template <class Read> bool ReadBlock(const char* in_where, int in_x, int in_y, int in_w, int in_h, Read in_read) const;
     template <class Write> bool WriteBlock(const char* in_where, int in_x, int in_y, int in_w, int in_h,
                                            std::size_t in_count, Write in_write);
-    void MarkRows(int in_first, int in_last);
+    // Rows in_first..in_last changed in columns [in_x0, in_x1).
+    void MarkRows(int in_first, int in_last, int in_x0, int in_x1);
     void MarkAllRows();
     void Upload();
     void ApplySampling();
@@ -130,6 +131,8 @@ private:
     std::vector<uint8_t> m_pixels;
     std::vector<uint8_t> m_dirtyRows;  // one flag a row
     int m_pendingRows = 0;
+    int m_dirtyX0 = 0;                 // columns [m_dirtyX0, m_dirtyX1) of the pending rows changed
+    int m_dirtyX1 = 0;
     int64_t m_uploadedRows = 0;
     unsigned m_glTexture = 0;
     int m_glWidth = 0;                 // size of the GL storage (0: not made yet)

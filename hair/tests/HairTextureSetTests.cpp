@@ -2,6 +2,7 @@
 
 #include "hair/texture/HairTextureSet.h"
 
+#include "character/texture/CustomisableTexture.h"
 #include "character/texture/CustomisableTextureService.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -243,6 +244,34 @@ TEST(HairTextureCompositeTests, PiecesShadeTheColoursAndKeepTheirPlace) {
     ASSERT_EQ(stub.Length, 3);
     EXPECT_EQ(painted.Alpha(9, 0, 2), 0);
     EXPECT_GT(painted.Alpha(9, 16, 2), 250);
+}
+
+// Columns paint one at a time through the set's shared buffers: between calls no region holds a
+// work array, and all three regions' rows are in the texture (a save or the next column sees them).
+TEST(HairTextureCompositeTests, ColumnsKeepNoWorkArraysBetweenCalls) {
+    PaintedColumn painted;
+    CustomisableTexture& texture = *painted.set->GetCustomisableTexture();
+    const auto holdsNone = [&](int in_column) {
+        for (const char* prefix : {"Comp", "Col", "Patt"}) {
+            if (texture.GetRegion(prefix + std::to_string(in_column))->HasWorkArray()) return false;
+        }
+        return true;
+    };
+    HairStrandColumn& first = *painted.set->FindStrand(3);
+    HairStrandColumn& second = *painted.set->FindStrand(15);
+    first.Init(0.5f, painted.colours, HairPatternType::Straight);
+    second.Init(0.5f, painted.colours, HairPatternType::Straight);
+    first.Colour(painted.colours, true, 0.25f, 0.1f, true);
+    second.Cut(0.3f, true);
+    first.Grow(0.6f);
+    second.Style(0.1f, HairPatternType::Straight);
+    EXPECT_GT(first.GetAverageColour(0.25f).r, 0.0f);
+    EXPECT_TRUE(holdsNone(3));
+    EXPECT_TRUE(holdsNone(15));
+    // The pattern rows reached the texture: the repeat's white pixel of row 8 in column 3.
+    const HairRegionRect pattern = first.GetPatternRegion();
+    EXPECT_GT(painted.set->GetTexture()->GetPixel32(pattern.m_x + 2, pattern.m_y + 8).r, 245);
+    EXPECT_GT(painted.Alpha(3, 16, 200), 250);  // grown past 170 rows
 }
 
 TEST(HairTextureCompositeTests, ColoursAverageMirrorAndShareTheOverlap) {

@@ -72,10 +72,26 @@ HairStrandColumn::HairStrandColumn(HairRegionRect in_composite, HairRegionRect i
 
 void HairStrandColumn::SetRegions(Regions in_regions, Brushes in_brushes) {
     const bool complete = in_regions.m_composite != nullptr && in_regions.m_colour != nullptr && in_regions.m_pattern != nullptr &&
-                          in_brushes.m_colour != nullptr && in_brushes.m_stripe != nullptr && in_brushes.m_pattern != nullptr &&
+                          in_regions.m_buffers != nullptr && in_brushes.m_colour != nullptr && in_brushes.m_stripe != nullptr && in_brushes.m_pattern != nullptr &&
                           in_brushes.m_rootMask != nullptr;
     m_regions = complete ? in_regions : Regions{};
     m_brushes = complete ? in_brushes : Brushes{};
+}
+
+HairStrandColumn::PaintScope::PaintScope(HairStrandColumn& io_column) : m_column(io_column) {
+    if (m_column.m_paintDepth++ > 0 || !m_column.CanPaint()) return;
+    const Regions& regions = m_column.m_regions;
+    regions.m_composite->LendWorkStorage((*regions.m_buffers)[0]);
+    regions.m_colour->LendWorkStorage((*regions.m_buffers)[1]);
+    regions.m_pattern->LendWorkStorage((*regions.m_buffers)[2]);
+}
+
+HairStrandColumn::PaintScope::~PaintScope() {
+    if (--m_column.m_paintDepth > 0 || !m_column.CanPaint()) return;
+    const Regions& regions = m_column.m_regions;
+    regions.m_composite->TakeWorkStorage((*regions.m_buffers)[0]);
+    regions.m_colour->TakeWorkStorage((*regions.m_buffers)[1]);
+    regions.m_pattern->TakeWorkStorage((*regions.m_buffers)[2]);
 }
 
 void HairStrandColumn::InitTextureMode(HairTextureMode in_mode) {
@@ -131,6 +147,7 @@ void CopyPiece(TextureRegion& io_target, const TextureRegion& in_piece, const Te
 } // namespace
 
 void HairStrandColumn::Init(float in_length, const Colours& in_colours, HairPatternType in_pattern) {
+    const PaintScope scope(*this);
     const int height = GetHeight();
     Length = ClampRow(Rows(in_length));
     PatternOffset = 0;
@@ -151,6 +168,7 @@ void HairStrandColumn::Init(float in_length, const Colours& in_colours, HairPatt
 }
 
 void HairStrandColumn::Style(float in_min, float in_max, float in_topFeather, float in_bottomFeather, HairPatternType in_type) {
+    const PaintScope scope(*this);
     StyleRows(Rows(in_min), Rows(in_max), in_topFeather, in_bottomFeather, in_type, true);
 }
 
@@ -169,6 +187,7 @@ void HairStrandColumn::StyleRows(int in_min, int in_max, float in_topFeather, fl
 }
 
 void HairStrandColumn::Style(float in_pos, HairPatternType in_type) {
+    const PaintScope scope(*this);
     const int height = m_brushes.m_pattern != nullptr ? m_brushes.m_pattern->h : 0;
     const int s = Rows(in_pos) - height / 2;
     const int y0 = ClampRow(s);
@@ -215,7 +234,10 @@ void HairStrandColumn::PaintRoot(HairPatternType in_type, bool in_composite) {
     if (in_composite) Composite(y0, y1);
 }
 
-void HairStrandColumn::Feather(bool in_composite) { PaintEnd(EndStyle, in_composite); }
+void HairStrandColumn::Feather(bool in_composite) {
+    const PaintScope scope(*this);
+    PaintEnd(EndStyle, in_composite);
+}
 
 void HairStrandColumn::PaintEnd(HairPatternType in_type, bool in_composite) {
     EndStyle = in_type;
@@ -244,6 +266,7 @@ void HairStrandColumn::ApplyRootMask(bool in_composite) {
 
 void HairStrandColumn::Colour(const Colours& in_colours, float in_min, float in_max, float in_topFeather, float in_bottomFeather,
                               bool in_composite) {
+    const PaintScope scope(*this);
     const int a = Rows(in_min);
     const int b = Rows(in_max);
     const int y0 = ClampRow(a);
@@ -258,6 +281,7 @@ void HairStrandColumn::Colour(const Colours& in_colours, float in_min, float in_
 }
 
 void HairStrandColumn::Colour(const Colours& in_colours, bool in_stripe, float in_pos, float in_extend, bool in_composite) {
+    const PaintScope scope(*this);
     if (!CanPaint()) return;
     const TextureRegion::Brush& brush = in_stripe ? *m_brushes.m_stripe : *m_brushes.m_colour;
     const int s = Rows(in_pos) - brush.h / 2;
@@ -276,7 +300,8 @@ void HairStrandColumn::Composite(int in_from, int in_to) {
     const int y0 = ClampRow(in_from);
     const int y1 = ClampRow(in_to);
     if (!CanPaint() || y1 <= y0) return;
-    PrepareRows(*m_regions.m_composite, y0, y1);
+    // Every composite entry is written from the other two: its rows are not read first.
+    m_regions.m_composite->PrepareWorkRegionToOverwrite(0, y0, m_regions.m_composite->w, y1 - y0);
     PrepareRows(*m_regions.m_colour, y0, y1);
     PrepareRows(*m_regions.m_pattern, y0, y1);
     m_regions.m_composite->CompositeWithColourLuminanceGradientPoint(*m_regions.m_pattern, *m_regions.m_colour,
@@ -287,6 +312,7 @@ void HairStrandColumn::Composite(int in_from, int in_to) {
 void HairStrandColumn::Cut(float in_newLength, bool in_feather) {
     const int rows = std::max(Rows(in_newLength), 0);
     if (rows >= Length) return;
+    const PaintScope scope(*this);
     const int old = Length;
     if (CanPaint()) {
         // The tip rows go and the root end moves down, in all three regions.
@@ -312,6 +338,7 @@ void HairStrandColumn::Cut(float in_newLength, bool in_feather) {
 void HairStrandColumn::Grow(float in_newLength) {
     const int rows = ClampRow(Rows(in_newLength));
     if (Length >= rows) return;
+    const PaintScope scope(*this);
     // The new hair takes the colour found just below the old root piece.
     const int y0 = ClampRow(std::max(0, Length - m_patterns->GetRootHeight(RootStyle)));
     if (CanPaint()) {
@@ -333,6 +360,7 @@ glm::vec4 HairStrandColumn::GetAverageColour(float in_pos) {
     const int y1 = ClampRow(r + 1);
     glm::vec4 average(0.0f);
     if (CanPaint() && y1 > y0) {
+        const PaintScope scope(*this);
         PrepareRows(*m_regions.m_colour, y0, y1);
         average = m_regions.m_colour->GetAverageColour();
     }
@@ -558,6 +586,7 @@ void HairTextureSet::BuildStrands() {
         for (int kind = 0; kind < 3; ++kind) *slots[kind] = m_customisable->GetRegion(k_prefixes[kind] + std::to_string(i));
         // A colour region wider than a column is a double-width strand.
         const std::size_t wide = regions.m_colour != nullptr && regions.m_colour->w != m_strandRegionWidth ? 1 : 0;
+        regions.m_buffers = &m_workBuffers;
         m_strands.back().SetRegions(regions, {&m_brushes[wide], &m_brushes[2 + wide], &m_brushes[4], &m_brushes[5 + wide]});
     }
 }

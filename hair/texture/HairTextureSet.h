@@ -99,10 +99,14 @@ private:
 class HairStrandColumn {
 public:
     using Colours = std::array<glm::vec4, 8>;
+    // Work array storage the columns of a set share (composite, colour, pattern): a column's
+    // regions hold arrays only while it paints.
+    using WorkBuffers = std::array<std::vector<game::Colour>, 3>;
     struct Regions {
         TextureRegion* m_composite = nullptr;
         TextureRegion* m_colour = nullptr;
         TextureRegion* m_pattern = nullptr;
+        WorkBuffers* m_buffers = nullptr;
     };
     // The set's brushes this column paints with (single or double width).
     struct Brushes {
@@ -155,6 +159,18 @@ public:
     std::span<const float> GetWidths() const { return m_widths; }
 
 private:
+    // Lends the set's buffers to the regions for the outermost painting call and takes them back
+    // (what was painted pushed to the texture) when it ends.
+    class PaintScope {
+    public:
+        explicit PaintScope(HairStrandColumn& io_column);
+        ~PaintScope();
+        PaintScope(const PaintScope&) = delete;
+        PaintScope& operator=(const PaintScope&) = delete;
+
+    private:
+        HairStrandColumn& m_column;
+    };
     int ClampRow(int in_row) const { return std::clamp(in_row, 0, GetHeight()); }
     int Rows(float in_fraction) const;
     bool CanPaint() const { return m_regions.m_composite != nullptr; }
@@ -181,6 +197,7 @@ private:
     std::vector<float> m_widths;
     Regions m_regions;
     Brushes m_brushes;
+    int m_paintDepth = 0;
 };
 
 class HairTextureSet {
@@ -252,6 +269,7 @@ private:
     void BuildBrushes();
 
     std::optional<HairPatterns> m_patterns;
+    HairStrandColumn::WorkBuffers m_workBuffers;
     std::unique_ptr<CustomisableTextureService> m_ownService;
     CustomisableTextureService* m_service = nullptr;
     CustomisableTexture* m_patternTexture = nullptr;  // held in m_service under m_label

@@ -182,6 +182,31 @@ TEST_F(RenderTests, PackagedTextureDrawsWithoutItsPixelsAndDecodesThemAgainWhenA
     EXPECT_TRUE(Near(FramePixel(160, 120), k_red));
 }
 
+// Blocks changed in a few columns go up as one sub-rectangle of their rows: the changed texels
+// show, and the untouched columns of those rows keep what was uploaded before.
+TEST_F(RenderTests, ChangedBlocksUploadOverTheirColumnsOnly) {
+    AddCamera();
+    auto texture = std::make_shared<Texture>(16, 16);
+    texture->Fill(k_red);
+    texture->SetFilterMode(FilterMode::POINT);
+    SceneObject& object = m_test->CreateObject("Sprite");
+    // 4 texels a unit: the sprite is 96 pixels square at the centre, 6 pixels a texel.
+    object.AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(texture, glm::ivec4(0), glm::vec2(0.5f), 4.0f));
+    const auto texel = [&](int in_x, int in_y) { return ReadPixel(112 + 6 * in_x + 3, 72 + 6 * in_y + 3); };
+    ASSERT_TRUE(Near(FramePixel(160, 120), k_red));
+    texture->SetPixels32(8, 4, 4, 4, std::vector<Color32>(16, k_green));
+    texture->SetPixel32(2, 12, k_blue);
+    texture->Apply();
+    m_test.Step();
+    EXPECT_TRUE(Near(texel(8, 4), k_green));
+    EXPECT_TRUE(Near(texel(11, 7), k_green));
+    EXPECT_TRUE(Near(texel(2, 12), k_blue));
+    for (const glm::ivec2& kept : {glm::ivec2(1, 5), glm::ivec2(12, 5), glm::ivec2(7, 4), glm::ivec2(14, 12), glm::ivec2(8, 8)}) {
+        EXPECT_TRUE(Near(texel(kept.x, kept.y), k_red)) << kept.x << "," << kept.y;
+    }
+    EXPECT_EQ(texture->GetUploadedRowCount(), 16 + 5);
+}
+
 TEST_F(RenderTests, ScreenCaptureMatchesTheScreen) {
     AddCamera(0.0f, {0, 1, 0, 1});
     m_test.Step();
