@@ -74,9 +74,19 @@ std::vector<engine::SceneObject*> WigglingParts(engine::SceneObject& in_object) 
             filter->m_gemSparkle.Get() != nullptr ? &filter->m_gemSparkle->GetObject() : nullptr};
 }
 
+std::vector<engine::SceneObject*> CirclingParts(engine::SceneObject& in_object) {
+    const auto* filter = in_object.GetComponent<FilterRavinia>();
+    return {filter->m_uniformContainer.Get(), filter->m_moon.Get(),
+            filter->m_eyeLeft.Get() != nullptr ? &filter->m_eyeLeft->GetObject() : nullptr,
+            filter->m_eyeRight.Get() != nullptr ? &filter->m_eyeRight->GetObject() : nullptr,
+            filter->m_leftEye.Get() != nullptr ? &filter->m_leftEye->GetObject() : nullptr,
+            filter->m_rightEye.Get() != nullptr ? &filter->m_rightEye->GetObject() : nullptr};
+}
+
 TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllTheirArt) {
     const std::vector<Case> cases = {
         {"Filters/Character-Zenobe", "WinkletZenobe", Has<FilterFawnette>, WigglingParts},
+        {"Filters/Blinq", "WinkletVoltage", Has<FilterRavinia>, CirclingParts},
     };
     engine::testing::TestWorld world;
     RegisterFrameworkComponents(world->GetComponentRegistry());
