@@ -87,6 +87,7 @@ TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllThe
     const std::vector<Case> cases = {
         {"Filters/Character-Zenobe", "WinkletZenobe", Has<FilterFawnette>, WigglingParts},
         {"Filters/Blinq", "WinkletVoltage", Has<FilterRavinia>, CirclingParts},
+        {"Filters/Character-Seamora", "WinkletSeamora", Has<FilterFawnette>, WigglingParts},
     };
     engine::testing::TestWorld world;
     RegisterFrameworkComponents(world->GetComponentRegistry());
