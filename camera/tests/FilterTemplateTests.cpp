@@ -88,6 +88,7 @@ TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllThe
         {"Filters/Character-Zenobe", "WinkletZenobe", Has<FilterFawnette>, WigglingParts},
         {"Filters/Blinq", "WinkletVoltage", Has<FilterRavinia>, CirclingParts},
         {"Filters/Character-Seamora", "WinkletSeamora", Has<FilterFawnette>, WigglingParts},
+        {"Filters/Character-Coralind", "WinkletCoralind", Has<FilterRavinia>, CirclingParts},
     };
     engine::testing::TestWorld world;
     RegisterFrameworkComponents(world->GetComponentRegistry());
