@@ -120,7 +120,7 @@ TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllThe
         world.WriteData(relative, text);
         engine::SceneObject* filter = world->Instantiate(c.m_prefab);
         ASSERT_NE(filter, nullptr);
-        EXPECT_TRUE(c.m_isItsClass(*filter));
+        ASSERT_TRUE(c.m_isItsClass(*filter));
         EXPECT_FALSE(filter->GetComponent<IFilter>()->m_analyticsTypeName.empty());
         for (engine::SceneObject* part : c.m_references(*filter)) EXPECT_NE(part, nullptr) << "a reference finds no part";
         std::vector<engine::SpriteRenderer*> sprites;
