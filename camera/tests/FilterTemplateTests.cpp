@@ -1,10 +1,14 @@
 // The packaged templates of the selfie list's character rows: each row is offered with an icon
 // and a lock that shows that icon, its template loads as its filter class with every part's
-// sprite found in the filter atlas, and its references point at parts of the template.
+// sprite found in the filter atlas, its references point at parts of the template, and shown on
+// a face every part is drawn round it.
 
 #include "camera/filters/FaceRecognitionFiltersList.h"
 #include "camera/filters/FaceRecognitionFilterButton.h"
+#include "camera/filters/FaceInfo.h"
 #include "camera/filters/FilterAttachment.h"
+#include "camera/mesh/FaceMesh.h"
+#include "camera/tests/TestFaces.h"
 #include "camera/filters/FilterCharacterGimmicks.h"
 #include "camera/CameraInstall.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +17,7 @@
 #include "engine/testing/TestWorld.h"
 #include "framework/FrameworkComponents.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -91,6 +96,8 @@ TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllThe
         {"Filters/Character-Coralind", "WinkletCoralind", Has<FilterRavinia>, CirclingParts},
     };
     engine::testing::TestWorld world;
+    world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+    world.WriteData("AudioSourcePrefab.json", R"({"name": "AudioSourcePrefab", "active": false, "components": [{"type": "AudioSource"}]})");
     RegisterFrameworkComponents(world->GetComponentRegistry());
     InstallCamera(world.GetWorld());
     CopyAtlas(world, "SelfieFilters");
@@ -126,9 +133,26 @@ TEST(FilterTemplateTests, CharacterRowsAreOfferedAndTheirTemplatesLoadWithAllThe
         std::vector<engine::SpriteRenderer*> sprites;
         filter->GetComponentsInChildren(sprites, true);
         EXPECT_GE(sprites.size(), 5u) << "a look of its own, not a tint";
-        for (const engine::SpriteRenderer* sprite : sprites) {
-            EXPECT_NE(sprite->GetSprite(), nullptr) << "'" << sprite->GetObject().GetName() << "' has no sprite";
+        // Shown on a face, every part is drawn round it.
+        IFilter* shown = filter->GetComponent<IFilter>();
+        shown->Initialize();
+        shown->Activate();
+        FaceMesh mesh;
+        for (int frame = 1; frame <= 3; ++frame) {
+            world.Step();
+            testing::MeshOf(mesh, frame);
+            shown->Render(mesh, glm::mat4(1.0f));
         }
+        const FaceInfo face = FaceInfo::FromMesh(mesh);
+        for (const engine::SpriteRenderer* sprite : sprites) {
+            const std::string name = sprite->GetObject().GetName();
+            EXPECT_NE(sprite->GetSprite(), nullptr) << "'" << name << "' has no sprite";
+            EXPECT_TRUE(sprite->GetObject().IsActiveInHierarchy()) << "'" << name << "' is hidden";
+            const glm::vec3 at = sprite->GetTransform().GetPosition();
+            EXPECT_LT(glm::length(glm::vec2(at) - face.centre), 1.2f * face.height) << "'" << name << "' is far from the face";
+        }
+        shown->Deactivate();
+        shown->Kill();
         world->Destroy(*filter);
         world->Destroy(*icon);
     }
