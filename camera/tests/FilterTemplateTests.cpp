@@ -1,7 +1,8 @@
 // The packaged character filter templates, one case a row of the filter table: the row is
-// offered (its template packaged, its lock known and not a locked generic one), the template
-// carries its filter class and analytics name, every sprite of its parts and its icon are in
-// their atlases, and on an upright face every part lands on or round the head.
+// offered (its template packaged, its lock known, not a locked generic one, and showing the
+// row's icon), the template carries its filter class and analytics name, its references point
+// at parts of the template, every sprite of its parts and its icon are in their atlases, and on
+// an upright face every part lands on or round the head.
 
 #include "camera/CameraInstall.h"
 #include "camera/filters/FaceInfo.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -37,6 +39,8 @@ struct Case {
     const char* m_path;
     const char* m_analyticsName;
     bool (*m_isClass)(const IFilter*);
+    // The parts the filter class moves, which the template must name.
+    std::function<std::vector<const engine::SceneObject*>(const engine::SceneObject&)> m_references;
 };
 
 // Cases read by their template path in test listings.
@@ -44,10 +48,30 @@ void PrintTo(const Case& in_case, std::ostream* out_stream) { *out_stream << in_
 
 template <class T> bool Is(const IFilter* in_filter) { return dynamic_cast<const T*>(in_filter) != nullptr; }
 
+template <class T> const engine::SceneObject* ObjectOf(const T* in_component) {
+    return in_component != nullptr ? &in_component->GetObject() : nullptr;
+}
+
+std::vector<const engine::SceneObject*> WigglingParts(const engine::SceneObject& in_object) {
+    const auto* filter = in_object.GetComponent<FilterFawnette>();
+    return {filter->m_uniformContainer.Get(), filter->m_earLeft.Get(), filter->m_earRight.Get(), filter->m_feather.Get(),
+            ObjectOf(filter->m_gemSparkle.Get())};
+}
+
+std::vector<const engine::SceneObject*> CirclingParts(const engine::SceneObject& in_object) {
+    const auto* filter = in_object.GetComponent<FilterRavinia>();
+    return {filter->m_uniformContainer.Get(), filter->m_moon.Get(),          ObjectOf(filter->m_eyeLeft.Get()),
+            ObjectOf(filter->m_eyeRight.Get()), ObjectOf(filter->m_leftEye.Get()), ObjectOf(filter->m_rightEye.Get())};
+}
+
 const Case k_cases[] = {
-    {"Filters/Character-Lupetta", "Lupetta", Is<FilterFrostel>},
-    {"Filters/Gravlad", "Gravlad", Is<FilterMorvella>},
-    {"Filters/Character-Umbrine", "Umbrine", Is<FilterFawnette>},
+    {"Filters/Character-Seamora", "Seamora", Is<FilterFawnette>, WigglingParts},
+    {"Filters/Character-Coralind", "Coralind", Is<FilterRavinia>, CirclingParts},
+    {"Filters/Character-Zenobe", "Zenobe", Is<FilterFawnette>, WigglingParts},
+    {"Filters/Blinq", "Blinq", Is<FilterRavinia>, CirclingParts},
+    {"Filters/Character-Lupetta", "Lupetta", Is<FilterFrostel>, nullptr},
+    {"Filters/Gravlad", "Gravlad", Is<FilterMorvella>, nullptr},
+    {"Filters/Character-Umbrine", "Umbrine", Is<FilterFawnette>, WigglingParts},
 };
 
 class FilterTemplateTests : public ::testing::TestWithParam<Case> {
@@ -68,6 +92,7 @@ protected:
             }
         }
         m_world.WriteData("GlobalDirector.json", R"({"components": [{"type": "GlobalDirector"}]})");
+        m_world.WriteData("AudioSourcePrefab.json", R"({"name": "AudioSourcePrefab", "active": false, "components": [{"type": "AudioSource"}]})");
         RegisterFrameworkComponents(m_world->GetComponentRegistry());
         InstallCamera(m_world.GetWorld());
         GlobalDirector::GetInstance();
@@ -86,6 +111,7 @@ TEST_P(FilterTemplateTests, IsOfferedLoadsWithItsArtAndDressesTheFace) {
     const LockBank& locks = LockBank::GetInstance();
     ASSERT_NE(locks.GetLockInfo(row->LockName), nullptr) << row->LockName;
     EXPECT_FALSE(locks.GetLockType(row->LockName) == LockBank::LockType::GENERIC && locks.IsLocked(row->LockName));
+    EXPECT_EQ(locks.GetLockInfo(row->LockName)->ImageKey, row->ImageKey) << "the lock shows another icon";
     EXPECT_NE(engine::LoadSpriteReference("UIAtlas/GUISelfie:" + std::string(row->ImageKey)), nullptr) << row->ImageKey;
 
     engine::SceneObject* object = m_world->Instantiate(c.m_path);
@@ -93,7 +119,12 @@ TEST_P(FilterTemplateTests, IsOfferedLoadsWithItsArtAndDressesTheFace) {
     IFilter* filter = object->GetComponent<IFilter>();
     ASSERT_TRUE(c.m_isClass(filter));
     EXPECT_EQ(filter->GetAnalyticsTypeName(), c.m_analyticsName);
-    for (const engine::SpriteRenderer* part : object->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    if (c.m_references) {
+        for (const engine::SceneObject* part : c.m_references(*object)) EXPECT_NE(part, nullptr) << "a reference finds no part";
+    }
+    const std::vector<engine::SpriteRenderer*> sprites = object->GetComponentsInChildren<engine::SpriteRenderer>(true);
+    EXPECT_GE(sprites.size(), 5u) << "a look of its own, not a tint";
+    for (const engine::SpriteRenderer* part : sprites) {
         EXPECT_NE(part->GetSprite(), nullptr) << part->GetObject().GetName();
     }
 
