@@ -10,20 +10,27 @@
 #include "progress/tutorial/UITutorialMessage.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/FlowRegistration.h"
 #include "flow/states/FSGeneric.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/data/TextFormat.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace game::testing {
@@ -219,6 +226,74 @@ TEST_F(TutorialServiceTest, TrackersRegisterRenameAndSendTheirName) {
     for (const char* name : {"Press", "Ready", "Moved", "Left"}) {
         EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState(name), Tutorial::TutorialState::ACTIVE) << name;
     }
+}
+
+// Every bubble text of the shipped tutorials, in every language and with the longest customer
+// name where it names one, shows whole in the shipped bubble: no line dropped, no glyph outside
+// the text's rect, the bubble within its largest height and the text no smaller than its floor.
+TEST_F(TutorialServiceTest, EveryShippedBubbleTextFitsInEveryLanguage) {
+    const char* dataEnv = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(dataEnv, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+    const std::filesystem::path data(dataEnv);
+    auto readJson = [&](const std::filesystem::path& in_relative) {
+        const std::optional<std::string> text = engine::Files::ReadText(data / in_relative);
+        return engine::Json::parse(text.value_or(""), nullptr, false);
+    };
+    const engine::Json tutorials = readJson("Tutorial/Tutorials.json");
+    const engine::Json prefab = readJson("Prefabs/Tutorial/TutorialMessage.json");
+    std::optional<std::vector<uint8_t>> fontBytes = engine::Files::ReadBytes(data / "Fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(tutorials.is_array() && !prefab.is_discarded() && fontBytes);
+    const auto font = std::make_shared<engine::Font>(std::move(*fontBytes));
+
+    engine::SceneObject* root = m_world->InstantiateJson(prefab, "TutorialMessage", m_world->FindObject("Canvas"));
+    ASSERT_NE(root, nullptr);
+    UITutorialMessage& bubble = *root->GetComponent<UITutorialMessage>();
+    engine::Text& text = *root->GetTransform().Find("Bubble/Body/Text")->GetObject().GetComponent<engine::Text>();
+    auto& container = static_cast<engine::RectTransform&>(root->GetTransform().Find("Bubble")->GetObject().GetTransform());
+    text.m_font = font;
+
+    std::vector<std::pair<std::string, bool>> messages;  // key, names the customer
+    for (const engine::Json& tutorial : tutorials) {
+        const engine::Json& presentation = tutorial["Presentation"];
+        if (!presentation.is_object() || !presentation.contains("Message")) continue;
+        messages.emplace_back(presentation["Message"].get<std::string>(), presentation.value("MessageInjectionType", "") == "Character");
+    }
+    ASSERT_GT(messages.size(), 10u);
+    int languages = 0;
+    std::string formatted;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Text")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("MasterText.", 0) != 0 || entry.path().extension() != ".json") continue;
+        ++languages;
+        const engine::Json table = readJson(std::filesystem::path("Text") / file)["Text"];
+        std::vector<std::string> longestName{""};
+        for (const auto& [key, value] : table.items()) {
+            if (key.starts_with("TEXT_CHARACTER_") && key.ends_with("_SHORT") && value.get<std::string>().size() > longestName[0].size()) {
+                longestName[0] = value.get<std::string>();
+            }
+        }
+        for (const auto& [key, namesCustomer] : messages) {
+            ASSERT_TRUE(table.contains(key)) << file << " " << key;
+            const std::string raw = table[key].get<std::string>();
+            if (namesCustomer) {
+                TextFormat::Format(raw, longestName, formatted);
+            } else {
+                formatted = raw;
+            }
+            text.SetText(formatted);
+            bubble.FitToText();
+            const engine::Rect area = text.GetRectTransform()->GetRect();
+            const engine::Rect glyphs = text.GetRenderedBounds();
+            EXPECT_TRUE(text.ShowsWholeText()) << file << " " << key << ": " << formatted;
+            EXPECT_GE(text.GetLaidOutFontSize(), text.m_bestFitMinSize) << file << " " << key;
+            EXPECT_GE(glyphs.m_min.x, area.m_min.x - 1.0f) << file << " " << key;
+            EXPECT_LE(glyphs.GetMax().x, area.GetMax().x + 1.0f) << file << " " << key;
+            EXPECT_GE(glyphs.m_min.y, area.m_min.y - 1.0f) << file << " " << key;
+            EXPECT_LE(glyphs.GetMax().y, area.GetMax().y + 1.0f) << file << " " << key;
+            EXPECT_LE(container.GetRect().m_size.y, UITutorialMessage::k_maxHeight) << file << " " << key;
+        }
+    }
+    EXPECT_EQ(languages, 17);
 }
 
 } // namespace

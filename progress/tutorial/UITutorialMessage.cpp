@@ -3,10 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/UIBMonoAnimated.h"
 #include "framework/data/TextLocalisationMono.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace game {
 namespace {
@@ -82,6 +85,33 @@ bool UITutorialMessage::IsAnimating() {
 
 void UITutorialMessage::SetPosition(glm::vec2 in_position) {
     if (engine::RectTransform* container = RectOf(m_container)) container->SetPosition(glm::vec3(in_position, 0.0f));
+}
+
+void UITutorialMessage::FitToText() {
+    engine::RectTransform* container = RectOf(m_container);
+    TextLocalisationMono* label = m_text.Get();
+    engine::Text* text = label != nullptr ? label->GetObject().GetComponent<engine::Text>() : nullptr;
+    engine::RectTransform* textRect = text != nullptr ? text->GetRectTransform() : nullptr;
+    if (container == nullptr || textRect == nullptr) return;
+    if (m_builtHeight >= 0.0f && m_fittedText == text->GetText() && m_fittedFont == text->m_font.get() &&
+        m_fittedScale == text->GetPixelScale()) {
+        return;
+    }
+    if (m_builtHeight < 0.0f) m_builtHeight = container->GetSizeDelta().y;
+    // Measured in the tallest container: the lines at the size that shows them all (the label's
+    // best fit shrinks only what does not fit there), plus the container's padding around them.
+    glm::vec2 size = container->GetSizeDelta();
+    size.y = std::max(k_maxHeight, m_builtHeight);
+    container->SetSizeDelta(size);
+    textRect->RefreshWithAncestors();
+    const float padding = container->GetRect().m_size.y - textRect->GetRect().m_size.y;
+    const float needed = std::ceil(text->GetPreferredSize().y + padding);
+    size.y = std::clamp(needed, m_builtHeight, std::max(k_maxHeight, m_builtHeight));
+    container->SetSizeDelta(size);
+    textRect->RefreshWithAncestors();
+    m_fittedText = text->GetText();
+    m_fittedFont = text->m_font.get();
+    m_fittedScale = text->GetPixelScale();
 }
 
 engine::RectTransform* UITutorialMessage::RectOf(const engine::Ref<engine::SceneObject>& in_object) {
