@@ -12,9 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -226,6 +228,42 @@ TEST_F(TutorialServiceTest, TrackersRegisterRenameAndSendTheirName) {
     for (const char* name : {"Press", "Ready", "Moved", "Left"}) {
         EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState(name), Tutorial::TutorialState::ACTIVE) << name;
     }
+}
+
+// A button on a canvas scaled to the screen (a screen-overlay canvas measures in screen pixels):
+// the pointer, drawn by the camera, lands on the button's centre in the world, not at its pixels.
+TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
+    engine::SceneObject& cameraObject = m_world->CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({1.0f, 2.0f, -10.0f});
+    engine::Camera& camera = *cameraObject.AddComponent<engine::Camera>();
+    camera.m_orthographicSize = 5.0f;
+    engine::SceneObject& canvasObject = *m_world->FindObject("Canvas");
+    engine::Canvas& canvas = *canvasObject.GetComponent<engine::Canvas>();
+    canvas.m_scaleMode = engine::CanvasScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas.m_referenceResolution = {640.0f, 360.0f};  // half the 1280 x 720 screen: two pixels a unit
+
+    // The button's centre three quarters across and a quarter up the screen.
+    engine::SceneObject& button = m_world->CreateObject("Gift", &canvasObject, true);
+    auto& rect = static_cast<engine::RectTransform&>(button.GetTransform());
+    rect.SetAnchorMin({0.75f, 0.25f});
+    rect.SetAnchorMax({0.75f, 0.25f});
+    rect.SetSizeDelta({80.0f, 60.0f});
+    button.AddComponent<TutorialTrackerMono>()->TrackerName = "Gift";
+    canvas.RefreshLayout();  // as the frame's drawing does
+    m_world.Step(2);
+    ASSERT_NE(Tutorials().FindPositionTracker("Gift"), nullptr);
+    ASSERT_NE(engine::Camera::GetMain(), nullptr);
+    ASSERT_FLOAT_EQ(canvas.GetScaleFactor(), 2.0f);
+
+    Tutorials().ShowTutorialWithPresentationParameters({{"PointerTracker", "Gift"}});
+    StepUntil([&] { return Tutorials().GetPointerState() == ES::Presented; });
+    // The view is 10 high and 10 x 16 / 9 wide around the camera.
+    const glm::vec2 expected(1.0f + 0.25f * 10.0f * 16.0f / 9.0f, 2.0f - 0.25f * 10.0f);
+    ExpectPath(Tutorials().GetPointerPath(), {expected});
+    EXPECT_NEAR(PointerAt().x, expected.x, 0.05f);
+    EXPECT_NEAR(PointerAt().y, expected.y, 0.05f);
+    // A point of the world keeps its place.
+    EXPECT_EQ(Tracker("B").GetScenePoint(), glm::vec2(4.0f, 0.0f));
 }
 
 // Every bubble text of the shipped tutorials, in every language and with the longest customer

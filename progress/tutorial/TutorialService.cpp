@@ -361,7 +361,7 @@ bool TutorialService::UpdatePointerPath() {
         for (; tracker != nullptr; tracker = tracker->NextLink.Get()) {
             if (std::ranges::find(m_visitedScratch, tracker) != m_visitedScratch.end()) break;
             m_visitedScratch.push_back(tracker);
-            m_pointerPath.push_back(tracker->GetPosition());
+            m_pointerPath.push_back(tracker->GetScenePoint());
         }
     }
     if (m_pointerPath.size() == 1 && m_pointerOscillation != glm::vec2(0.0f)) {
