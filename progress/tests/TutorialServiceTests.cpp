@@ -13,11 +13,11 @@
 #include "engine/io/Files.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowRegistration.h"
@@ -67,8 +67,8 @@ protected:
           "components": [{"type": "UITutorialMessage", "m_container": "Bubble", "m_tail": "Bubble/Tail"}],
           "children": [{"name": "Bubble", "rect": true, "components": [{"type": "UIAnimationScale", "m_duration": 0.2}],
                         "children": [{"name": "Body", "rect": true}, {"name": "Tail", "rect": true}]}]})");
-        m_world.WriteData("Prefabs/Tutorial/TutorialPointer.json", R"({"name": "TutorialPointer",
-          "children": [{"name": "Hand", "position": [0.5, -0.5, 0], "components": [{"type": "SpriteRenderer"}]}]})");
+        m_world.WriteData("Prefabs/Tutorial/TutorialPointer.json", R"({"name": "TutorialPointer", "rect": true,
+          "children": [{"name": "Hand", "rect": true, "position": [0.5, -0.5, 0], "components": [{"type": "Image"}]}]})");
         m_world.WriteData("Scenes/Tutorial.json", R"({"objects": [
           {"name": "Director", "components": [{"type": "TutorialTestDirector"}]},
           {"name": "Canvas", "rect": true, "components": [{"type": "Canvas"}, {"type": "UICanvasController"}]},
@@ -189,7 +189,7 @@ TEST_F(TutorialServiceTest, WithNoVisibleTutorialEverythingLeavesAndThePathEmpti
     m_world.Step();
     EXPECT_EQ(Tutorials().GetMessageState(), ES::Dismissing);
     EXPECT_EQ(Tutorials().GetPointerState(), ES::Dismissing);
-    const float alpha = Tutorials().GetPointerObject()->GetComponentInChildren<engine::SpriteRenderer>()->GetColor().a;
+    const float alpha = Tutorials().GetPointerObject()->GetComponentInChildren<engine::Image>()->GetColor().a;
     EXPECT_NEAR(alpha, 1.0f - 5.0f * k_dt, 1e-5f) << "fades at rate 5";
     StepUntil([&] { return Tutorials().GetPointerState() == ES::Dismissed && Tutorials().GetMessageState() == ES::Dismissed; });
     EXPECT_TRUE(Tutorials().GetPointerPath().empty());
@@ -260,8 +260,13 @@ TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
     // The view is 10 high and 10 x 16 / 9 wide around the camera.
     const glm::vec2 expected(1.0f + 0.25f * 10.0f * 16.0f / 9.0f, 2.0f - 0.25f * 10.0f);
     ExpectPath(Tutorials().GetPointerPath(), {expected});
-    EXPECT_NEAR(PointerAt().x, expected.x, 0.05f);
-    EXPECT_NEAR(PointerAt().y, expected.y, 0.05f);
+    // Drawn on the canvas over the button's centre, one world unit (72 pixels) a unit of its own.
+    const glm::vec2 centre(button.GetTransform().GetPosition());
+    EXPECT_NEAR(PointerAt().x, centre.x, 2.0f);
+    EXPECT_NEAR(PointerAt().y, centre.y, 2.0f);
+    EXPECT_NEAR(centre.x, 960.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 180.0f, 0.5f);
+    EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 72.0f, 0.5f);
     // A point of the world keeps its place.
     EXPECT_EQ(Tracker("B").GetScenePoint(), glm::vec2(4.0f, 0.0f));
 }

@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "flow/UIBase.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
@@ -168,7 +170,7 @@ void TutorialService::UpdatePointer(float in_dt) {
         if (alpha > 0.999f) alpha = 1.0f;
         SetPointerAlpha(alpha);
         const glm::vec3 first(m_pointerPath.front(), 0.0f);  // the path is not empty while presenting
-        const glm::vec3 position = glm::mix(pointer->GetTransform().GetPosition(), first, Clamp01(in_dt * 10.0f));
+        const glm::vec3 position = glm::mix(m_pointerWorldPosition, first, Clamp01(in_dt * 10.0f));
         SetPointerPosition(position);
         if (alpha > 0.999f && glm::distance(position, first) < 0.5f) m_pointerState = ElementState::Presented;
         break;
@@ -306,30 +308,32 @@ void TutorialService::ShowPointer(float in_orientation, std::span<const std::str
     engine::SceneObject* pointer = m_pointer.Get();
     if (pointer == nullptr) {
         pointer = SceneObjectUtils::InstantiateFromTemplatePath(k_pointerTemplatePath, true);
-        engine::SpriteRenderer* sprite = pointer != nullptr ? pointer->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
-        if (sprite == nullptr || pointer->GetChildCount() == 0) {
-            engine::Log::Error("TutorialService::ShowPointer", "'{}' gave no hand sprite below a child; the tutorial shows no pointer",
+        engine::Image* hand = pointer != nullptr ? pointer->GetComponentInChildren<engine::Image>(true) : nullptr;
+        if (hand == nullptr || pointer->GetChildCount() == 0) {
+            engine::Log::Error("TutorialService::ShowPointer", "'{}' gave no hand image below a child; the tutorial shows no pointer",
                                k_pointerTemplatePath);
             if (pointer != nullptr) pointer->GetWorld().Destroy(*pointer);
             return;
+        }
+        // Drawn on the canvas, over every screen, at the place of its world point.
+        if (UICanvasController* canvas = UICanvasController::GetMain()) {
+            pointer->GetTransform().SetParent(&canvas->GetObject().GetTransform(), false);
         }
         const glm::vec3 offset = pointer->GetChild(0).GetTransform().GetLocalPosition();
         m_pointerXOffset = offset.x;
         m_pointerYOffset = offset.y;
         m_pointer = pointer;
-        m_pointerSprite = sprite;
+        m_pointerImage = hand;
         SetPointerAlpha(0.0f);
     }
 
     m_pointerScale = in_scale;
     m_pointerMirrorX = in_mirrorX;
     m_pointerMirrorY = in_mirrorY;
-    pointer->GetTransform().SetLocalScale(glm::vec3(in_scale, in_scale, in_scale));
-    if (engine::SpriteRenderer* sprite = m_pointerSprite.Get()) {
-        sprite->m_flipX = in_mirrorX;
-        sprite->m_flipY = in_mirrorY;
-    }
-    pointer->GetChild(0).GetTransform().SetLocalPosition(
+    engine::Transform& hand = pointer->GetChild(0).GetTransform();
+    hand.SetLocalScale(glm::vec3(in_mirrorX ? -1.0f : 1.0f, in_mirrorY ? -1.0f : 1.0f, 1.0f));
+    pointer->GetTransform().SetAsLastSibling();
+    hand.SetLocalPosition(
         glm::vec3(in_mirrorX ? -m_pointerXOffset : m_pointerXOffset, in_mirrorY ? -m_pointerYOffset : m_pointerYOffset, 0.0f));
 
     m_pointerPathTrackerNames.assign(in_trackerNames.begin(), in_trackerNames.end());
@@ -380,20 +384,41 @@ glm::vec2 TutorialService::BezierPoint(std::span<const glm::vec2> in_points, flo
 }
 
 void TutorialService::SetPointerAlpha(float in_alpha) {
-    if (engine::SpriteRenderer* sprite = m_pointerSprite.Get()) {
-        glm::vec4 colour = sprite->GetColor();
+    if (engine::Image* hand = m_pointerImage.Get()) {
+        glm::vec4 colour = hand->GetColor();
         colour.a = in_alpha;
-        sprite->SetColor(colour);
+        hand->SetColor(colour);
     }
 }
 
 float TutorialService::GetPointerAlpha() const {
-    const engine::SpriteRenderer* sprite = m_pointerSprite.Get();
-    return sprite != nullptr ? sprite->GetColor().a : 0.0f;
+    const engine::Image* hand = m_pointerImage.Get();
+    return hand != nullptr ? hand->GetColor().a : 0.0f;
 }
 
+// On a screen-overlay canvas (whose world is screen pixels) the world point is taken through the
+// main camera to the screen, and the pointer is scaled so that one of its units covers a world
+// unit there. Elsewhere (a world canvas, no camera) the world point is the place.
 void TutorialService::SetPointerPosition(const glm::vec3& in_position) {
-    if (engine::SceneObject* pointer = m_pointer.Get()) pointer->GetTransform().SetPosition(in_position);
+    m_pointerWorldPosition = in_position;
+    engine::SceneObject* pointer = m_pointer.Get();
+    if (pointer == nullptr) return;
+    engine::Transform& transform = pointer->GetTransform();
+    glm::vec3 place = in_position;
+    float unitsPerWorldUnit = 1.0f;
+    engine::Canvas* canvas = pointer->GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = engine::Camera::GetMain();
+    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() &&
+        camera->m_orthographicSize > 0.0f) {
+        place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_position)), 0.0f);
+        const engine::Transform* parent = transform.GetParent();
+        const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
+        const float pixelsPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
+        unitsPerWorldUnit = parentScale > 0.0f ? pixelsPerWorldUnit / parentScale : 1.0f;
+    }
+    transform.SetPosition(place);
+    const float scale = m_pointerScale * unitsPerWorldUnit;
+    if (transform.GetLocalScale() != glm::vec3(scale, scale, 1.0f)) transform.SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 engine::SceneObject* TutorialService::GetPointerObject() const { return m_pointer.Get(); }

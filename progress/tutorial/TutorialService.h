@@ -2,7 +2,8 @@
 // Shows the tutorial that TutorialBank wants visible: the guide avatar, a speech bubble with a
 // localised message that may follow a tracked point, and a pointing hand that glides along a
 // path of tracked points. A new bubble always waits for the old one to leave; the pointer fades
-// in and out. Bubble and pointer are built on first use and stay for the scene. A scene service
+// in and out; it follows its path in the world and is drawn on the main canvas over every screen.
+// Bubble and pointer are built on first use and stay for the scene. A scene service
 // (lives with its director); all work happens after every component's frame. Main thread only.
 
 #include "framework/core/Service.h"
@@ -22,8 +23,8 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class SceneObject;
-class SpriteRenderer;
 }
 
 namespace game {
@@ -131,7 +132,8 @@ private:
 
     ElementState m_pointerState = ElementState::Dismissed;
     engine::Ref<engine::SceneObject> m_pointer;
-    engine::Ref<engine::SpriteRenderer> m_pointerSprite;
+    engine::Ref<engine::Image> m_pointerImage;
+    glm::vec3 m_pointerWorldPosition{0.0f};  // where the hand points in the world
     std::vector<glm::vec2> m_pointerPath;
     std::vector<std::string> m_pointerPathTrackerNames;
     std::vector<const TutorialTrackerMono*> m_visitedScratch;  // reused by UpdatePointerPath
