@@ -337,6 +337,21 @@ TEST_F(TutorialServiceTest, EveryShippedBubbleTextFitsInEveryLanguage) {
         }
     }
     EXPECT_EQ(languages, 17);
+
+    // An anchor at the screen's top-right corner: the bubble slides back inside the screen.
+    engine::Canvas& canvas = *m_world->FindObject("Canvas")->GetComponent<engine::Canvas>();
+    canvas.RefreshLayout();
+    const glm::vec2 screen(canvas.GetObject().GetTransform().GetPosition() * 2.0f);
+    bubble.SetMessage("", {}, UITutorialMessage::Pivot::TopLeft);
+    bubble.SetPosition(screen - glm::vec2(5.0f));
+    glm::vec3 corners[4];
+    container.GetWorldCorners(corners);
+    for (const glm::vec3& corner : corners) {
+        EXPECT_GE(corner.x, UITutorialMessage::k_screenMargin - 0.5f);
+        EXPECT_LE(corner.x, screen.x - UITutorialMessage::k_screenMargin + 0.5f);
+        EXPECT_GE(corner.y, UITutorialMessage::k_screenMargin - 0.5f);
+        EXPECT_LE(corner.y, screen.y - UITutorialMessage::k_screenMargin + 0.5f);
+    }
 }
 
 } // namespace

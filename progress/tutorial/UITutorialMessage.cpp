@@ -84,7 +84,25 @@ bool UITutorialMessage::IsAnimating() {
 }
 
 void UITutorialMessage::SetPosition(glm::vec2 in_position) {
-    if (engine::RectTransform* container = RectOf(m_container)) container->SetPosition(glm::vec3(in_position, 0.0f));
+    engine::RectTransform* container = RectOf(m_container);
+    if (container == nullptr) return;
+    container->SetPosition(glm::vec3(in_position, 0.0f));
+    // Slid back inside its parent's rect (the screen) where an anchor near an edge would cut it;
+    // measured at its full size, so a bubble growing in is placed where it will stand.
+    const auto* parent = dynamic_cast<const engine::RectTransform*>(container->GetParent());
+    if (parent == nullptr) return;
+    const engine::Rect area = parent->GetRect();
+    const glm::vec3 local = container->GetLocalPosition();
+    const glm::vec2 min = glm::vec2(local) + container->GetRect().m_min;
+    const glm::vec2 max = min + container->GetRect().m_size;
+    glm::vec2 shift(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = area.m_min[axis] + k_screenMargin;
+        const float high = area.GetMax()[axis] - k_screenMargin;
+        if (max[axis] > high) shift[axis] = high - max[axis];
+        if (min[axis] + shift[axis] < low) shift[axis] = low - min[axis];
+    }
+    if (shift != glm::vec2(0.0f)) container->SetLocalPosition(local + glm::vec3(shift, 0.0f));
 }
 
 void UITutorialMessage::FitToText() {

@@ -2,7 +2,7 @@
 // The tutorial's speech bubble: a localised text in a rounded container whose tail points from
 // the pivot corner at the anchor point. The container grows from its built height (away from
 // the anchor) to hold the text's lines, up to k_maxHeight; a text longer still is shrunk by its
-// label's best fit. Its show and hide are the animations below it. On the
+// label's best fit. It stays inside the screen. Its show and hide are the animations below it. On the
 // root of "Prefabs/Tutorial/TutorialMessage"; made and kept by TutorialService for its scene.
 // Main thread only.
 
@@ -34,6 +34,8 @@ public:
     enum class Pivot { BottomLeft = 0, BottomRight = 1, TopLeft = 2, TopRight = 3 };
     static constexpr float k_tailInset = 16.0f;
     static constexpr float k_maxHeight = 240.0f;
+    // Least distance kept between the bubble and the screen's edges.
+    static constexpr float k_screenMargin = 12.0f;
 
     engine::Ref<TextLocalisationMono> m_text;      // serialised
     engine::Ref<engine::SceneObject> m_container;  // serialised: the bubble rectangle
@@ -47,6 +49,7 @@ public:
     void Hide(bool in_immediate);
     // Any show/hide animation below the bubble still running.
     bool IsAnimating();
+    // The container's pivot at the world point, slid inside the screen where it would be cut.
     void SetPosition(glm::vec2 in_position);
     // Sizes the container to the label's text now; done after every frame when the text, its
     // font or the canvas scale changed.
