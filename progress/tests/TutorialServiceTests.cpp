@@ -193,6 +193,17 @@ TEST_F(TutorialServiceTest, WithNoVisibleTutorialEverythingLeavesAndThePathEmpti
     EXPECT_NEAR(alpha, 1.0f - 5.0f * k_dt, 1e-5f) << "fades at rate 5";
     StepUntil([&] { return Tutorials().GetPointerState() == ES::Dismissed && Tutorials().GetMessageState() == ES::Dismissed; });
     EXPECT_TRUE(Tutorials().GetPointerPath().empty());
+
+    // Bubble and pointer belong to their scene, even on a canvas that outlives it.
+    m_world->MakePersistent(*m_world->FindObject("Canvas"));
+    const engine::Ref<engine::SceneObject> bubble(&Tutorials().GetMessage()->GetObject());
+    const engine::Ref<engine::SceneObject> pointer(Tutorials().GetPointerObject());
+    m_world.WriteData("Scenes/Next.json", R"({"objects": []})");
+    ASSERT_TRUE(m_world->LoadSceneNow("Next"));
+    m_world.Step();
+    EXPECT_NE(m_world->FindObject("Canvas"), nullptr);
+    EXPECT_EQ(bubble.Get(), nullptr);
+    EXPECT_EQ(pointer.Get(), nullptr);
 }
 
 TEST_F(TutorialServiceTest, PresentationNumbersUseAFullStopOnEveryDeviceAndBadValuesKeepDefaults) {

@@ -74,6 +74,11 @@ float PingPong(float in_t, float in_length) {
 // ---------------------------------------------------------------------------------------------
 // Late frame
 
+TutorialService::~TutorialService() {
+    if (UITutorialMessage* message = m_message.Get()) message->GetWorld().Destroy(message->GetObject());
+    if (engine::SceneObject* pointer = m_pointer.Get()) pointer->GetWorld().Destroy(*pointer);
+}
+
 void TutorialService::OnCompleteInitialisation() {
     m_messageState = ElementState::Dismissed;
     m_pointerState = ElementState::Dismissed;
@@ -397,27 +402,25 @@ float TutorialService::GetPointerAlpha() const {
 }
 
 // On a screen-overlay canvas (whose world is screen pixels) the world point is taken through the
-// main camera to the screen, and the pointer is scaled so that one of its units covers a world
-// unit there. Elsewhere (a world canvas, no camera) the world point is the place.
+// main camera to the screen; on a world canvas (or with no camera) it is the place. Either way
+// the pointer is scaled so that one of its units covers a world unit.
 void TutorialService::SetPointerPosition(const glm::vec3& in_position) {
     m_pointerWorldPosition = in_position;
     engine::SceneObject* pointer = m_pointer.Get();
     if (pointer == nullptr) return;
     engine::Transform& transform = pointer->GetTransform();
     glm::vec3 place = in_position;
-    float unitsPerWorldUnit = 1.0f;
+    float canvasPerWorldUnit = 1.0f;
     engine::Canvas* canvas = pointer->GetComponentInParent<engine::Canvas>();
     const engine::Camera* camera = engine::Camera::GetMain();
-    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() &&
-        camera->m_orthographicSize > 0.0f) {
+    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() && camera->m_orthographicSize > 0.0f) {
         place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_position)), 0.0f);
-        const engine::Transform* parent = transform.GetParent();
-        const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
-        const float pixelsPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
-        unitsPerWorldUnit = parentScale > 0.0f ? pixelsPerWorldUnit / parentScale : 1.0f;
+        canvasPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
     }
+    const engine::Transform* parent = transform.GetParent();
+    const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
     transform.SetPosition(place);
-    const float scale = m_pointerScale * unitsPerWorldUnit;
+    const float scale = m_pointerScale * (parentScale > 0.0f ? canvasPerWorldUnit / parentScale : 1.0f);
     if (transform.GetLocalScale() != glm::vec3(scale, scale, 1.0f)) transform.SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 

@@ -103,6 +103,9 @@ public:
     engine::SceneObject* GetPointerObject() const;
     UITutorialMessage* GetMessage() const { return m_message.Get(); }
 
+    // Bubble and pointer go with the scene, also from a canvas that outlives it.
+    ~TutorialService() override;
+
 protected:
     void OnCompleteInitialisation() override;
     void OnUnregister() override {}
