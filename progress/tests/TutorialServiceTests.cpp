@@ -266,7 +266,7 @@ TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
     ASSERT_NE(engine::Camera::GetMain(), nullptr);
     ASSERT_FLOAT_EQ(canvas.GetScaleFactor(), 2.0f);
 
-    Tutorials().ShowTutorialWithPresentationParameters({{"PointerTracker", "Gift"}});
+    Tutorials().ShowTutorialWithPresentationParameters({{"PointerTracker", "Gift"}, {"Message", "TEXT_ONE"}, {"MessageTracker", "Gift"}});
     StepUntil([&] { return Tutorials().GetPointerState() == ES::Presented; });
     // The view is 10 high and 10 x 16 / 9 wide around the camera.
     const glm::vec2 expected(1.0f + 0.25f * 10.0f * 16.0f / 9.0f, 2.0f - 0.25f * 10.0f);
@@ -278,6 +278,9 @@ TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
     EXPECT_NEAR(centre.x, 960.0f, 0.5f);
     EXPECT_NEAR(centre.y, 180.0f, 0.5f);
     EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 72.0f, 0.5f);
+    // The bubble anchors at the same world point, shown on the canvas at the button.
+    EXPECT_NEAR(Tutorials().GetMessagePosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(Tutorials().GetMessagePosition().y, expected.y, 1e-3f);
     // A point of the world keeps its place.
     EXPECT_EQ(Tracker("B").GetScenePoint(), glm::vec2(4.0f, 0.0f));
 }

@@ -29,6 +29,27 @@ namespace {
 
 using Params = std::map<std::string, std::string>;
 
+// Where a world point shows on the canvas of the object: on a screen-overlay canvas (whose world
+// is screen pixels) it is taken through the main camera to the screen; on a world canvas (or with
+// no camera) it is the point itself. out_unitsPerWorldUnit: the object's local scale that makes
+// one of its units cover a world unit.
+glm::vec3 PlaceOnCanvas(const engine::SceneObject& in_object, const glm::vec3& in_world, float* out_unitsPerWorldUnit) {
+    glm::vec3 place = in_world;
+    float canvasPerWorldUnit = 1.0f;
+    engine::Canvas* canvas = in_object.GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = engine::Camera::GetMain();
+    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() && camera->m_orthographicSize > 0.0f) {
+        place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_world)), 0.0f);
+        canvasPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
+    }
+    if (out_unitsPerWorldUnit != nullptr) {
+        const engine::Transform* parent = in_object.GetTransform().GetParent();
+        const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
+        *out_unitsPerWorldUnit = parentScale > 0.0f ? canvasPerWorldUnit / parentScale : 1.0f;
+    }
+    return place;
+}
+
 const std::string* FindParam(const Params& in_params, std::string_view in_key) {
     const auto found = in_params.find(std::string(in_key));
     return found != in_params.end() ? &found->second : nullptr;
@@ -111,7 +132,7 @@ void TutorialService::UpdateMessage() {
     if (!m_messageTrackerName.empty()) {
         if (const auto found = m_positionTrackers.find(m_messageTrackerName); found != m_positionTrackers.end()) {
             if (const TutorialTrackerMono* tracker = found->second.Get()) {
-                m_messagePosition = tracker->GetPosition();
+                m_messagePosition = tracker->GetScenePoint();
             } else {
                 m_positionTrackers.erase(found);  // its object is gone
             }
@@ -127,7 +148,7 @@ void TutorialService::UpdateMessage() {
         m_messagePosition = m_messageNextPosition;
         m_messageTrackerName = m_messageNextTrackerName;
         message->SetMessage(m_messageKey, m_messageInjection, m_messagePivot);
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         // Over every screen put on the canvas since the bubble was made.
         message->GetObject().GetTransform().SetAsLastSibling();
         message->Show(false);
@@ -137,15 +158,15 @@ void TutorialService::UpdateMessage() {
         m_messageState = ElementState::Presenting;
         break;
     case ElementState::Dismissing:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         if (!message->IsAnimating()) m_messageState = ElementState::Dismissed;
         break;
     case ElementState::Presenting:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         if (!message->IsAnimating()) m_messageState = ElementState::Presented;
         break;
     case ElementState::Presented:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         // The shown message leaves first; the waiting one comes in once it has gone.
         if (!m_messageNextKey.empty()) {
             m_messageState = ElementState::Dismissing;
@@ -209,7 +230,7 @@ void TutorialService::ShowTutorialWithPresentationParameters(const std::map<std:
         const std::string* trackerName = FindParam(in_params, k_messageTrackerKey);
         glm::vec2 anchor(0.0f);
         if (const TutorialTrackerMono* tracker = trackerName != nullptr ? FindPositionTracker(*trackerName) : nullptr) {
-            anchor = tracker->GetPosition();
+            anchor = tracker->GetScenePoint();
         }
         Pivot pivot = Pivot::TopLeft;
         if (const std::string* pivotName = FindParam(in_params, k_messagePivotKey)) {
@@ -401,26 +422,15 @@ float TutorialService::GetPointerAlpha() const {
     return hand != nullptr ? hand->GetColor().a : 0.0f;
 }
 
-// On a screen-overlay canvas (whose world is screen pixels) the world point is taken through the
-// main camera to the screen; on a world canvas (or with no camera) it is the place. Either way
-// the pointer is scaled so that one of its units covers a world unit.
+// Shown where the canvas shows the world point, a world unit to its unit.
 void TutorialService::SetPointerPosition(const glm::vec3& in_position) {
     m_pointerWorldPosition = in_position;
     engine::SceneObject* pointer = m_pointer.Get();
     if (pointer == nullptr) return;
+    float unitsPerWorldUnit = 1.0f;
     engine::Transform& transform = pointer->GetTransform();
-    glm::vec3 place = in_position;
-    float canvasPerWorldUnit = 1.0f;
-    engine::Canvas* canvas = pointer->GetComponentInParent<engine::Canvas>();
-    const engine::Camera* camera = engine::Camera::GetMain();
-    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() && camera->m_orthographicSize > 0.0f) {
-        place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_position)), 0.0f);
-        canvasPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
-    }
-    const engine::Transform* parent = transform.GetParent();
-    const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
-    transform.SetPosition(place);
-    const float scale = m_pointerScale * (parentScale > 0.0f ? canvasPerWorldUnit / parentScale : 1.0f);
+    transform.SetPosition(PlaceOnCanvas(*pointer, in_position, &unitsPerWorldUnit));
+    const float scale = m_pointerScale * unitsPerWorldUnit;
     if (transform.GetLocalScale() != glm::vec3(scale, scale, 1.0f)) transform.SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 

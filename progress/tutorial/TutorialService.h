@@ -125,7 +125,7 @@ private:
     std::string m_messageKey;
     std::vector<std::string> m_messageInjection;
     Pivot m_messagePivot = Pivot::TopLeft;
-    glm::vec2 m_messagePosition{0.0f};
+    glm::vec2 m_messagePosition{0.0f};  // a world point, shown where the canvas shows it
     std::string m_messageTrackerName;
     std::string m_messageNextKey;
     std::vector<std::string> m_messageNextInjection;
