@@ -68,6 +68,19 @@ void RectTransform::Refresh() {
     if (current.x != local.x || current.y != local.y) SetLocalPosition(glm::vec3(local, current.z));
 }
 
+void RectTransform::RefreshWithAncestors() {
+    constexpr int k_maxDepth = 64;
+    RectTransform* chain[k_maxDepth];
+    int depth = 0;
+    for (RectTransform* rect = this; rect != nullptr && depth < k_maxDepth;) {
+        auto* parent = dynamic_cast<RectTransform*>(rect->GetParent());
+        if (parent == nullptr) break;  // the root keeps the size its canvas gives it
+        chain[depth++] = rect;
+        rect = parent;
+    }
+    while (depth > 0) chain[--depth]->Refresh();
+}
+
 void RectTransform::OnParentChanged(bool in_worldPositionStays) {
     if (!in_worldPositionStays) {
         Refresh();  // the anchored position keeps its value under the new parent

@@ -63,6 +63,9 @@ public:
 
     // Recomputes the local position and size from the parent's rect.
     void Refresh();
+    // Refreshes this rect and its rect ancestors below the canvas root, top down, as the canvas
+    // does before it draws: a rect measured before then (or after an ancestor changed) is real.
+    void RefreshWithAncestors();
 
 protected:
     void OnParentChanged(bool in_worldPositionStays) override;

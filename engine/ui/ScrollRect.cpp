@@ -45,21 +45,6 @@ float SmoothDamp(float in_current, float in_target, float& io_velocity, float in
     return output;
 }
 
-// Lays out in_rect and its rect ancestors below the canvas root, top down, as the canvas does
-// before it draws: a list placed while its scene is being made measures its real rects.
-void RefreshRectChain(RectTransform& in_rect) {
-    constexpr int k_maxDepth = 64;
-    RectTransform* chain[k_maxDepth];
-    int depth = 0;
-    for (RectTransform* rect = &in_rect; rect != nullptr && depth < k_maxDepth;) {
-        auto* parent = dynamic_cast<RectTransform*>(rect->GetParent());
-        if (parent == nullptr) break;  // the root keeps the size its canvas gives it
-        chain[depth++] = rect;
-        rect = parent;
-    }
-    while (depth > 0) chain[--depth]->Refresh();
-}
-
 // Maps points of in_from's space into in_to's through the local placements between them, so
 // that a view scaled to nothing (while it appears) still measures its content; through the
 // world matrices when in_to is not above in_from.
@@ -97,8 +82,8 @@ bool ScrollRect::GetBounds(Bounds& out_content, Bounds& out_view) const {
     RectTransform* content = GetContent();
     RectTransform* viewport = GetViewport();
     if (content == nullptr || viewport == nullptr) return false;
-    RefreshRectChain(*viewport);
-    RefreshRectChain(*content);
+    viewport->RefreshWithAncestors();
+    content->RefreshWithAncestors();
     const Rect view = viewport->GetRect();
     out_view = {view.m_min, view.GetMax()};
     const glm::mat4 toView = MatrixInto(*content, *viewport);

@@ -61,7 +61,9 @@ void Text::DescribeFields(FieldList<Text>& out_fields) {
         .Add("m_alignment", &Text::m_alignment)
         .Add("m_lineSpacing", &Text::m_lineSpacing)
         .Add("m_horizontalOverflow", &Text::m_horizontalOverflow)
-        .Add("m_verticalOverflow", &Text::m_verticalOverflow);
+        .Add("m_verticalOverflow", &Text::m_verticalOverflow)
+        .Add("m_bestFit", &Text::m_bestFit)
+        .Add("m_bestFitMinSize", &Text::m_bestFitMinSize);
 }
 
 Font* Text::ResolveFont() {
@@ -76,19 +78,19 @@ Font* Text::ResolveFont() {
 
 Texture* Text::GetMainTexture() const { return m_font != nullptr ? m_font->GetTexture().get() : nullptr; }
 
-int Text::GetRasterSize() const {
+int Text::GetRasterSize(int in_fontSize) const {
     const float scale = GetPixelScale() > 0.0f ? GetPixelScale() : 1.0f;
-    return std::clamp(static_cast<int>(std::lround(static_cast<float>(std::max(m_fontSize, 1)) * scale)), 1, k_maxRasterSize);
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(std::max(in_fontSize, 1)) * scale)), 1, k_maxRasterSize);
 }
 
 // Glyphs come at the raster size, in screen pixels; one raster pixel is 1 / scale local units,
 // so that each glyph maps onto whole pixels of the screen. Pens and baselines are rounded to
 // whole raster pixels for the same reason. Past the largest raster size the glyphs are
 // stretched to the font size instead.
-void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate) {
-    const int size = GetRasterSize();
+bool Text::Layout(Font& in_font, int in_fontSize, float in_width, const Rect& in_rect, bool in_truncate) {
+    const int size = GetRasterSize(in_fontSize);
     const float scale = GetPixelScale() > 0.0f ? GetPixelScale() : 1.0f;
-    const float unit = size < k_maxRasterSize ? 1.0f / scale : static_cast<float>(std::max(m_fontSize, 1)) / static_cast<float>(size);
+    const float unit = size < k_maxRasterSize ? 1.0f / scale : static_cast<float>(std::max(in_fontSize, 1)) / static_cast<float>(size);
     auto snap = [unit](float in_value) { return std::round(in_value / unit) * unit; };
     const glm::vec3 metrics = in_font.GetLineMetrics(size) * unit;
     const float lineHeight = metrics.z * m_lineSpacing;
@@ -114,14 +116,16 @@ void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_tr
             widthAtWordStart = x + in_font.GetGlyph(c, size, m_fontStyle).m_advance * unit;
         }
         const float advance = in_font.GetGlyph(c, size, m_fontStyle).m_advance * unit;
-        if (in_width >= 0.0f && x + advance > in_width + 0.01f && i > m_lineStarts.back()) {
-            if (wordStart > m_lineStarts.back() && c != U' ') {
+        // A space past the width stays at the line's end (and out of its width): the next
+        // character moves the word after it to the next line.
+        if (in_width >= 0.0f && x + advance > in_width + 0.01f && i > m_lineStarts.back() && c != U' ') {
+            if (wordStart > m_lineStarts.back()) {
                 // Move the word to the next line.
                 m_lineWidths.push_back(std::max(widthAtWordStart - in_font.GetGlyph(U' ', size, m_fontStyle).m_advance * unit, 0.0f));
                 m_lineStarts.push_back(wordStart);
                 x = 0.0f;
                 for (std::size_t k = wordStart; k < i; ++k) x += in_font.GetGlyph(m_characters[k], size, m_fontStyle).m_advance * unit;
-            } else if (c != U' ') {
+            } else {
                 m_lineWidths.push_back(x);
                 m_lineStarts.push_back(i);
                 x = 0.0f;
@@ -169,11 +173,13 @@ void Text::Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_tr
         }
     }
     m_bounds = any ? Rect{boundsMin, boundsMax - boundsMin} : Rect{};
+    return lines == m_lineStarts.size() && m_textSize.x <= in_rect.m_size.x + 0.01f;
 }
 
 Text::Settings Text::CurrentSettings(const Font& in_font, const RectTransform& in_rect) const {
     return {&in_font, m_fontSize, static_cast<int>(m_fontStyle), static_cast<int>(m_alignment), m_lineSpacing,
-            static_cast<int>(m_horizontalOverflow), static_cast<int>(m_verticalOverflow), in_rect.GetRect().m_size,
+            static_cast<int>(m_horizontalOverflow), static_cast<int>(m_verticalOverflow), m_bestFit, m_bestFitMinSize,
+            in_rect.GetRect().m_size,
             in_rect.GetPivot(), GetPixelScale()};
 }
 
@@ -198,11 +204,29 @@ void Text::Rebuild() {
     if (m_hasLayout && settings == m_laidOut && m_laidOutText == m_text) return;
     SetVerticesDirty();
     const Rect area = rect->GetRect();
-    Layout(*font, m_horizontalOverflow == HorizontalWrapMode::WRAP ? area.m_size.x : -1.0f, area,
-           m_verticalOverflow == VerticalWrapMode::TRUNCATE);
+    const float width = m_horizontalOverflow == HorizontalWrapMode::WRAP ? area.m_size.x : -1.0f;
+    const bool truncate = m_verticalOverflow == VerticalWrapMode::TRUNCATE;
+    m_laidOutSize = m_fontSize;
+    m_showsWholeText = Layout(*font, m_laidOutSize, width, area, truncate);
+    // Best fit: one size smaller at a time; layouts are redone only when the text or rect change.
+    const int smallest = std::min(std::max(m_bestFitMinSize, 1), m_fontSize);
+    while (m_bestFit && !m_showsWholeText && m_laidOutSize > smallest) {
+        --m_laidOutSize;
+        m_showsWholeText = Layout(*font, m_laidOutSize, width, area, truncate);
+    }
     m_laidOut = settings;
     m_laidOutText = m_text;
     m_hasLayout = true;
+}
+
+int Text::GetLaidOutFontSize() {
+    Rebuild();
+    return m_hasLayout ? m_laidOutSize : m_fontSize;
+}
+
+bool Text::ShowsWholeText() {
+    Rebuild();
+    return m_showsWholeText;
 }
 
 Rect Text::GetRenderedBounds() {

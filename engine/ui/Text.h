@@ -4,7 +4,9 @@
 // anchor. Glyphs are rasterised at the size they cover on the screen (font size times the
 // canvas's pixel scale), so text stays sharp at any window size or density. The layout is
 // redone only when the text, font, size, style, spacing, overflow, the rect or the scale
-// change. Without a font the label uses "Fonts/DejaVuSans" from the resources.
+// change. With best fit on, a text that would be cut (a line dropped at the bottom or a line
+// wider than the rect) is laid out at the largest size down to m_bestFitMinSize that shows it
+// whole. Without a font the label uses "Fonts/DejaVuSans" from the resources.
 // A scene component on a RectTransform object. Main thread.
 
 #include "engine/ui/Graphic.h"
@@ -37,6 +39,8 @@ public:
     float m_lineSpacing = 1.0f;
     HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::WRAP;
     VerticalWrapMode m_verticalOverflow = VerticalWrapMode::TRUNCATE;
+    bool m_bestFit = false;
+    int m_bestFitMinSize = 10;
 
     static void DescribeFields(FieldList<Text>& out_fields);
 
@@ -49,6 +53,10 @@ public:
     glm::vec2 GetPreferredSize() override;
     // Lays the text out now if anything changed (the canvas does so before it draws).
     void Rebuild();
+    // The size the text is laid out at: the font size, or smaller under best fit.
+    int GetLaidOutFontSize();
+    // Every line is shown and none is wider than the rect.
+    bool ShowsWholeText();
 
     void PopulateMesh(UIMesh& out_mesh) override;
     Texture* GetMainTexture() const override;
@@ -70,6 +78,8 @@ private:
         float m_lineSpacing = 0.0f;
         int m_horizontal = 0;
         int m_vertical = 0;
+        bool m_bestFit = false;
+        int m_bestFitMinSize = 0;
         glm::vec2 m_rectSize{0.0f};
         glm::vec2 m_pivot{0.0f};
         float m_pixelScale = 0.0f;
@@ -77,10 +87,11 @@ private:
     };
     Font* ResolveFont();
     Settings CurrentSettings(const Font& in_font, const RectTransform& in_rect) const;
-    // Pixel size the glyphs are rasterised at: the font size times the canvas's pixel scale.
-    int GetRasterSize() const;
-    // Lays out into m_quads; in_width < 0 lays out on unbounded lines.
-    void Layout(Font& in_font, float in_width, const Rect& in_rect, bool in_truncate);
+    // Pixel size the glyphs of a font size are rasterised at: it times the canvas's pixel scale.
+    int GetRasterSize(int in_fontSize) const;
+    // Lays out at the font size into m_quads; in_width < 0 lays out on unbounded lines. True
+    // when every line is shown and none is wider than the rect.
+    bool Layout(Font& in_font, int in_fontSize, float in_width, const Rect& in_rect, bool in_truncate);
 
     std::vector<Quad> m_quads;
     std::vector<char32_t> m_characters;
@@ -90,6 +101,8 @@ private:
     std::string m_laidOutText;
     bool m_hasLayout = false;
     bool m_fontLookedUp = false;
+    bool m_showsWholeText = true;
+    int m_laidOutSize = 0;
     Rect m_bounds;
     glm::vec2 m_textSize{0.0f};
 };

@@ -10,20 +10,29 @@
 #include "progress/tutorial/UITutorialMessage.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/FlowRegistration.h"
 #include "flow/states/FSGeneric.h"
 #include "framework/FrameworkComponents.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/LocalDirector.h"
+#include "framework/data/TextFormat.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace game::testing {
@@ -58,8 +67,8 @@ protected:
           "components": [{"type": "UITutorialMessage", "m_container": "Bubble", "m_tail": "Bubble/Tail"}],
           "children": [{"name": "Bubble", "rect": true, "components": [{"type": "UIAnimationScale", "m_duration": 0.2}],
                         "children": [{"name": "Body", "rect": true}, {"name": "Tail", "rect": true}]}]})");
-        m_world.WriteData("Prefabs/Tutorial/TutorialPointer.json", R"({"name": "TutorialPointer",
-          "children": [{"name": "Hand", "position": [0.5, -0.5, 0], "components": [{"type": "SpriteRenderer"}]}]})");
+        m_world.WriteData("Prefabs/Tutorial/TutorialPointer.json", R"({"name": "TutorialPointer", "rect": true,
+          "children": [{"name": "Hand", "rect": true, "position": [0.5, -0.5, 0], "components": [{"type": "Image"}]}]})");
         m_world.WriteData("Scenes/Tutorial.json", R"({"objects": [
           {"name": "Director", "components": [{"type": "TutorialTestDirector"}]},
           {"name": "Canvas", "rect": true, "components": [{"type": "Canvas"}, {"type": "UICanvasController"}]},
@@ -180,10 +189,21 @@ TEST_F(TutorialServiceTest, WithNoVisibleTutorialEverythingLeavesAndThePathEmpti
     m_world.Step();
     EXPECT_EQ(Tutorials().GetMessageState(), ES::Dismissing);
     EXPECT_EQ(Tutorials().GetPointerState(), ES::Dismissing);
-    const float alpha = Tutorials().GetPointerObject()->GetComponentInChildren<engine::SpriteRenderer>()->GetColor().a;
+    const float alpha = Tutorials().GetPointerObject()->GetComponentInChildren<engine::Image>()->GetColor().a;
     EXPECT_NEAR(alpha, 1.0f - 5.0f * k_dt, 1e-5f) << "fades at rate 5";
     StepUntil([&] { return Tutorials().GetPointerState() == ES::Dismissed && Tutorials().GetMessageState() == ES::Dismissed; });
     EXPECT_TRUE(Tutorials().GetPointerPath().empty());
+
+    // Bubble and pointer belong to their scene, even on a canvas that outlives it.
+    m_world->MakePersistent(*m_world->FindObject("Canvas"));
+    const engine::Ref<engine::SceneObject> bubble(&Tutorials().GetMessage()->GetObject());
+    const engine::Ref<engine::SceneObject> pointer(Tutorials().GetPointerObject());
+    m_world.WriteData("Scenes/Next.json", R"({"objects": []})");
+    ASSERT_TRUE(m_world->LoadSceneNow("Next"));
+    m_world.Step();
+    EXPECT_NE(m_world->FindObject("Canvas"), nullptr);
+    EXPECT_EQ(bubble.Get(), nullptr);
+    EXPECT_EQ(pointer.Get(), nullptr);
 }
 
 TEST_F(TutorialServiceTest, PresentationNumbersUseAFullStopOnEveryDeviceAndBadValuesKeepDefaults) {
@@ -218,6 +238,133 @@ TEST_F(TutorialServiceTest, TrackersRegisterRenameAndSendTheirName) {
     listener.OnSceneTransition("Salon");
     for (const char* name : {"Press", "Ready", "Moved", "Left"}) {
         EXPECT_EQ(TutorialBank::GetInstance().GetTutorialState(name), Tutorial::TutorialState::ACTIVE) << name;
+    }
+}
+
+// A button on a canvas scaled to the screen (a screen-overlay canvas measures in screen pixels):
+// the pointer, drawn by the camera, lands on the button's centre in the world, not at its pixels.
+TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
+    engine::SceneObject& cameraObject = m_world->CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({1.0f, 2.0f, -10.0f});
+    engine::Camera& camera = *cameraObject.AddComponent<engine::Camera>();
+    camera.m_orthographicSize = 5.0f;
+    engine::SceneObject& canvasObject = *m_world->FindObject("Canvas");
+    engine::Canvas& canvas = *canvasObject.GetComponent<engine::Canvas>();
+    canvas.m_scaleMode = engine::CanvasScaleMode::SCALE_WITH_SCREEN_SIZE;
+    canvas.m_referenceResolution = {640.0f, 360.0f};  // half the 1280 x 720 screen: two pixels a unit
+
+    // The button's centre three quarters across and a quarter up the screen.
+    engine::SceneObject& button = m_world->CreateObject("Gift", &canvasObject, true);
+    auto& rect = static_cast<engine::RectTransform&>(button.GetTransform());
+    rect.SetAnchorMin({0.75f, 0.25f});
+    rect.SetAnchorMax({0.75f, 0.25f});
+    rect.SetSizeDelta({80.0f, 60.0f});
+    button.AddComponent<TutorialTrackerMono>()->TrackerName = "Gift";
+    canvas.RefreshLayout();  // as the frame's drawing does
+    m_world.Step(2);
+    ASSERT_NE(Tutorials().FindPositionTracker("Gift"), nullptr);
+    ASSERT_NE(engine::Camera::GetMain(), nullptr);
+    ASSERT_FLOAT_EQ(canvas.GetScaleFactor(), 2.0f);
+
+    Tutorials().ShowTutorialWithPresentationParameters({{"PointerTracker", "Gift"}, {"Message", "TEXT_ONE"}, {"MessageTracker", "Gift"}});
+    StepUntil([&] { return Tutorials().GetPointerState() == ES::Presented; });
+    // The view is 10 high and 10 x 16 / 9 wide around the camera.
+    const glm::vec2 expected(1.0f + 0.25f * 10.0f * 16.0f / 9.0f, 2.0f - 0.25f * 10.0f);
+    ExpectPath(Tutorials().GetPointerPath(), {expected});
+    // Drawn on the canvas over the button's centre, one world unit (72 pixels) a unit of its own.
+    const glm::vec2 centre(button.GetTransform().GetPosition());
+    EXPECT_NEAR(PointerAt().x, centre.x, 2.0f);
+    EXPECT_NEAR(PointerAt().y, centre.y, 2.0f);
+    EXPECT_NEAR(centre.x, 960.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 180.0f, 0.5f);
+    EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 72.0f, 0.5f);
+    // The bubble anchors at the same world point, shown on the canvas at the button.
+    EXPECT_NEAR(Tutorials().GetMessagePosition().x, expected.x, 1e-3f);
+    EXPECT_NEAR(Tutorials().GetMessagePosition().y, expected.y, 1e-3f);
+    // A point of the world keeps its place.
+    EXPECT_EQ(Tracker("B").GetScenePoint(), glm::vec2(4.0f, 0.0f));
+}
+
+// Every bubble text of the shipped tutorials, in every language and with the longest customer
+// name where it names one, shows whole in the shipped bubble: no line dropped, no glyph outside
+// the text's rect, the bubble within its largest height and the text no smaller than its floor.
+TEST_F(TutorialServiceTest, EveryShippedBubbleTextFitsInEveryLanguage) {
+    const char* dataEnv = std::getenv("MAKEOVER_DATA_DIR");
+    ASSERT_NE(dataEnv, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
+    const std::filesystem::path data(dataEnv);
+    auto readJson = [&](const std::filesystem::path& in_relative) {
+        const std::optional<std::string> text = engine::Files::ReadText(data / in_relative);
+        return engine::Json::parse(text.value_or(""), nullptr, false);
+    };
+    const engine::Json tutorials = readJson("Tutorial/Tutorials.json");
+    const engine::Json prefab = readJson("Prefabs/Tutorial/TutorialMessage.json");
+    std::optional<std::vector<uint8_t>> fontBytes = engine::Files::ReadBytes(data / "Fonts/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(tutorials.is_array() && !prefab.is_discarded() && fontBytes);
+    const auto font = std::make_shared<engine::Font>(std::move(*fontBytes));
+
+    engine::SceneObject* root = m_world->InstantiateJson(prefab, "TutorialMessage", m_world->FindObject("Canvas"));
+    ASSERT_NE(root, nullptr);
+    UITutorialMessage& bubble = *root->GetComponent<UITutorialMessage>();
+    engine::Text& text = *root->GetTransform().Find("Bubble/Body/Text")->GetObject().GetComponent<engine::Text>();
+    auto& container = static_cast<engine::RectTransform&>(root->GetTransform().Find("Bubble")->GetObject().GetTransform());
+    text.m_font = font;
+
+    std::vector<std::pair<std::string, bool>> messages;  // key, names the customer
+    for (const engine::Json& tutorial : tutorials) {
+        const engine::Json& presentation = tutorial["Presentation"];
+        if (!presentation.is_object() || !presentation.contains("Message")) continue;
+        messages.emplace_back(presentation["Message"].get<std::string>(), presentation.value("MessageInjectionType", "") == "Character");
+    }
+    ASSERT_GT(messages.size(), 10u);
+    int languages = 0;
+    std::string formatted;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Text")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("MasterText.", 0) != 0 || entry.path().extension() != ".json") continue;
+        ++languages;
+        const engine::Json table = readJson(std::filesystem::path("Text") / file)["Text"];
+        std::vector<std::string> longestName{""};
+        for (const auto& [key, value] : table.items()) {
+            if (key.starts_with("TEXT_CHARACTER_") && key.ends_with("_SHORT") && value.get<std::string>().size() > longestName[0].size()) {
+                longestName[0] = value.get<std::string>();
+            }
+        }
+        for (const auto& [key, namesCustomer] : messages) {
+            ASSERT_TRUE(table.contains(key)) << file << " " << key;
+            const std::string raw = table[key].get<std::string>();
+            if (namesCustomer) {
+                TextFormat::Format(raw, longestName, formatted);
+            } else {
+                formatted = raw;
+            }
+            text.SetText(formatted);
+            bubble.FitToText();
+            const engine::Rect area = text.GetRectTransform()->GetRect();
+            const engine::Rect glyphs = text.GetRenderedBounds();
+            EXPECT_TRUE(text.ShowsWholeText()) << file << " " << key << ": " << formatted;
+            EXPECT_GE(text.GetLaidOutFontSize(), text.m_bestFitMinSize) << file << " " << key;
+            EXPECT_GE(glyphs.m_min.x, area.m_min.x - 1.0f) << file << " " << key;
+            EXPECT_LE(glyphs.GetMax().x, area.GetMax().x + 1.0f) << file << " " << key;
+            EXPECT_GE(glyphs.m_min.y, area.m_min.y - 1.0f) << file << " " << key;
+            EXPECT_LE(glyphs.GetMax().y, area.GetMax().y + 1.0f) << file << " " << key;
+            EXPECT_LE(container.GetRect().m_size.y, UITutorialMessage::k_maxHeight) << file << " " << key;
+        }
+    }
+    EXPECT_EQ(languages, 17);
+
+    // An anchor at the screen's top-right corner: the bubble slides back inside the screen.
+    engine::Canvas& canvas = *m_world->FindObject("Canvas")->GetComponent<engine::Canvas>();
+    canvas.RefreshLayout();
+    const glm::vec2 screen(canvas.GetObject().GetTransform().GetPosition() * 2.0f);
+    bubble.SetMessage("", {}, UITutorialMessage::Pivot::TopLeft);
+    bubble.SetPosition(screen - glm::vec2(5.0f));
+    glm::vec3 corners[4];
+    container.GetWorldCorners(corners);
+    for (const glm::vec3& corner : corners) {
+        EXPECT_GE(corner.x, UITutorialMessage::k_screenMargin - 0.5f);
+        EXPECT_LE(corner.x, screen.x - UITutorialMessage::k_screenMargin + 0.5f);
+        EXPECT_GE(corner.y, UITutorialMessage::k_screenMargin - 0.5f);
+        EXPECT_LE(corner.y, screen.y - UITutorialMessage::k_screenMargin + 0.5f);
     }
 }
 

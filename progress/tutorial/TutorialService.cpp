@@ -9,7 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "flow/UIBase.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/core/SceneObjectUtils.h"
@@ -26,6 +28,27 @@ namespace game {
 namespace {
 
 using Params = std::map<std::string, std::string>;
+
+// Where a world point shows on the canvas of the object: on a screen-overlay canvas (whose world
+// is screen pixels) it is taken through the main camera to the screen; on a world canvas (or with
+// no camera) it is the point itself. out_unitsPerWorldUnit: the object's local scale that makes
+// one of its units cover a world unit.
+glm::vec3 PlaceOnCanvas(const engine::SceneObject& in_object, const glm::vec3& in_world, float* out_unitsPerWorldUnit) {
+    glm::vec3 place = in_world;
+    float canvasPerWorldUnit = 1.0f;
+    engine::Canvas* canvas = in_object.GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = engine::Camera::GetMain();
+    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() && camera->m_orthographicSize > 0.0f) {
+        place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_world)), 0.0f);
+        canvasPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
+    }
+    if (out_unitsPerWorldUnit != nullptr) {
+        const engine::Transform* parent = in_object.GetTransform().GetParent();
+        const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
+        *out_unitsPerWorldUnit = parentScale > 0.0f ? canvasPerWorldUnit / parentScale : 1.0f;
+    }
+    return place;
+}
 
 const std::string* FindParam(const Params& in_params, std::string_view in_key) {
     const auto found = in_params.find(std::string(in_key));
@@ -72,6 +95,11 @@ float PingPong(float in_t, float in_length) {
 // ---------------------------------------------------------------------------------------------
 // Late frame
 
+TutorialService::~TutorialService() {
+    if (UITutorialMessage* message = m_message.Get()) message->GetWorld().Destroy(message->GetObject());
+    if (engine::SceneObject* pointer = m_pointer.Get()) pointer->GetWorld().Destroy(*pointer);
+}
+
 void TutorialService::OnCompleteInitialisation() {
     m_messageState = ElementState::Dismissed;
     m_pointerState = ElementState::Dismissed;
@@ -104,7 +132,7 @@ void TutorialService::UpdateMessage() {
     if (!m_messageTrackerName.empty()) {
         if (const auto found = m_positionTrackers.find(m_messageTrackerName); found != m_positionTrackers.end()) {
             if (const TutorialTrackerMono* tracker = found->second.Get()) {
-                m_messagePosition = tracker->GetPosition();
+                m_messagePosition = tracker->GetScenePoint();
             } else {
                 m_positionTrackers.erase(found);  // its object is gone
             }
@@ -120,7 +148,7 @@ void TutorialService::UpdateMessage() {
         m_messagePosition = m_messageNextPosition;
         m_messageTrackerName = m_messageNextTrackerName;
         message->SetMessage(m_messageKey, m_messageInjection, m_messagePivot);
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         // Over every screen put on the canvas since the bubble was made.
         message->GetObject().GetTransform().SetAsLastSibling();
         message->Show(false);
@@ -130,15 +158,15 @@ void TutorialService::UpdateMessage() {
         m_messageState = ElementState::Presenting;
         break;
     case ElementState::Dismissing:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         if (!message->IsAnimating()) m_messageState = ElementState::Dismissed;
         break;
     case ElementState::Presenting:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         if (!message->IsAnimating()) m_messageState = ElementState::Presented;
         break;
     case ElementState::Presented:
-        message->SetPosition(m_messagePosition);
+        message->SetPosition(PlaceOnCanvas(message->GetObject(), glm::vec3(m_messagePosition, 0.0f), nullptr));
         // The shown message leaves first; the waiting one comes in once it has gone.
         if (!m_messageNextKey.empty()) {
             m_messageState = ElementState::Dismissing;
@@ -168,7 +196,7 @@ void TutorialService::UpdatePointer(float in_dt) {
         if (alpha > 0.999f) alpha = 1.0f;
         SetPointerAlpha(alpha);
         const glm::vec3 first(m_pointerPath.front(), 0.0f);  // the path is not empty while presenting
-        const glm::vec3 position = glm::mix(pointer->GetTransform().GetPosition(), first, Clamp01(in_dt * 10.0f));
+        const glm::vec3 position = glm::mix(m_pointerWorldPosition, first, Clamp01(in_dt * 10.0f));
         SetPointerPosition(position);
         if (alpha > 0.999f && glm::distance(position, first) < 0.5f) m_pointerState = ElementState::Presented;
         break;
@@ -202,7 +230,7 @@ void TutorialService::ShowTutorialWithPresentationParameters(const std::map<std:
         const std::string* trackerName = FindParam(in_params, k_messageTrackerKey);
         glm::vec2 anchor(0.0f);
         if (const TutorialTrackerMono* tracker = trackerName != nullptr ? FindPositionTracker(*trackerName) : nullptr) {
-            anchor = tracker->GetPosition();
+            anchor = tracker->GetScenePoint();
         }
         Pivot pivot = Pivot::TopLeft;
         if (const std::string* pivotName = FindParam(in_params, k_messagePivotKey)) {
@@ -306,30 +334,32 @@ void TutorialService::ShowPointer(float in_orientation, std::span<const std::str
     engine::SceneObject* pointer = m_pointer.Get();
     if (pointer == nullptr) {
         pointer = SceneObjectUtils::InstantiateFromTemplatePath(k_pointerTemplatePath, true);
-        engine::SpriteRenderer* sprite = pointer != nullptr ? pointer->GetComponentInChildren<engine::SpriteRenderer>(true) : nullptr;
-        if (sprite == nullptr || pointer->GetChildCount() == 0) {
-            engine::Log::Error("TutorialService::ShowPointer", "'{}' gave no hand sprite below a child; the tutorial shows no pointer",
+        engine::Image* hand = pointer != nullptr ? pointer->GetComponentInChildren<engine::Image>(true) : nullptr;
+        if (hand == nullptr || pointer->GetChildCount() == 0) {
+            engine::Log::Error("TutorialService::ShowPointer", "'{}' gave no hand image below a child; the tutorial shows no pointer",
                                k_pointerTemplatePath);
             if (pointer != nullptr) pointer->GetWorld().Destroy(*pointer);
             return;
+        }
+        // Drawn on the canvas, over every screen, at the place of its world point.
+        if (UICanvasController* canvas = UICanvasController::GetMain()) {
+            pointer->GetTransform().SetParent(&canvas->GetObject().GetTransform(), false);
         }
         const glm::vec3 offset = pointer->GetChild(0).GetTransform().GetLocalPosition();
         m_pointerXOffset = offset.x;
         m_pointerYOffset = offset.y;
         m_pointer = pointer;
-        m_pointerSprite = sprite;
+        m_pointerImage = hand;
         SetPointerAlpha(0.0f);
     }
 
     m_pointerScale = in_scale;
     m_pointerMirrorX = in_mirrorX;
     m_pointerMirrorY = in_mirrorY;
-    pointer->GetTransform().SetLocalScale(glm::vec3(in_scale, in_scale, in_scale));
-    if (engine::SpriteRenderer* sprite = m_pointerSprite.Get()) {
-        sprite->m_flipX = in_mirrorX;
-        sprite->m_flipY = in_mirrorY;
-    }
-    pointer->GetChild(0).GetTransform().SetLocalPosition(
+    engine::Transform& hand = pointer->GetChild(0).GetTransform();
+    hand.SetLocalScale(glm::vec3(in_mirrorX ? -1.0f : 1.0f, in_mirrorY ? -1.0f : 1.0f, 1.0f));
+    pointer->GetTransform().SetAsLastSibling();
+    hand.SetLocalPosition(
         glm::vec3(in_mirrorX ? -m_pointerXOffset : m_pointerXOffset, in_mirrorY ? -m_pointerYOffset : m_pointerYOffset, 0.0f));
 
     m_pointerPathTrackerNames.assign(in_trackerNames.begin(), in_trackerNames.end());
@@ -361,7 +391,7 @@ bool TutorialService::UpdatePointerPath() {
         for (; tracker != nullptr; tracker = tracker->NextLink.Get()) {
             if (std::ranges::find(m_visitedScratch, tracker) != m_visitedScratch.end()) break;
             m_visitedScratch.push_back(tracker);
-            m_pointerPath.push_back(tracker->GetPosition());
+            m_pointerPath.push_back(tracker->GetScenePoint());
         }
     }
     if (m_pointerPath.size() == 1 && m_pointerOscillation != glm::vec2(0.0f)) {
@@ -380,20 +410,28 @@ glm::vec2 TutorialService::BezierPoint(std::span<const glm::vec2> in_points, flo
 }
 
 void TutorialService::SetPointerAlpha(float in_alpha) {
-    if (engine::SpriteRenderer* sprite = m_pointerSprite.Get()) {
-        glm::vec4 colour = sprite->GetColor();
+    if (engine::Image* hand = m_pointerImage.Get()) {
+        glm::vec4 colour = hand->GetColor();
         colour.a = in_alpha;
-        sprite->SetColor(colour);
+        hand->SetColor(colour);
     }
 }
 
 float TutorialService::GetPointerAlpha() const {
-    const engine::SpriteRenderer* sprite = m_pointerSprite.Get();
-    return sprite != nullptr ? sprite->GetColor().a : 0.0f;
+    const engine::Image* hand = m_pointerImage.Get();
+    return hand != nullptr ? hand->GetColor().a : 0.0f;
 }
 
+// Shown where the canvas shows the world point, a world unit to its unit.
 void TutorialService::SetPointerPosition(const glm::vec3& in_position) {
-    if (engine::SceneObject* pointer = m_pointer.Get()) pointer->GetTransform().SetPosition(in_position);
+    m_pointerWorldPosition = in_position;
+    engine::SceneObject* pointer = m_pointer.Get();
+    if (pointer == nullptr) return;
+    float unitsPerWorldUnit = 1.0f;
+    engine::Transform& transform = pointer->GetTransform();
+    transform.SetPosition(PlaceOnCanvas(*pointer, in_position, &unitsPerWorldUnit));
+    const float scale = m_pointerScale * unitsPerWorldUnit;
+    if (transform.GetLocalScale() != glm::vec3(scale, scale, 1.0f)) transform.SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 engine::SceneObject* TutorialService::GetPointerObject() const { return m_pointer.Get(); }

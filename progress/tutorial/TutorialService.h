@@ -2,7 +2,8 @@
 // Shows the tutorial that TutorialBank wants visible: the guide avatar, a speech bubble with a
 // localised message that may follow a tracked point, and a pointing hand that glides along a
 // path of tracked points. A new bubble always waits for the old one to leave; the pointer fades
-// in and out. Bubble and pointer are built on first use and stay for the scene. A scene service
+// in and out; it follows its path in the world and is drawn on the main canvas over every screen.
+// Bubble and pointer are built on first use and stay for the scene. A scene service
 // (lives with its director); all work happens after every component's frame. Main thread only.
 
 #include "framework/core/Service.h"
@@ -22,8 +23,8 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class SceneObject;
-class SpriteRenderer;
 }
 
 namespace game {
@@ -102,6 +103,9 @@ public:
     engine::SceneObject* GetPointerObject() const;
     UITutorialMessage* GetMessage() const { return m_message.Get(); }
 
+    // Bubble and pointer go with the scene, also from a canvas that outlives it.
+    ~TutorialService() override;
+
 protected:
     void OnCompleteInitialisation() override;
     void OnUnregister() override {}
@@ -121,7 +125,7 @@ private:
     std::string m_messageKey;
     std::vector<std::string> m_messageInjection;
     Pivot m_messagePivot = Pivot::TopLeft;
-    glm::vec2 m_messagePosition{0.0f};
+    glm::vec2 m_messagePosition{0.0f};  // a world point, shown where the canvas shows it
     std::string m_messageTrackerName;
     std::string m_messageNextKey;
     std::vector<std::string> m_messageNextInjection;
@@ -131,7 +135,8 @@ private:
 
     ElementState m_pointerState = ElementState::Dismissed;
     engine::Ref<engine::SceneObject> m_pointer;
-    engine::Ref<engine::SpriteRenderer> m_pointerSprite;
+    engine::Ref<engine::Image> m_pointerImage;
+    glm::vec3 m_pointerWorldPosition{0.0f};  // where the hand points in the world
     std::vector<glm::vec2> m_pointerPath;
     std::vector<std::string> m_pointerPathTrackerNames;
     std::vector<const TutorialTrackerMono*> m_visitedScratch;  // reused by UpdatePointerPath

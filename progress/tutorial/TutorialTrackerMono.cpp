@@ -4,8 +4,12 @@
 #include "progress/tutorial/TutorialService.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/serial/Fields.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/LocalDirector.h"
+
+#include <cmath>
 
 namespace game {
 namespace {
@@ -53,6 +57,18 @@ void TutorialTrackerMono::RenameTracker(const std::string& in_newName) {
 }
 
 glm::vec2 TutorialTrackerMono::GetPosition() const { return glm::vec2(GetObject().GetTransform().GetPosition()); }
+
+glm::vec2 TutorialTrackerMono::GetScenePoint() const {
+    const glm::vec2 position = GetPosition();
+    engine::Canvas* canvas = GetObject().GetComponentInParent<engine::Canvas>();
+    if (canvas == nullptr || !canvas->GetRootCanvas().IsScreenOverlay()) return position;
+    const engine::Camera* camera = engine::Camera::GetMain();
+    if (camera == nullptr) return position;
+    glm::vec3 origin, direction;
+    camera->ScreenPointToRay(position, origin, direction);
+    const float along = std::abs(direction.z) > 1e-6f ? -origin.z / direction.z : 0.0f;
+    return glm::vec2(origin + direction * along);
+}
 
 FlowActionResult TutorialTrackerMono::Execute(FlowState& in_state) {
     return SendTutorialMessage ? FATutorialTrackerStatic::Execute(in_state, TrackerName) : FlowActionResult::NO_ACTION;

@@ -36,6 +36,10 @@ public:
     bool IsInitialized() const { return m_initialized; }
     // World position without depth.
     glm::vec2 GetPosition() const;
+    // The point in the scene's world under the tracker, for what the cameras draw (the pointer):
+    // a tracker on a screen-overlay canvas, whose world is screen pixels, is taken through the
+    // main camera onto the plane z = 0; any other is its position. Without a camera: its position.
+    glm::vec2 GetScenePoint() const;
 
     FlowActionResult Execute(FlowState& in_state) override;
 

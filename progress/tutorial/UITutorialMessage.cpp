@@ -3,10 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/serial/Fields.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/UIBMonoAnimated.h"
 #include "framework/data/TextLocalisationMono.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace game {
 namespace {
@@ -81,7 +84,52 @@ bool UITutorialMessage::IsAnimating() {
 }
 
 void UITutorialMessage::SetPosition(glm::vec2 in_position) {
-    if (engine::RectTransform* container = RectOf(m_container)) container->SetPosition(glm::vec3(in_position, 0.0f));
+    engine::RectTransform* container = RectOf(m_container);
+    if (container == nullptr) return;
+    container->SetPosition(glm::vec3(in_position, 0.0f));
+    // Slid back inside its parent's rect (the screen) where an anchor near an edge would cut it;
+    // measured at its full size, so a bubble growing in is placed where it will stand.
+    const auto* parent = dynamic_cast<const engine::RectTransform*>(container->GetParent());
+    if (parent == nullptr) return;
+    const engine::Rect area = parent->GetRect();
+    const glm::vec3 local = container->GetLocalPosition();
+    const glm::vec2 min = glm::vec2(local) + container->GetRect().m_min;
+    const glm::vec2 max = min + container->GetRect().m_size;
+    glm::vec2 shift(0.0f);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = area.m_min[axis] + k_screenMargin;
+        const float high = area.GetMax()[axis] - k_screenMargin;
+        if (max[axis] > high) shift[axis] = high - max[axis];
+        if (min[axis] + shift[axis] < low) shift[axis] = low - min[axis];
+    }
+    if (shift != glm::vec2(0.0f)) container->SetLocalPosition(local + glm::vec3(shift, 0.0f));
+}
+
+void UITutorialMessage::FitToText() {
+    engine::RectTransform* container = RectOf(m_container);
+    TextLocalisationMono* label = m_text.Get();
+    engine::Text* text = label != nullptr ? label->GetObject().GetComponent<engine::Text>() : nullptr;
+    engine::RectTransform* textRect = text != nullptr ? text->GetRectTransform() : nullptr;
+    if (container == nullptr || textRect == nullptr) return;
+    if (m_builtHeight >= 0.0f && m_fittedText == text->GetText() && m_fittedFont == text->m_font.get() &&
+        m_fittedScale == text->GetPixelScale()) {
+        return;
+    }
+    if (m_builtHeight < 0.0f) m_builtHeight = container->GetSizeDelta().y;
+    // Measured in the tallest container: the lines at the size that shows them all (the label's
+    // best fit shrinks only what does not fit there), plus the container's padding around them.
+    glm::vec2 size = container->GetSizeDelta();
+    size.y = std::max(k_maxHeight, m_builtHeight);
+    container->SetSizeDelta(size);
+    textRect->RefreshWithAncestors();
+    const float padding = container->GetRect().m_size.y - textRect->GetRect().m_size.y;
+    const float needed = std::ceil(text->GetPreferredSize().y + padding);
+    size.y = std::clamp(needed, m_builtHeight, std::max(k_maxHeight, m_builtHeight));
+    container->SetSizeDelta(size);
+    textRect->RefreshWithAncestors();
+    m_fittedText = text->GetText();
+    m_fittedFont = text->m_font.get();
+    m_fittedScale = text->GetPixelScale();
 }
 
 engine::RectTransform* UITutorialMessage::RectOf(const engine::Ref<engine::SceneObject>& in_object) {

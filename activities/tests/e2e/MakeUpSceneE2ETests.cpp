@@ -307,8 +307,8 @@ TEST_F(MakeUpSceneRun, PaintedLidsAndLipsAndTwoStickersAreSavedAndTheVisitEndsIn
     // A heart on her left cheek, then a star, turned and grown, on her right one.
     EXPECT_GT(Count(*firstSticker, 600, 250, 700, 350, IsHeartPink), 600);
     EXPECT_GT(Count(*pinched, 830, 230, 960, 380, IsStarYellow), 2500);
-    // The full validate button shows its tick.
-    EXPECT_GT(Count(*filled, 1100, 40, 1250, 170, IsTickGreen), 2000);
+    // The full validate button shows its tick (the tutorial's hand points at it from above).
+    EXPECT_GT(Count(*filled, 1100, 40, 1250, 170, IsTickGreen), 1500);
     EXPECT_LT(Count(*start, 1100, 40, 1250, 170, IsTickGreen), 100);
 
     // The painted make-up texture, the customer's stickers and her accessory kept.

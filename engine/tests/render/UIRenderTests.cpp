@@ -156,6 +156,40 @@ TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
     EXPECT_LE(wrapped.m_size.x, 80.0f);
 }
 
+TEST_F(UIRenderTests, BestFitShrinksOnlyATextThatWouldBeCut) {
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr);
+    SceneObject& object = AddRect({0.5f, 0.5f}, {200, 60});
+    Text* text = object.AddComponent<Text>();
+    text->m_font = font;
+    text->m_fontSize = 24;
+    text->m_bestFitMinSize = 8;
+    text->SetText("A present for you! Tap the gift box to open it.");
+    // Cut without best fit: lines are dropped at the bottom.
+    EXPECT_FALSE(text->ShowsWholeText());
+    EXPECT_EQ(text->GetLaidOutFontSize(), 24);
+    text->m_bestFit = true;
+    EXPECT_TRUE(text->ShowsWholeText());
+    const int fitted = text->GetLaidOutFontSize();
+    EXPECT_LT(fitted, 24);
+    EXPECT_GT(fitted, 8);
+    const Rect bounds = text->GetRenderedBounds();
+    EXPECT_GE(bounds.m_min.y, -30.5f);
+    EXPECT_LE(bounds.GetMax().y, 30.5f);
+    // The largest size that fits: one size up is cut.
+    text->m_fontSize = fitted + 1;
+    text->m_bestFit = false;
+    EXPECT_FALSE(text->ShowsWholeText());
+    // A text that fits keeps its size; one that fits at no size stops at the smallest.
+    text->m_fontSize = 24;
+    text->m_bestFit = true;
+    text->SetText("Tap!");
+    EXPECT_EQ(text->GetLaidOutFontSize(), 24);
+    text->SetText(std::string(400, 'x'));
+    EXPECT_EQ(text->GetLaidOutFontSize(), 8);
+    EXPECT_FALSE(text->ShowsWholeText());
+}
+
 TEST_F(UIRenderTests, LabelsKeepTheirSizeAtEveryPixelScale) {
     // Glyphs are rasterised at the drawn size (capped at the largest raster size, past which
     // they are stretched), but the label's extent in canvas units stays the font's.
