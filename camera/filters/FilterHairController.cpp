@@ -67,7 +67,7 @@ void FilterHairController::SetUp(std::shared_ptr<Character> in_character, const 
         return;
     }
     m_character = std::move(in_character);
-    head->SetCharacter(m_character);
+    head->SetCharacter(m_character, true);
     const int level = static_cast<int>(ResourceLevelSettings::GetInstance().MaxResourceLevelForMemory());
     if (!head->Init(level, true, true, in_hairTextureFile)) {
         engine::Log::Warning("FilterHairController::SetUp", "the hair of '{}' could not be built; the filter shows no hair", m_character->GetName());

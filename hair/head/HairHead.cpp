@@ -76,9 +76,10 @@ void HairHead::CreateStubble(int in_level) {
     if (m_readOnly) m_stubbleTexture->ConvertToDisplayOnly();
 }
 
-void HairHead::SetCharacter(std::shared_ptr<Character> in_character) {
+void HairHead::SetCharacter(std::shared_ptr<Character> in_character, bool in_rootClipping) {
     m_char = std::move(in_character);
     m_avatarRoot.Reset();
+    m_useRootClipping = in_rootClipping;
 }
 
 void HairHead::SetAvatar(std::shared_ptr<Character> in_character, engine::SceneObject& in_avatarRoot) {
@@ -294,9 +295,10 @@ void HairHead::UpdateHeadState() {
     const glm::vec3 right = transform.GetRight();
     m_angle = hair::WrapAngle(std::atan2(-right.y, -right.x) * hair::k_radToDeg + 90.0f);
     if (m_avatarRoot.Get() == nullptr) {
+        // The roots keep the head's own scale: hair space is the head's local space.
         m_avatarRelativeScale = glm::vec3(1.0f);
-        m_sceneRelativeScale = glm::vec3(1.0f);
-        m_worldToHairSpace = 1.0f;
+        m_sceneRelativeScale = transform.GetLossyScale();
+        m_worldToHairSpace = m_sceneRelativeScale.y != 0.0f ? 1.0f / m_sceneRelativeScale.y : 1.0f;
     } else {
         glm::vec3 product(1.0f);
         bool avatarReached = false;

@@ -73,8 +73,9 @@ public:
     float m_normalMotionDamping = k_partialMotionDamping;
 
     // --- Binding and set-up
-    // Binds a character without avatar (face filters, the test scene); no root clipping.
-    void SetCharacter(std::shared_ptr<Character> in_character);
+    // Binds a character without avatar (face filters, the test scene); root clipping only when
+    // asked (a face filter's head, whose roots would otherwise show their tops off the skull).
+    void SetCharacter(std::shared_ptr<Character> in_character, bool in_rootClipping = false);
     // Binds an avatar: its character, and its root object (where the avatar's own scale stops
     // counting towards the head's); turns root clipping on.
     void SetAvatar(std::shared_ptr<Character> in_character, engine::SceneObject& in_avatarRoot);

@@ -99,6 +99,11 @@ TEST_F(HairHeadTest, AngleFollowsTheHeadsRightAxis) {
     m_head->UpdateHeadState();
     EXPECT_NEAR(m_head->GetAngle(), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(m_head->GetWorldToHairSpace(), 1.0f);  // no avatar
+    // Without an avatar the roots keep the head's scale: hair space is the head's own, so a
+    // face filter's scaled head clips its roots at its own skull.
+    m_head->GetTransform().SetLocalScale({2.5f, 2.5f, 1.0f});
+    m_head->UpdateHeadState();
+    EXPECT_FLOAT_EQ(m_head->GetWorldToHairSpace(), 0.4f);
 }
 
 TEST_F(HairHeadTest, StrandsHangAndMeshEveryFrame) {

@@ -169,6 +169,11 @@ TEST(SelfieFaceRun, HerHairFromTheSalonHangsOnTheFace) {
     // Over the forehead and the head top of the still's face (screen pixels): her dark hair
     // where the photo's light hair was.
     EXPECT_GT(DarkenedPixels(*before, *after, 420, 0, 860, 240), 10000) << "no hair on the head; frames in " << dir;
+    // Laid on the head, not above it: her fringe over the forehead and her side locks down
+    // past the eyes beside both cheeks.
+    EXPECT_GT(DarkenedPixels(*before, *after, 520, 150, 760, 220), 3000) << "no fringe on the forehead; frames in " << dir;
+    EXPECT_GT(DarkenedPixels(*before, *after, 420, 300, 560, 400), 2000) << "no hair beside her right cheek; frames in " << dir;
+    EXPECT_GT(DarkenedPixels(*before, *after, 760, 300, 900, 400), 2000) << "no hair beside her left cheek; frames in " << dir;
     if (!HasFailure()) fs::remove_all(dir);
 }
 
