@@ -49,8 +49,8 @@ std::optional<glm::ivec2> PngSize(std::span<const uint8_t> in_bytes) {
 std::shared_ptr<engine::Texture> DecodeToTexture(std::span<const uint8_t> in_bytes) {
     std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
     if (!image) return nullptr;
-    auto texture = std::make_shared<engine::Texture>(image->m_width, image->m_height);
-    texture->LoadRawData(image->m_pixels);
+    auto texture = std::make_shared<engine::Texture>(1, 1);
+    if (!texture->AdoptPixels(image->m_width, image->m_height, std::move(image->m_pixels))) return nullptr;
     return texture;
 }
 
