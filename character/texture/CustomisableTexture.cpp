@@ -87,10 +87,9 @@ void CustomisableTexture::CreateTexture(std::optional<Colour32> in_colour) {
     m_texture = std::make_shared<engine::Texture>(std::max(m_width, 1), std::max(m_height, 1));
     m_texture->SetName(m_name);
     m_unloadDontDestroy = false;
-    if (in_colour) {
-        m_texture->Fill(*in_colour);
-        m_texture->Apply();
-    }
+    // No upload here: a texture that is never shown (a working layer) never takes GPU memory;
+    // the first draw or ApplyModifications sends it.
+    if (in_colour) m_texture->Fill(*in_colour);
 }
 
 void CustomisableTexture::CreateOrApplyTexture(const engine::Texture& in_texture) {
