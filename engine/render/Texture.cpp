@@ -348,8 +348,8 @@ void Texture::Upload() {
     }
     if (m_freeAfterUpload) {
         m_freeAfterUpload = false;
-        m_pixels = {};
-        m_dirtyRows = {};
+        std::vector<uint8_t>().swap(m_pixels);  // "= {}" would keep the capacity
+        std::vector<uint8_t>().swap(m_dirtyRows);
     }
     if (m_samplingDirty) ApplySampling();
 }
@@ -389,8 +389,8 @@ void Texture::Destroy() {
     if (m_glTexture != 0 && HasGLContext()) glDeleteTextures(1, &m_glTexture);
     m_glTexture = 0;
     m_glWidth = m_glHeight = 0;
-    m_pixels = {};
-    m_dirtyRows = {};
+    std::vector<uint8_t>().swap(m_pixels);  // "= {}" would keep the capacity
+    std::vector<uint8_t>().swap(m_dirtyRows);
     m_pendingRows = 0;
     m_readable = false;
     m_freeAfterUpload = false;
