@@ -49,8 +49,8 @@ std::optional<glm::ivec2> PngSize(std::span<const uint8_t> in_bytes) {
 std::shared_ptr<engine::Texture> DecodeToTexture(std::span<const uint8_t> in_bytes) {
     std::optional<engine::PngImage> image = engine::IsJpeg(in_bytes) ? engine::DecodeJpeg(in_bytes) : engine::DecodePng(in_bytes);
     if (!image) return nullptr;
-    auto texture = std::make_shared<engine::Texture>(image->m_width, image->m_height);
-    texture->LoadRawData(image->m_pixels);
+    auto texture = std::make_shared<engine::Texture>(1, 1);
+    if (!texture->AdoptPixels(image->m_width, image->m_height, std::move(image->m_pixels))) return nullptr;
     return texture;
 }
 
@@ -87,10 +87,9 @@ void CustomisableTexture::CreateTexture(std::optional<Colour32> in_colour) {
     m_texture = std::make_shared<engine::Texture>(std::max(m_width, 1), std::max(m_height, 1));
     m_texture->SetName(m_name);
     m_unloadDontDestroy = false;
-    if (in_colour) {
-        m_texture->Fill(*in_colour);
-        m_texture->Apply();
-    }
+    // No upload here: a texture that is never shown (a working layer) never takes GPU memory;
+    // the first draw or ApplyModifications sends it.
+    if (in_colour) m_texture->Fill(*in_colour);
 }
 
 void CustomisableTexture::CreateOrApplyTexture(const engine::Texture& in_texture) {

@@ -222,6 +222,26 @@ bool Texture::LoadRawData(std::span<const uint8_t> in_bytes) {
     return true;
 }
 
+bool Texture::AdoptPixels(int in_width, int in_height, std::vector<uint8_t>&& in_pixels) {
+    if (m_destroyed) return CheckReadable("Texture::AdoptPixels");
+    const std::size_t expected = ValidSize(in_width, in_height)
+                                     ? static_cast<std::size_t>(in_width) * in_height * GetChannels()
+                                     : 0;
+    if (expected == 0 || in_pixels.size() != expected) {
+        Log::Error("Texture::AdoptPixels", "{} bytes do not make a {}x{} texture '{}'; texture kept", in_pixels.size(),
+                   in_width, in_height, m_name);
+        return false;
+    }
+    m_width = in_width;
+    m_height = in_height;
+    m_pixels = std::move(in_pixels);
+    m_dirtyRows.assign(static_cast<std::size_t>(in_height), 0);
+    m_readable = true;
+    m_freeAfterUpload = false;
+    MarkAllRows();
+    return true;
+}
+
 bool Texture::Resize(int in_width, int in_height) { return Resize(in_width, in_height, m_format); }
 
 bool Texture::Resize(int in_width, int in_height, TextureFormat in_format) {
@@ -328,8 +348,8 @@ void Texture::Upload() {
     }
     if (m_freeAfterUpload) {
         m_freeAfterUpload = false;
-        m_pixels = {};
-        m_dirtyRows = {};
+        std::vector<uint8_t>().swap(m_pixels);  // "= {}" would keep the capacity
+        std::vector<uint8_t>().swap(m_dirtyRows);
     }
     if (m_samplingDirty) ApplySampling();
 }
@@ -355,9 +375,7 @@ void Texture::ApplySampling() {
 bool Texture::LoadImage(std::span<const uint8_t> in_image, bool in_makeNoLongerReadable) {
     if (m_destroyed) return CheckReadable("Texture::LoadImage");
     std::optional<PngImage> image = IsJpeg(in_image) ? DecodeJpeg(in_image, GetChannels()) : DecodePng(in_image, GetChannels());
-    if (!image) return false;
-    if (!Resize(image->m_width, image->m_height)) return false;
-    m_pixels = std::move(image->m_pixels);
+    if (!image || !AdoptPixels(image->m_width, image->m_height, std::move(image->m_pixels))) return false;
     Apply(in_makeNoLongerReadable);
     return true;
 }
@@ -371,8 +389,8 @@ void Texture::Destroy() {
     if (m_glTexture != 0 && HasGLContext()) glDeleteTextures(1, &m_glTexture);
     m_glTexture = 0;
     m_glWidth = m_glHeight = 0;
-    m_pixels = {};
-    m_dirtyRows = {};
+    std::vector<uint8_t>().swap(m_pixels);  // "= {}" would keep the capacity
+    std::vector<uint8_t>().swap(m_dirtyRows);
     m_pendingRows = 0;
     m_readable = false;
     m_freeAfterUpload = false;

@@ -75,6 +75,9 @@ public:
     bool Fill(Color32 in_colour);
     // Raw bytes in the texture's own layout (GetChannels() a pixel), the whole texture.
     bool LoadRawData(std::span<const uint8_t> in_bytes);
+    // Takes over in_pixels (in_width x in_height in the texture's own layout) as the new CPU copy
+    // without copying it; readable afterwards. False, texture unchanged, on a bad size or count.
+    bool AdoptPixels(int in_width, int in_height, std::vector<uint8_t>&& in_pixels);
 
     // New size (and format); the pixels become transparent black. False for a size below 1 or
     // above 16384, or when the texture is not readable.

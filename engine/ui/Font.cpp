@@ -35,9 +35,15 @@ Font::Font(std::vector<uint8_t> in_bytes) : m_bytes(std::move(in_bytes)) {
         return;
     }
     m_face = face;
-    m_page = std::make_shared<Texture>(k_pageSize, k_pageSize);
-    m_page->SetName("FontPage");
-    m_page->Fill({255, 255, 255, 0});
+}
+
+const std::shared_ptr<Texture>& Font::GetTexture() const {
+    if (m_page == nullptr && m_face != nullptr) {
+        m_page = std::make_shared<Texture>(k_pageSize, k_pageSize);
+        m_page->SetName("FontPage");
+        m_page->Fill({255, 255, 255, 0});
+    }
+    return m_page;
 }
 
 Font::~Font() {
@@ -117,8 +123,9 @@ Glyph Font::Rasterise(char32_t in_character, int in_pixelSize, FontStyle in_styl
             block[static_cast<std::size_t>(h - 1 - row) * w + column] = {255, 255, 255, source[column]};
         }
     }
-    m_page->SetPixels32(m_shelfX, m_shelfY, w, h, block);
-    m_page->Apply();
+    Texture& page = *GetTexture();
+    page.SetPixels32(m_shelfX, m_shelfY, w, h, block);
+    page.Apply();
     glyph.m_uvMin = glm::vec2(m_shelfX, m_shelfY) / static_cast<float>(k_pageSize);
     glyph.m_uvMax = glm::vec2(m_shelfX + w, m_shelfY + h) / static_cast<float>(k_pageSize);
     m_shelfX += w + 1;

@@ -1,6 +1,6 @@
 #pragma once
 // A TrueType font through FreeType, with its glyphs rasterised on demand into one shared
-// texture page (white, coverage in alpha) per font. Glyphs are cached by character, pixel
+// texture page (white, coverage in alpha) per font, made when first asked for. Glyphs are cached by character, pixel
 // size and style; bold and italic are synthesised when the face has no such style. Loaded
 // through Resources ("Fonts/DejaVuSans" finds the ".ttf"); shared. Main thread.
 
@@ -48,7 +48,8 @@ public:
     float GetKerning(char32_t in_left, char32_t in_right, int in_pixelSize);
     // Line metrics of a size: ascender (above the baseline), descender (below, negative), line height.
     glm::vec3 GetLineMetrics(int in_pixelSize);
-    const std::shared_ptr<Texture>& GetTexture() const { return m_page; }
+    // The glyph page (made on the first call); null for an invalid font.
+    const std::shared_ptr<Texture>& GetTexture() const;
 
 private:
     struct Key {
@@ -70,7 +71,7 @@ private:
     void* m_face = nullptr;  // FT_Face
     int m_currentSize = 0;
     std::unordered_map<Key, Glyph, KeyHash> m_glyphs;
-    std::shared_ptr<Texture> m_page;
+    mutable std::shared_ptr<Texture> m_page;  // 4 MB: made only once text asks for it
     // Shelf packing of the page.
     int m_shelfX = 1;
     int m_shelfY = 1;

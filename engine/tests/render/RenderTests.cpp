@@ -162,6 +162,7 @@ TEST_F(RenderTests, TextureUploadsOnlyTheChangedRows) {
     texture.Apply(true);  // nothing changed: nothing more goes up, and the CPU copy is freed
     EXPECT_EQ(texture.GetUploadedRowCount(), 104);
     EXPECT_FALSE(texture.IsReadable());
+    EXPECT_EQ(texture.GetRawData().data(), nullptr);  // the buffer itself is given back, not just emptied
     EXPECT_NE(texture.GetGLTexture(), 0u);
 }
 
