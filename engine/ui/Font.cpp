@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -72,6 +74,11 @@ float Font::GetKerning(char32_t in_left, char32_t in_right, int in_pixelSize) {
     return kerning.x / 64.0f;
 }
 
+bool Font::HasGlyph(char32_t in_character) const {
+    if (m_face != nullptr && FT_Get_Char_Index(Face(m_face), in_character) != 0) return true;
+    return m_fallback != nullptr && m_fallback->HasGlyph(in_character);
+}
+
 const Glyph& Font::GetGlyph(char32_t in_character, int in_pixelSize, FontStyle in_style) {
     const Key key{in_character, in_pixelSize, in_style};
     auto found = m_glyphs.find(key);
@@ -83,7 +90,14 @@ Glyph Font::Rasterise(char32_t in_character, int in_pixelSize, FontStyle in_styl
     Glyph glyph;
     if (!SetSize(in_pixelSize)) return glyph;
     FT_Face face = Face(m_face);
-    const FT_UInt index = FT_Get_Char_Index(face, in_character);
+    FT_UInt index = FT_Get_Char_Index(face, in_character);
+    if (index == 0 && m_fallback != nullptr && m_fallback->SetSize(in_pixelSize)) {
+        FT_Face fallback = Face(m_fallback->m_face);
+        if (const FT_UInt fallbackIndex = FT_Get_Char_Index(fallback, in_character); fallbackIndex != 0) {
+            face = fallback;
+            index = fallbackIndex;
+        }
+    }
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) return glyph;
     const bool bold = in_style == FontStyle::BOLD || in_style == FontStyle::BOLD_AND_ITALIC;
     const bool italic = in_style == FontStyle::ITALIC || in_style == FontStyle::BOLD_AND_ITALIC;
@@ -133,7 +147,7 @@ Glyph Font::Rasterise(char32_t in_character, int in_pixelSize, FontStyle in_styl
     return glyph;
 }
 
-std::shared_ptr<Font> ResourceType<Font>::Load(const std::filesystem::path& in_file, Resources&) {
+std::shared_ptr<Font> ResourceType<Font>::Load(const std::filesystem::path& in_file, Resources& in_resources) {
     std::optional<std::vector<uint8_t>> bytes = Files::ReadBytes(in_file);
     if (!bytes) {
         Log::Error("Resources::Load", "cannot read '{}'", in_file.string());
@@ -141,6 +155,9 @@ std::shared_ptr<Font> ResourceType<Font>::Load(const std::filesystem::path& in_f
     }
     auto font = std::make_shared<Font>(std::move(*bytes));
     if (!font->IsValid()) return nullptr;
+    if (in_resources.Find(Text::k_defaultFont, ResourceType<Font>::k_extensions) != in_file) {
+        font->SetFallback(in_resources.Load<Font>(Text::k_defaultFont));
+    }
     return font;
 }
 

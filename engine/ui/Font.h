@@ -1,8 +1,11 @@
 #pragma once
 // A TrueType font through FreeType, with its glyphs rasterised on demand into one shared
-// texture page (white, coverage in alpha) per font, made when first asked for. Glyphs are cached by character, pixel
-// size and style; bold and italic are synthesised when the face has no such style. Loaded
-// through Resources ("Fonts/DejaVuSans" finds the ".ttf"); shared. Main thread.
+// texture page (white, coverage in alpha) per font, made when first asked for. Glyphs are
+// cached by character, pixel size and style; bold and italic are synthesised when the face has
+// no such style. A character the face lacks is taken from its fallback font (rasterised into
+// this font's page, so a label keeps one texture). Loaded through Resources ("Fonts/DejaVuSans"
+// finds the ".ttf"), every other font with the label's default font as its fallback; shared.
+// Main thread.
 
 #include <array>
 #include <cstdint>
@@ -43,6 +46,10 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool IsValid() const { return m_face != nullptr; }
+    // Characters this face lacks come from the fallback (null: none); glyphs cached before stay.
+    void SetFallback(std::shared_ptr<Font> in_fallback) { m_fallback = std::move(in_fallback); }
+    // The face or its fallback has a glyph of its own for the character (not the missing-glyph box).
+    bool HasGlyph(char32_t in_character) const;
     // The glyph, rasterised on first use; valid until the font is destroyed.
     const Glyph& GetGlyph(char32_t in_character, int in_pixelSize, FontStyle in_style);
     float GetKerning(char32_t in_left, char32_t in_right, int in_pixelSize);
@@ -72,6 +79,7 @@ private:
     int m_currentSize = 0;
     std::unordered_map<Key, Glyph, KeyHash> m_glyphs;
     mutable std::shared_ptr<Texture> m_page;  // 4 MB: made only once text asks for it
+    std::shared_ptr<Font> m_fallback;
     // Shelf packing of the page.
     int m_shelfX = 1;
     int m_shelfY = 1;
