@@ -18,6 +18,8 @@
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
 #include "progress/tutorial/TutorialBank.h"
+#include "progress/tutorial/TutorialService.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 #include "publisher/AnalyticsService.h"
 #include "publisher/RateScreens.h"
 #include "publisher/VantixService.h"
@@ -189,6 +191,26 @@ TEST_F(LobbySceneTest, CharacterSelectAsksBeforeAbandoningAServedSalonsCustomer)
     EXPECT_EQ(hub->HandleGenericMessage("characterSelect"), FlowActionResult::EXECUTED_EXCLUSIVE);
     m_test.Step(30);
     EXPECT_NE(dynamic_cast<FSYesNoDialog*>(Top()), nullptr);
+}
+
+// The tutorials' hands find the start screen's Go button and the hub's request bubble.
+TEST_F(LobbySceneTest, TheTutorialsFindTheStartAndRequestButtons) {
+    engine::ScopedLogCapture log;
+    GlobalDirector::Service<VantixService>()->SetUserAge(8);
+    struct Case { bool m_customer; const char* m_tracker; const char* m_object; };
+    const Case k_cases[] = {{false, "StartButton", "GoButton"}, {true, "Activity_Button", "Activity_Button"}};
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_tracker);
+        TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, c.m_customer);
+        if (c.m_customer) TheGame().ActivateCustomer(Characters::SEAMORA);
+        LoadLobby();
+        auto* tutorials = LocalDirector::GetInstance()->GetService<TutorialService>();
+        ASSERT_NE(tutorials, nullptr);
+        const TutorialTrackerMono* tracker = tutorials->FindPositionTracker(c.m_tracker);
+        ASSERT_NE(tracker, nullptr);
+        EXPECT_EQ(tracker->GetObject().GetName(), c.m_object);
+        EXPECT_TRUE(tracker->GetObject().IsActiveInHierarchy());
+    }
 }
 
 // The hub's flow service is the one that leaves for the salon, so it is the one that tells the
