@@ -14,6 +14,7 @@
 #include "progress/GameService.h"
 #include "progress/locks/UILockedButtonStatusController.h"
 #include "progress/theme/ThemeBank.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 #include "framework/core/GlobalDirector.h"
 #include "framework/data/RuntimeFileUtils.h"
 
@@ -112,6 +113,11 @@ void FaceRecognitionFiltersList::Initialize(FaceRecognitionService& in_service) 
     AddFiltersForPromoStatus(FilterPromoStatus::INACTIVE_PROMO);
     if (!m_buttons.empty()) {
         if (FaceRecognitionFilterButton* first = m_buttons.front().Get()) first->SetEnable(true);
+    }
+    // The tutorials point at the first filter after "none".
+    FaceRecognitionFilterButton* firstFilter = m_buttons.size() > 1 ? m_buttons[1].Get() : nullptr;
+    if (auto* tracker = firstFilter != nullptr ? firstFilter->GetObject().GetComponent<TutorialTrackerMono>() : nullptr) {
+        tracker->RenameTracker(k_firstFilterTracker);
     }
     FitContent();
     if (engine::ScrollRect* scroll = m_scrollRect.Get()) scroll->SetNormalizedPosition({0.0f, scroll->GetNormalizedPosition().y});

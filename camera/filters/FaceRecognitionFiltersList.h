@@ -23,6 +23,7 @@ class FaceRecognitionFiltersList final : public engine::Component {
 public:
     enum class FilterPromoStatus { ACTIVE_PROMO = 0, NON_PROMO = 1, INACTIVE_PROMO = 2 };
     static constexpr const char* k_filterButtonPrefab = "Filters/UIFilterButton";
+    static constexpr const char* k_firstFilterTracker = "FilterFirst";
     static const std::array<FilterDesc, 21> k_filterDescs;
 
     engine::Ref<engine::ScrollRect> m_scrollRect;  // serialised

@@ -16,12 +16,11 @@
 #include "flow/states/FSDialogs.h"
 #include "framework/core/ConditionalTemplateService.h"
 #include "framework/core/GlobalDirector.h"
+#include "lobby/LobbyFlowHooks.h"
 #include "lobby/event/EventStates.h"
 #include "platform/Device.h"
 #include "progress/GameService.h"
-#include "progress/tutorial/TutorialFlowServiceListener.h"
 #include "progress/tutorial/TutorialService.h"
-#include "publisher/SdkFlowHooks.h"
 #include "publisher/VantixService.h"
 
 namespace game {
@@ -117,12 +116,7 @@ void EventDirector::StartOnState() {
         if (curtain->GetFSMState() == FlowStateFSM::State::COUNT) curtain->Initialize(nullptr);
         flow->SetCurtainUI(curtain);
     }
-    m_backCommandIntercept = std::make_unique<VantixBackCommandIntercept>();
-    flow->SetBackCommandIntercept(m_backCommandIntercept.get());
-    m_tutorialListener = std::make_unique<TutorialFlowServiceListener>();
-    flow->AddListener(m_tutorialListener.get());
-    m_crashBreadcrumbsListener = std::make_unique<VantixCrashBreadcrumbsFlowServiceListener>();
-    flow->AddListener(m_crashBreadcrumbsListener.get());
+    m_flowHooks.Install(*flow);
     flow->PushState(FlowStateSet::GetStaticState(FlowStateType::EVENT_MAIN));
 }
 

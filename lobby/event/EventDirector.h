@@ -5,6 +5,7 @@
 // scene; main thread only.
 
 #include "framework/core/LocalDirector.h"
+#include "lobby/LobbyFlowHooks.h"
 #include "progress/game/Characters.h"
 
 #include <functional>
@@ -13,8 +14,6 @@
 namespace game {
 
 class EventSceneController;
-class IFlowServiceBackCommandIntercept;
-class IFlowServiceListener;
 
 // The customer's friends: the left one always, the right one (else NONE) above 512 MB.
 struct EventFriends {
@@ -48,9 +47,7 @@ private:
     void CreateAvatars();
 
     EventSceneController* m_eventSceneController = nullptr;
-    std::unique_ptr<IFlowServiceBackCommandIntercept> m_backCommandIntercept;
-    std::unique_ptr<IFlowServiceListener> m_tutorialListener;
-    std::unique_ptr<IFlowServiceListener> m_crashBreadcrumbsListener;
+    LobbyFlowHooks m_flowHooks;
 };
 
 } // namespace game

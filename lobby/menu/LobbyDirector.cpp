@@ -79,6 +79,7 @@ void LobbyDirector::StartOnState() {
     m_game = gameService != nullptr ? gameService->GetGame() : nullptr;
     FlowService* flow = GetService<FlowService>();
     if (UICurtain* curtain = UICurtain::Find()) flow->SetCurtainUI(curtain);
+    m_flowHooks.Install(*flow);
     m_lobbyPersistent = std::make_shared<FSLobbyPersistent>();
     flow->AddGlobalState(m_lobbyPersistent);
     if (MusicService* music = GlobalDirector::Service<MusicService>()) music->PlayMusic("Music_MainTheme");

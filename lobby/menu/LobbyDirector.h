@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "flow/FlowTypes.h"
 #include "framework/core/LocalDirector.h"
+#include "lobby/LobbyFlowHooks.h"
 
 #include <memory>
 
@@ -41,6 +42,7 @@ private:
     engine::Ref<LobbySceneController> SceneController;
     Game* m_game = nullptr;
     std::shared_ptr<FSLobbyPersistent> m_lobbyPersistent;
+    LobbyFlowHooks m_flowHooks;
 };
 
 } // namespace game

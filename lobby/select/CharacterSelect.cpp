@@ -33,6 +33,7 @@
 #include "progress/game/Game.h"
 #include "progress/tutorial/TutorialBank.h"
 #include "progress/tutorial/TutorialService.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 #include "publisher/AnalyticsService.h"
 #include "publisher/VantixService.h"
 
@@ -48,6 +49,15 @@ namespace {
 Game* CurrentGame() {
     GameService* service = GlobalDirector::Service<GameService>();
     return service != nullptr ? service->GetGame() : nullptr;
+}
+
+// The tutorials point at a character's middle as "Character_" and her name in capitals.
+void AddTutorialTracker(engine::SceneObject& io_character, Characters in_character) {
+    std::string name = CharacterUtils::CharacterToName(in_character);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char in_c) { return static_cast<char>(std::toupper(in_c)); });
+    engine::SceneObject& point = io_character.GetWorld().CreateObject("TutorialPoint", &io_character);
+    point.GetTransform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+    point.AddComponent<TutorialTrackerMono>()->TrackerName = "Character_" + name;
 }
 
 // Gives the rig in_character's own skin when it has one (else it keeps the default look).
@@ -92,6 +102,7 @@ void UICharacterSelect::Setup(Characters in_default) {
                 continue;
             }
             m_characters[static_cast<std::size_t>(i)] = character;
+            AddTutorialTracker(*character, static_cast<Characters>(i));
             m_characterMeshes[static_cast<std::size_t>(i)] = character->GetComponentInChildren<engine::Renderer>();
             if (ShowAvatar(i, *character)) continue;
             if (auto* skeleton = character->GetComponentInChildren<engine::SkeletonAnimation>()) ApplyCharacterSkin(*skeleton, static_cast<Characters>(i));
@@ -311,6 +322,7 @@ void CharacterSelectDirector::StartOnState() {
     FlowStateSet::ClearStaticStates();
     FlowService* flow = GetService<FlowService>();
     if (UICurtain* curtain = UICurtain::Find()) flow->SetCurtainUI(curtain);
+    m_flowHooks.Install(*flow);
     if (VantixService* vantix = GlobalDirector::Service<VantixService>(); vantix != nullptr && vantix->GetUserAge() > 0) {
         vantix->ShowBannerAds();
     }

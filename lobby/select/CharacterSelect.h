@@ -10,6 +10,7 @@
 #include "flow/UIBMonoAnimated.h"
 #include "flow/states/FSGeneric.h"
 #include "framework/core/LocalDirector.h"
+#include "lobby/LobbyFlowHooks.h"
 #include "lobby/select/CharacterCarousel.h"
 
 #include <glm/glm.hpp>
@@ -119,6 +120,7 @@ protected:
 
 private:
     FSCharacterSelect::RandomSource m_random;
+    LobbyFlowHooks m_flowHooks;
 };
 
 } // namespace game

@@ -17,6 +17,9 @@
 #include "lobby/tests/LobbyTestSupport.h"
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
+#include "progress/tutorial/TutorialBank.h"
+#include "progress/tutorial/TutorialService.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 #include "publisher/AnalyticsService.h"
 #include "publisher/RateScreens.h"
 #include "publisher/VantixService.h"
@@ -188,6 +191,47 @@ TEST_F(LobbySceneTest, CharacterSelectAsksBeforeAbandoningAServedSalonsCustomer)
     EXPECT_EQ(hub->HandleGenericMessage("characterSelect"), FlowActionResult::EXECUTED_EXCLUSIVE);
     m_test.Step(30);
     EXPECT_NE(dynamic_cast<FSYesNoDialog*>(Top()), nullptr);
+}
+
+// The tutorials' hands find the start screen's Go button and the hub's request bubble.
+TEST_F(LobbySceneTest, TheTutorialsFindTheStartAndRequestButtons) {
+    engine::ScopedLogCapture log;
+    GlobalDirector::Service<VantixService>()->SetUserAge(8);
+    struct Case { bool m_customer; const char* m_tracker; const char* m_object; };
+    const Case k_cases[] = {{false, "StartButton", "GoButton"}, {true, "Activity_Button", "Activity_Button"}};
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_tracker);
+        TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, c.m_customer);
+        if (c.m_customer) TheGame().ActivateCustomer(Characters::SEAMORA);
+        LoadLobby();
+        auto* tutorials = LocalDirector::GetInstance()->GetService<TutorialService>();
+        ASSERT_NE(tutorials, nullptr);
+        const TutorialTrackerMono* tracker = tutorials->FindPositionTracker(c.m_tracker);
+        ASSERT_NE(tracker, nullptr);
+        EXPECT_EQ(tracker->GetObject().GetName(), c.m_object);
+        EXPECT_TRUE(tracker->GetObject().IsActiveInHierarchy());
+    }
+}
+
+// The hub's flow service is the one that leaves for the salon, so it is the one that tells the
+// tutorials: the hub's request is done and the salon's first one starts and is the one shown.
+TEST_F(LobbySceneTest, LeavingTheHubForTheSalonHandsTheRequestTutorialOnToTheSalons) {
+    engine::ScopedLogCapture log;
+    GlobalDirector::Service<VantixService>()->SetUserAge(8);
+    TheGame().ActivateCustomer(Characters::SEAMORA);
+    TheGame().SetRuntimeFlag(FSLobbyMain::k_laterEntryFlag, true);
+    LoadLobby();
+    ASSERT_NE(dynamic_cast<FSLobbyCustomer*>(Top()), nullptr);
+    TutorialBank& tutorials = TutorialBank::GetInstance();
+    for (const char* message : {"FSLobbyStart", "FSLobbyAge", "FSLobbyCustomer_Request_salon"}) tutorials.ProcessMessage(message);
+    ASSERT_EQ(tutorials.GetTutorialState("LobbyFirstRequest"), Tutorial::TutorialState::ACTIVE);
+
+    Flow()->ChangeScene("Salon");
+    m_test.Step();
+    EXPECT_EQ(tutorials.GetTutorialState("LobbyFirstRequest"), Tutorial::TutorialState::COMPLETED);
+    EXPECT_EQ(tutorials.GetTutorialState("SalonFirstTool"), Tutorial::TutorialState::ACTIVE);
+    ASSERT_NE(tutorials.GetVisibleTutorial(), nullptr);
+    EXPECT_EQ(tutorials.GetVisibleTutorial()->Name, "SalonFirstTool");
 }
 
 // The hair module fills the lobby's two slots in a run; stand-ins show where they come.

@@ -21,6 +21,8 @@
 #include "lobby/menu/LobbySceneController.h"
 #include "lobby/menu/MenuCameraControl.h"
 #include "lobby/select/CharacterSelect.h"
+#include "progress/tutorial/TutorialService.h"
+#include "progress/tutorial/TutorialTrackerMono.h"
 #include "lobby/tests/LobbyTestSupport.h"
 #include "progress/GameService.h"
 #include "progress/game/Game.h"
@@ -242,6 +244,14 @@ TEST_F(StagingTest, TheCarouselShowsTheCustomersAsTheirAvatars) {
         auto* rig = container->GetObject().GetComponentInChildren<engine::SkeletonAnimation>();
         ASSERT_NE(rig, nullptr) << i;
         EXPECT_TRUE(rig->IsEnabled()) << i;
+    }
+    // The tutorials find each character by "Character_" and her name in capitals.
+    auto* tutorials = LocalDirector::GetInstance()->GetService<TutorialService>();
+    ASSERT_NE(tutorials, nullptr);
+    for (const auto& [character, tracker] : {std::pair{Characters::SEAMORA, "Character_SEAMORA"}, std::pair{Characters::UMBRINE, "Character_UMBRINE"}}) {
+        const TutorialTrackerMono* found = tutorials->FindPositionTracker(tracker);
+        ASSERT_NE(found, nullptr) << tracker;
+        EXPECT_EQ(found->GetObject().GetParent(), ui->GetCharacterObject(character)) << tracker;
     }
     for (int i = 0; i < 200 && ui->GetState() != UICharacterSelect::State::IDLE; ++i) m_test.Step();
     const auto order = [&](int in_character) {
