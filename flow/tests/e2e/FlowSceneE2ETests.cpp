@@ -1,6 +1,7 @@
 // The game run headless on the flow's test scene with a scripted tap on "Open" and then on
 // "Close": the screenshots show the curtain closing, the pop-up and the base screen again.
 
+#include "engine/io/Files.h"
 #include "engine/testing/CapturedFrames.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
 };
 
 TEST_F(FlowSceneRun, TapsOpenAndCloseThePopUpBehindTheCurtain) {
-    ASSERT_EQ(s_exitCode, 0);
+    ASSERT_EQ(s_exitCode, 0) << engine::Files::ReadText(s_dir / "log.txt").value_or("(no log)");
     struct Shot { int m_frame; bool m_curtainAtLeftEdge; bool m_popUpWhite; };
     const Shot k_shots[] = {
         {25, false, false},   // the base screen
