@@ -46,7 +46,7 @@ protected:
         fs::create_directories(s_dir / "capture");
         fs::create_directories(s_dir / "save");
         std::ofstream(s_dir / "input.txt") << k_script;
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
+        std::string command;
         for (const char* root : {"MAKEOVER_PERSISTENT_DIR", "MAKEOVER_CACHE_DIR", "MAKEOVER_PICTURES_DIR"}) {
             command += std::string(root) + "=" + (s_dir / "save").string() + " ";
         }

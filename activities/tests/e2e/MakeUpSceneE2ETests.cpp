@@ -232,9 +232,7 @@ protected:
         for (const char* root : {"MAKEOVER_PERSISTENT_DIR", "MAKEOVER_CACHE_DIR", "MAKEOVER_PICTURES_DIR"}) {
             command += std::string(root) + "=" + (s_dir / "save").string() + " ";
         }
-        // The leak checker's stop of every thread at exit can crash among the software GL
-        // driver's threads (a fault of the checker); the unit tests cover leaks.
-        command += "ASAN_OPTIONS=detect_leaks=0 " + std::string(MAKEOVER_EXECUTABLE) +
+        command += std::string(MAKEOVER_EXECUTABLE) +
                    " --headless --scene Makeup --fixed-dt 0.05 --size 1280x720 " + in_arguments + " > " + (s_dir / in_log).string() +
                    " 2>&1";
         return std::system(command.c_str());

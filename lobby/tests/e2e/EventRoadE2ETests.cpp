@@ -48,9 +48,7 @@ TEST(EventRoad, FromTheShootToTheReward) {
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
     std::ofstream(dir / "input.txt") << k_script;
-    // The leak checker's stop of every thread at exit can crash among the software GL driver's
-    // threads (a fault of the checker); the unit tests cover leaks.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" +
+    const std::string command = "XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" +
                                 (dir / "cache").string() + " " + MAKEOVER_EXECUTABLE +
                                 " --headless --scene Event --fixed-dt 0.05 --frames 360 --size 1280x720 --input " +
                                 (dir / "input.txt").string() + " --capture " + (dir / "capture").string() +

@@ -64,9 +64,7 @@ TEST(LobbyRoad, FromTheSplashThroughTheHubIntoTheSalonAndBackPastTheBreakCard) {
     fs::remove_all(dir);
     fs::create_directories(dir / "capture");
     std::ofstream(dir / "input.txt") << k_script;
-    // The leak checker's stop of every thread at exit can crash among the software GL driver's
-    // threads (a fault of the checker); the unit tests cover leaks.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
+    const std::string command = "XDG_DATA_HOME=" + (dir / "data").string() + " XDG_CACHE_HOME=" + (dir / "cache").string() +
                                 " " + MAKEOVER_EXECUTABLE + " --headless --scene Boot --fixed-dt 0.05 --frames 1450" +
                                 " --size 1280x720 --input " + (dir / "input.txt").string() + " --capture " +
                                 (dir / "capture").string() + " --capture-frames 60,500,660,859,1099,1160,1190,1215,1224,1300,1449 > " + (dir / "log.txt").string() +
