@@ -214,7 +214,7 @@ TEST_F(LobbySceneTest, TheTutorialsFindTheStartAndRequestButtons) {
 }
 
 // The hub's flow service is the one that leaves for the salon, so it is the one that tells the
-// tutorials: the hub's request is done and the salon's first one starts and is the one shown.
+// tutorials: the hub's request is done, and the salon's first one starts with her first tool.
 TEST_F(LobbySceneTest, LeavingTheHubForTheSalonHandsTheRequestTutorialOnToTheSalons) {
     engine::ScopedLogCapture log;
     GlobalDirector::Service<VantixService>()->SetUserAge(8);
@@ -229,9 +229,11 @@ TEST_F(LobbySceneTest, LeavingTheHubForTheSalonHandsTheRequestTutorialOnToTheSal
     Flow()->ChangeScene("Salon");
     m_test.Step();
     EXPECT_EQ(tutorials.GetTutorialState("LobbyFirstRequest"), Tutorial::TutorialState::COMPLETED);
-    EXPECT_EQ(tutorials.GetTutorialState("SalonFirstTool"), Tutorial::TutorialState::ACTIVE);
+    EXPECT_NE(tutorials.GetTutorialState("SalonFirstInput"), Tutorial::TutorialState::ACTIVE);
+    tutorials.ProcessMessage("ToolSelected_SHOWER");
+    EXPECT_EQ(tutorials.GetTutorialState("SalonFirstInput"), Tutorial::TutorialState::ACTIVE);
     ASSERT_NE(tutorials.GetVisibleTutorial(), nullptr);
-    EXPECT_EQ(tutorials.GetVisibleTutorial()->Name, "SalonFirstTool");
+    EXPECT_EQ(tutorials.GetVisibleTutorial()->Name, "SalonFirstInput");
 }
 
 // The hair module fills the lobby's two slots in a run; stand-ins show where they come.

@@ -6,7 +6,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).parent))
-from ui import PINK, WHITE, button, image, label, message, rect  # noqa: E402
+from ui import PINK, WHITE, button, image, label, message, rect, tracker  # noqa: E402
 
 L = "UIAtlas/LobbyUI:"
 ACTIVITIES = [("salon", "SALON", "Icon_SalonHair01"), ("makeup", "MAKEUP", "Icon_SalonMakeup01"),
@@ -52,7 +52,7 @@ def start_screen():
          "m_uiToFade": f"UILobbyStart/UI/ParticleSystem/Sparkle{i}"}]) for i, (x, y) in enumerate([(-150, 40), (150, 80), (0, 170)])]
     ui = rect("UI", stretch=True, children=[
         rect("ParticleSystem", (0, 190), (10, 10), (0.5, 0), children=sparkles),
-        button("GoButton", (0, 190), (240, 240), (0.5, 0), L + "go_button", actions=[message("start")],
+        button("GoButton", (0, 190), (240, 240), (0.5, 0), L + "go_button", actions=[message("start"), tracker("StartButton")],
                children=[label("Label", "BUTTON_GO", (240, 120), (0, 6), 64, WHITE)]),
         button("InformationButton", (90, -80), (110, 110), (0, 1), L + "round_button", L + "icon_info",
                [message("information")]),
@@ -113,7 +113,8 @@ def hub():
          "anchoredPosition": [10, 10], "sizeDelta": [100, 100],
          "components": [image(raycast=True, preserve=True), {"type": "UISpriteSetter", "m_atlas": "Icons", "m_key": "Icon_SalonHair01"},
                         {"type": "Button", "m_pressedColor": [0.8, 0.8, 0.8, 1.0]},
-                        {"type": "UIButtonInteractionController", "m_onClickSfxId": "UI_ButtonClick"}, message("Bubble_salon")]}])
+                        {"type": "UIButtonInteractionController", "m_onClickSfxId": "UI_ButtonClick"}, message("Bubble_salon"),
+                        tracker("Activity_Button")]}])
     ui = rect("UI", stretch=True, children=[
         activity_list, bubble,
         button("CharacterSelectButton", (-90, -80), (110, 110), (1, 1), L + "round_button", L + "icon_people",

@@ -56,3 +56,8 @@ def button(name, pos, size, anchor, sprite, icon=None, actions=(), color=None, i
 
 def message(text):
     return {"type": "FAGenericMessage", "m_message": text}
+
+
+def tracker(name):
+    """Where the tutorials' pointer or bubble finds this object by name."""
+    return {"type": "TutorialTrackerMono", "TrackerName": name}

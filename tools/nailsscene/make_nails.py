@@ -87,11 +87,6 @@ W("Prefabs/Nails/HandRingHint.json", {
     "children": [{"name": "Glow", "scale": [0.5, 0.5, 1], "components": [{"type": "SpriteRenderer", "m_sprite": "UIAtlas/NailsUI:ring_hint_glow", "m_sortingOrder": 4}]},
                  {"name": "Ghost", "components": [{"type": "SpriteRenderer", "m_color": [1, 1, 1, 0.55], "m_sortingOrder": 5},
                                                   {"type": "UISpriteSetter", "m_atlas": "NailAccessories", "m_allowEmptySettings": True}]}]})
-if True:
-    os.makedirs(R + "Prefabs/MakeUp", exist_ok=True)
-    W("Prefabs/MakeUp/MakeUpSticker.json", {
-        "name": "Sticker", "components": [{"type": "MakeUpSticker"}, {"type": "SpriteRenderer"}, {"type": "UISpriteSetter", "m_allowEmptySettings": True}],
-        "children": [{"name": "Collider", "layer": 8, "components": [{"type": "CircleCollider2D", "m_radius": 0.12}]}]})
 
 # ---- the scene ---------------------------------------------------------------------------------
 CAM_Y = 5.9

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lobbyscenes"))
-from ui import image, rect  # noqa: E402
+from ui import image, rect, tracker  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 HAIR = "UIAtlas/GUIHair:"
@@ -122,14 +122,16 @@ def validate_button():
     # A clear image over the whole button takes the tap.
     return rect("ValidateButton", (-90, -30), (240, 120), anchor=(1, 1), pivot=(1, 1), components=[
         image(color=[1.0, 1.0, 1.0, 0.0], raycast=True), {"type": "UIValidateButton"}, {"type": "Button"}, {"type": "UIButtonInteractionController"},
-        {"type": "FAGenericMessage", "m_message": "validate"}], children=[
+        {"type": "FAGenericMessage", "m_message": "validate"}, dict(tracker("ValidateButton"), SendTutorialMessage=True)], children=[
         part("Track", "UIAtlas/Activity:validate_track", (190, 60), (0, 0.5), (0, 0.5)),
         part("ProgressFill", "UIAtlas/Activity:validate_fill", (190, 60), (0, 0.5), (0, 0.5), {"m_type": "FILLED", "m_fillAmount": 0}),
         rect("ProgressIcon", (0, 0), (110, 110), anchor=(1, 0.5), components=[image("UIAtlas/Icons:Icon_SalonHair01", preserve=True)]),
         rect("DoneContainer", (0, 0), (140, 140), anchor=(1, 0.5), children=[
             rect("DoneRays1", (0, 0), (240, 240), components=[image("UIAtlas/Activity:validate_rays")]),
             rect("DoneRays2", (0, 0), (190, 190), components=[image("UIAtlas/Activity:validate_rays", [1.0, 0.8, 0.9, 0.9])]),
-            rect("DoneTick", (0, 0), (140, 140), components=[image("UIAtlas/Icons:Icon_Tick", preserve=True)])])])
+            rect("DoneTick", (0, 0), (140, 140), components=[image("UIAtlas/Icons:Icon_Tick", preserve=True)])]),
+        # The tutorial's finger points up at the icon from below: the button sits at the top.
+        rect("TutorialPoint", (0, 10), (10, 10), anchor=(1, 0), components=[tracker("SalonValidatePoint")])])
 
 
 def reset_button():
@@ -197,9 +199,16 @@ def decor():
     return {"name": "Decor", "components": [{"type": "ParallaxLayer", "ScrollMultiplier": 1.0}], "children": children}
 
 
+def message_anchor():
+    # The tutorials' bubbles hang from here, on the wall left of the mirror: clear of her hair,
+    # the tool tray and the validate button.
+    return rect("MessageAnchor", (60, -200), (10, 10), anchor=(0, 1), components=[tracker("ActivityMessageAnchor")])
+
+
 def scene():
     ui = rect("UIHairSalon", stretch=True, components=[{"type": "UIHairSalon", "m_validateButton": CANVAS + "/ValidateButton"}],
-              children=[shower_head(), rect("UI", stretch=True, children=[table(), navigation(), reset_button(), validate_button()])])
+              children=[shower_head(), rect("UI", stretch=True, children=[table(), navigation(), reset_button(), validate_button(),
+                                                                          message_anchor()])])
     canvas = rect("Canvas", stretch=True, components=[
         {"type": "Canvas", "m_scaleMode": "SCALE_WITH_SCREEN_SIZE", "m_referenceResolution": [1280, 720], "m_matchWidthOrHeight": 0.5},
         {"type": "UICanvasController"}], children=[ui])
@@ -208,7 +217,10 @@ def scene():
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Camera", "tag": "MainCamera", "position": [0, CAMERA_Y, -10],
          "components": [{"type": "Camera", "m_orthographicSize": CAMERA_SIZE, "m_backgroundColor": [0.99, 0.88, 0.94, 1.0]}]},
-        backdrop(), decor(), canvas,
+        backdrop(), decor(),
+        # The tutorials point here for "her hair": above her face, inside the mirror.
+        {"name": "HairCentre", "position": [0, 5.0, 0], "components": [tracker("HairCentre")]},
+        canvas,
         {"template": "Prefabs/UI/UICurtain", "name": "CurtainCanvas"}]}
 
 
