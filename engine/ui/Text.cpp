@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -24,6 +25,14 @@ template <> struct Codec<std::shared_ptr<Font>> {
 };
 
 namespace {
+
+// Punctuation that closes what comes before it and so never starts a wrapped line (in
+// Japanese and Chinese, which break between any two characters, as in a word too long for its
+// line): the comma, full stop, marks, closing brackets, the long vowel mark and small tsu.
+bool ClosesPrecedingText(char32_t in_c) {
+    constexpr std::u32string_view k_closing = U",.!?:;)]}\u3001\u3002\uFF0C\uFF0E\uFF01\uFF1F\uFF1A\uFF1B\uFF09\u300D\u300F\u3011\u2026\u30FC\u3063\u30C3";
+    return k_closing.find(in_c) != std::u32string_view::npos;
+}
 
 // Decodes UTF-8; a broken sequence becomes U+FFFD.
 void DecodeUtf8(const std::string& in_text, std::vector<char32_t>& out_characters) {
@@ -126,9 +135,12 @@ bool Text::Layout(Font& in_font, int in_fontSize, float in_width, const Rect& in
                 x = 0.0f;
                 for (std::size_t k = wordStart; k < i; ++k) x += in_font.GetGlyph(m_characters[k], size, m_fontStyle).m_advance * unit;
             } else {
-                m_lineWidths.push_back(x);
-                m_lineStarts.push_back(i);
-                x = 0.0f;
+                // Break between two characters; the one before a closing mark goes down with it.
+                const std::size_t at = ClosesPrecedingText(c) && i - 1 > m_lineStarts.back() ? i - 1 : i;
+                const float carried = at < i ? in_font.GetGlyph(m_characters[at], size, m_fontStyle).m_advance * unit : 0.0f;
+                m_lineWidths.push_back(x - carried);
+                m_lineStarts.push_back(at);
+                x = carried;
             }
             wordStart = m_lineStarts.back();
             widthAtWordStart = 0.0f;

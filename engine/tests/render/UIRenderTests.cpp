@@ -156,6 +156,36 @@ TEST_F(UIRenderTests, LabelBoundsFollowAlignmentAndWrapping) {
     EXPECT_LE(wrapped.m_size.x, 80.0f);
 }
 
+// A run without spaces (as Japanese and Chinese are written) breaks between characters, but a
+// closing mark takes the character before it onto the next line rather than start one alone.
+TEST_F(UIRenderTests, AClosingMarkNeverStartsAWrappedLine) {
+    std::shared_ptr<Font> font = LoadTestFont();
+    ASSERT_NE(font, nullptr) << "the build copies DejaVuSans.ttf into the data tree";
+    SceneObject& object = AddRect({0.5f, 0.5f}, {1000, 100});
+    Text* text = object.AddComponent<Text>();
+    text->m_font = font;
+    text->m_fontSize = 20;
+    text->SetText("x");
+    const float ink = text->GetRenderedBounds().m_size.x;
+    text->SetText("xxxxxxxxxx");
+    const float x = (text->GetRenderedBounds().m_size.x - ink) / 9.0f;  // one x's advance
+    ASSERT_GT(x, 4.0f);
+    struct Case { const char* m_text; int m_firstLineXs; };
+    // Five x fit on a line.
+    const Case k_cases[] = {{"xxxxxxx", 5}, {"xxxxx!", 4}, {"xxxxx!!", 4}, {"xxxxxx!", 5}};
+    for (const Case& c : k_cases) {
+        SCOPED_TRACE(c.m_text);
+        text->SetText(c.m_text);
+        static_cast<RectTransform&>(object.GetTransform()).SetSizeDelta({x * 100.0f, 100});
+        const float oneLine = text->GetRenderedBounds().m_size.y;
+        static_cast<RectTransform&>(object.GetTransform()).SetSizeDelta({5.5f * x, 100});
+        const Rect wrapped = text->GetRenderedBounds();
+        EXPECT_GT(wrapped.m_size.y, oneLine * 1.5f);
+        // The first line is the widest: its x's give the width.
+        EXPECT_NEAR((wrapped.m_size.x - ink) / x + 1.0f, static_cast<float>(c.m_firstLineXs), 0.3f);
+    }
+}
+
 TEST_F(UIRenderTests, BestFitShrinksOnlyATextThatWouldBeCut) {
     std::shared_ptr<Font> font = LoadTestFont();
     ASSERT_NE(font, nullptr);
