@@ -29,15 +29,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/serial/JsonFwd.h"
 #include "engine/testing/TestWorld.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -305,38 +300,6 @@ TEST_F(SalonTest, ToolButtonsFollowTheLocksAndThePickersStateGoesWithTheScene) {
     EXPECT_TRUE(m_world->LoadSceneNow("Salon"));
     m_world.Step(3);
     EXPECT_EQ(ColorTool::GetColor(), nullptr) << "this scene builds no bottle: nothing of the last visit is left";
-}
-
-// The salon's own tutorials find what they point at and hang their bubbles from in the packaged
-// scene (its trackers come from the scene's writer, so a rewrite must keep them).
-TEST(SalonContent, TheSceneCarriesEveryTrackerTheSalonsTutorialsName) {
-    const char* data = std::getenv("MAKEOVER_DATA_DIR");
-    ASSERT_NE(data, nullptr) << "MAKEOVER_DATA_DIR names the built data tree (ctest sets it)";
-    std::set<std::string> trackers;
-    const auto collect = [&trackers](const auto& in_self, const engine::Json& in_node) -> void {
-        if (in_node.is_object()) {
-            if (in_node.value("type", "") == "TutorialTrackerMono") trackers.insert(in_node.value("TrackerName", ""));
-            for (const auto& [key, value] : in_node.items()) in_self(in_self, value);
-        } else if (in_node.is_array()) {
-            for (const engine::Json& value : in_node) in_self(in_self, value);
-        }
-    };
-    collect(collect, engine::Json::parse(std::ifstream(std::string(data) + "/Scenes/Salon.json"), nullptr, false));
-
-    const engine::Json tutorials = engine::Json::parse(std::ifstream(std::string(data) + "/Tutorial/Tutorials.json"), nullptr, false);
-    ASSERT_TRUE(tutorials.is_array());
-    int checked = 0;
-    for (const engine::Json& tutorial : tutorials) {
-        if (tutorial.value("Name", "").find("Salon") == std::string::npos) continue;
-        const engine::Json& presentation = tutorial["Presentation"];
-        for (const char* key : {"PointerTracker", "MessageTracker"}) {
-            if (!presentation.contains(key)) continue;
-            EXPECT_EQ(trackers.count(presentation[key].get<std::string>()), 1u) << tutorial["Name"] << " " << key;
-            ++checked;
-        }
-    }
-    EXPECT_GE(checked, 4);
-    EXPECT_EQ(trackers.count("ValidateButton"), 1u) << "tapping validate completes the validate tutorials";
 }
 
 } // namespace

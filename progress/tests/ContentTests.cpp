@@ -111,5 +111,42 @@ TEST_F(ContentTest, TutorialsDependOnTutorialsThatExist) {
     }
 }
 
+// The activity scenes carry what their tutorials find: each validate button sends the message
+// that completes the validate tutorials and has the point their finger touches, and the salon
+// has everything its own tutorials name. The trackers come from the scenes' writers, so a
+// rewrite must keep them.
+TEST_F(ContentTest, ActivityScenesCarryTheTrackersTheirTutorialsName) {
+    const std::string data = std::getenv("MAKEOVER_DATA_DIR") != nullptr ? std::getenv("MAKEOVER_DATA_DIR") : ".";
+    const auto trackersOf = [&data](const char* in_scene) {
+        std::set<std::string> trackers;
+        const auto collect = [&trackers](const auto& in_self, const engine::Json& in_node) -> void {
+            if (in_node.is_object() && in_node.value("type", "") == "TutorialTrackerMono") trackers.insert(in_node.value("TrackerName", ""));
+            if (in_node.is_structured()) {
+                for (const engine::Json& value : in_node) in_self(in_self, value);
+            }
+        };
+        collect(collect, engine::Json::parse(std::ifstream(data + "/Scenes/" + in_scene + ".json"), nullptr, false));
+        return trackers;
+    };
+    for (const char* scene : {"Salon", "Makeup", "Dressup", "Nails"}) {
+        const std::set<std::string> trackers = trackersOf(scene);
+        for (const char* tracker : {"ValidateButton", "ValidatePoint"}) EXPECT_EQ(trackers.count(tracker), 1u) << scene << " " << tracker;
+    }
+
+    const std::set<std::string> salon = trackersOf("Salon");
+    int named = 0;
+    const engine::Json tutorials = engine::Json::parse(std::ifstream(data + "/Tutorial/Tutorials.json"), nullptr, false);
+    ASSERT_TRUE(tutorials.is_array());
+    for (const engine::Json& tutorial : tutorials) {
+        if (tutorial.value("Name", "").find("Salon") == std::string::npos) continue;
+        for (const char* key : {"PointerTracker", "MessageTracker"}) {
+            if (!tutorial["Presentation"].contains(key)) continue;
+            EXPECT_EQ(salon.count(tutorial["Presentation"][key].get<std::string>()), 1u) << tutorial["Name"] << " " << key;
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 4);
+}
+
 } // namespace
 } // namespace game::testing

@@ -271,18 +271,33 @@ TEST_F(TutorialServiceTest, PointerLandsOnAButtonOfAScaledCanvas) {
     // The view is 10 high and 10 x 16 / 9 wide around the camera.
     const glm::vec2 expected(1.0f + 0.25f * 10.0f * 16.0f / 9.0f, 2.0f - 0.25f * 10.0f);
     ExpectPath(Tutorials().GetPointerPath(), {expected});
-    // Drawn on the canvas over the button's centre, one world unit (72 pixels) a unit of its own.
+    // Drawn on the canvas over the button's centre, a unit of its own an 8.8th of the screen's
+    // height (81.8 pixels) whatever the camera.
     const glm::vec2 centre(button.GetTransform().GetPosition());
     EXPECT_NEAR(PointerAt().x, centre.x, 2.0f);
     EXPECT_NEAR(PointerAt().y, centre.y, 2.0f);
     EXPECT_NEAR(centre.x, 960.0f, 0.5f);
     EXPECT_NEAR(centre.y, 180.0f, 0.5f);
-    EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 72.0f, 0.5f);
+    EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 720.0f / 8.8f, 0.5f);
     // The bubble anchors at the same world point, shown on the canvas at the button.
     EXPECT_NEAR(Tutorials().GetMessagePosition().x, expected.x, 1e-3f);
     EXPECT_NEAR(Tutorials().GetMessagePosition().y, expected.y, 1e-3f);
     // A point of the world keeps its place.
     EXPECT_EQ(Tracker("B").GetScenePoint(), glm::vec2(4.0f, 0.0f));
+}
+
+// On a world canvas the hand is as tall a share of the screen as on a screen canvas, whatever
+// the camera shows: a scene framed wide does not shrink it, nor a close one blow it up.
+TEST_F(TutorialServiceTest, ThePointerKeepsOneShareOfTheScreenOnAWorldCanvas) {
+    engine::Camera& camera = *m_world->CreateObject("Camera").AddComponent<engine::Camera>();
+    m_world->FindObject("Canvas")->GetComponent<engine::Canvas>()->m_renderMode = engine::CanvasRenderMode::WORLD_SPACE;
+    Tutorials().ShowTutorialWithPresentationParameters({{"PointerTracker", "B"}});
+    StepUntil([&] { return Tutorials().GetPointerState() == ES::Presented; });
+    for (const float size : {1.6f, 4.4f, 10.6f}) {
+        camera.m_orthographicSize = size;
+        m_world.Step();
+        EXPECT_NEAR(Tutorials().GetPointerObject()->GetTransform().GetLossyScale().x, 2.0f * size / 8.8f, 1e-3f) << size;
+    }
 }
 
 // Every bubble text of the shipped tutorials, in every language and with the longest customer

@@ -31,21 +31,24 @@ using Params = std::map<std::string, std::string>;
 
 // Where a world point shows on the canvas of the object: on a screen-overlay canvas (whose world
 // is screen pixels) it is taken through the main camera to the screen; on a world canvas (or with
-// no camera) it is the point itself. out_unitsPerWorldUnit: the object's local scale that makes
-// one of its units cover a world unit.
-glm::vec3 PlaceOnCanvas(const engine::SceneObject& in_object, const glm::vec3& in_world, float* out_unitsPerWorldUnit) {
+// no camera) it is the point itself. out_pointerScale: the object's local scale that makes one of
+// its units the pointer's unit, a fixed share of the screen's height (a world unit without a
+// camera).
+glm::vec3 PlaceOnCanvas(const engine::SceneObject& in_object, const glm::vec3& in_world, float* out_pointerScale) {
     glm::vec3 place = in_world;
-    float canvasPerWorldUnit = 1.0f;
+    float canvasPerPointerUnit = 1.0f;
     engine::Canvas* canvas = in_object.GetComponentInParent<engine::Canvas>();
     const engine::Camera* camera = engine::Camera::GetMain();
-    if (canvas != nullptr && camera != nullptr && canvas->GetRootCanvas().IsScreenOverlay() && camera->m_orthographicSize > 0.0f) {
-        place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_world)), 0.0f);
-        canvasPerWorldUnit = static_cast<float>(camera->GetPixelHeight()) / (2.0f * camera->m_orthographicSize);
+    if (camera != nullptr && camera->m_orthographicSize > 0.0f) {
+        const bool overlay = canvas != nullptr && canvas->GetRootCanvas().IsScreenOverlay();
+        if (overlay) place = glm::vec3(glm::vec2(camera->WorldToScreenPoint(in_world)), 0.0f);
+        const float screenHeight = overlay ? static_cast<float>(camera->GetPixelHeight()) : 2.0f * camera->m_orthographicSize;
+        canvasPerPointerUnit = screenHeight / TutorialService::k_pointerUnitsPerScreenHeight;
     }
-    if (out_unitsPerWorldUnit != nullptr) {
+    if (out_pointerScale != nullptr) {
         const engine::Transform* parent = in_object.GetTransform().GetParent();
         const float parentScale = parent != nullptr ? std::abs(parent->GetLossyScale().x) : 1.0f;
-        *out_unitsPerWorldUnit = parentScale > 0.0f ? canvasPerWorldUnit / parentScale : 1.0f;
+        *out_pointerScale = parentScale > 0.0f ? canvasPerPointerUnit / parentScale : 1.0f;
     }
     return place;
 }
@@ -422,15 +425,15 @@ float TutorialService::GetPointerAlpha() const {
     return hand != nullptr ? hand->GetColor().a : 0.0f;
 }
 
-// Shown where the canvas shows the world point, a world unit to its unit.
+// Shown where the canvas shows the world point, at the pointer's own size.
 void TutorialService::SetPointerPosition(const glm::vec3& in_position) {
     m_pointerWorldPosition = in_position;
     engine::SceneObject* pointer = m_pointer.Get();
     if (pointer == nullptr) return;
-    float unitsPerWorldUnit = 1.0f;
+    float pointerScale = 1.0f;
     engine::Transform& transform = pointer->GetTransform();
-    transform.SetPosition(PlaceOnCanvas(*pointer, in_position, &unitsPerWorldUnit));
-    const float scale = m_pointerScale * unitsPerWorldUnit;
+    transform.SetPosition(PlaceOnCanvas(*pointer, in_position, &pointerScale));
+    const float scale = m_pointerScale * pointerScale;
     if (transform.GetLocalScale() != glm::vec3(scale, scale, 1.0f)) transform.SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 

@@ -62,6 +62,9 @@ public:
     static constexpr std::string_view k_pointerMirrorYKey = "PointerMirrorY";
     // The hand rests at the end of a forward path for the cursor's last 0.2.
     static constexpr float k_pointerLoopLength = 1.2f;
+    // The hand's unit is this share of the screen's height, whatever the scene's camera: the
+    // hand keeps one size in every scene.
+    static constexpr float k_pointerUnitsPerScreenHeight = 8.8f;
 
     void CheckVisibleTutorial();
     void ShowTutorialWithPresentationParameters(const std::map<std::string, std::string>& in_params);

@@ -88,7 +88,9 @@ def validate_button():
         rect("DoneContainer", (0, 0), (150, 150), (1, 0.5), children=[
             rect("DoneRays1", size=(260, 260), components=[image("UIAtlas/Activity:validate_rays")]),
             rect("DoneRays2", size=(200, 200), components=[image("UIAtlas/Activity:validate_rays", [1.0, 0.8, 0.9, 0.9])]),
-            rect("DoneTick", size=(150, 150), components=[image("UIAtlas/Icons:Icon_Tick", preserve=True)])])])
+            rect("DoneTick", size=(150, 150), components=[image("UIAtlas/Icons:Icon_Tick", preserve=True)])]),
+        # The tutorial's finger comes down on the top of the icon.
+        rect("TutorialPoint", (0, 0), (10, 10), (1, 1), components=[{"type": "TutorialTrackerMono", "TrackerName": "ValidatePoint"}])])
 
 
 def scene():

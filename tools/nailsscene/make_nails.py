@@ -180,7 +180,10 @@ validate = {"name": "ValidateButton", "rect": True, "anchorMin": [1, 0], "anchor
                  "children": [
                      {"name": "DoneRays1", "rect": True, "sizeDelta": [260, 260], "components": [{"type": "Image", "m_sprite": "UIAtlas/Activity:validate_rays", "m_raycastTarget": False}]},
                      {"name": "DoneRays2", "rect": True, "sizeDelta": [200, 200], "components": [{"type": "Image", "m_sprite": "UIAtlas/Activity:validate_rays", "m_raycastTarget": False, "m_color": [1.0, 0.8, 0.9, 0.9]}]},
-                     {"name": "DoneTick", "rect": True, "sizeDelta": [150, 150], "components": [{"type": "Image", "m_sprite": "UIAtlas/Icons:Icon_Tick", "m_preserveAspect": True}]}]}]}
+                     {"name": "DoneTick", "rect": True, "sizeDelta": [150, 150], "components": [{"type": "Image", "m_sprite": "UIAtlas/Icons:Icon_Tick", "m_preserveAspect": True}]}]},
+                # The tutorial's finger comes down on the top of the icon.
+                {"name": "TutorialPoint", "rect": True, "anchorMin": [1, 1], "anchorMax": [1, 1], "sizeDelta": [10, 10],
+                 "components": [{"type": "TutorialTrackerMono", "TrackerName": "ValidatePoint"}]}]}
 ui_salon = {"name": "UINailSalon", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "components": [{"type": "UINailSalon", "m_activeAfterInitialization": True}],
             "children": [stretch("UI", children=[validate, rect("MessageAnchor", [10, 10], pos=(-115, 350),

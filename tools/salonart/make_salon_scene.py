@@ -131,7 +131,7 @@ def validate_button():
             rect("DoneRays2", (0, 0), (190, 190), components=[image("UIAtlas/Activity:validate_rays", [1.0, 0.8, 0.9, 0.9])]),
             rect("DoneTick", (0, 0), (140, 140), components=[image("UIAtlas/Icons:Icon_Tick", preserve=True)])]),
         # The tutorial's finger points up at the icon from below: the button sits at the top.
-        rect("TutorialPoint", (0, 10), (10, 10), anchor=(1, 0), components=[tracker("SalonValidatePoint")])])
+        rect("TutorialPoint", (0, 10), (10, 10), anchor=(1, 0), components=[tracker("ValidatePoint")])])
 
 
 def reset_button():

@@ -92,7 +92,8 @@ TEST_F(ActivitySceneRun, TapsFillTheButtonValidateAndSaveWhileTheTutorialShows) 
     const int sparklesBefore = Marked(*before, 250, 120, 1000, 560, IsSparkleLight);
     EXPECT_GT(Marked(*flying, 250, 120, 1000, 560, IsSparkleLight), sparklesBefore + 20);
     EXPECT_GT(Marked(*tutorial, 250, 250, 640, 560, IsSparkleLight), sparklesBefore + 20);
-    // The bubble hangs from the centre of the screen, and the hand points down at the button.
+    // The bubble hangs from the centre of the screen, and the hand points at the button (this
+    // scene stands in for the salon, whose validate tutorial points up at its button).
     EXPECT_GT(Marked(*tutorial, 660, 220, 1040, 350, IsBubbleCream), 10000);
     EXPECT_EQ(Marked(*before, 660, 220, 1040, 350, IsBubbleCream), 0);
     EXPECT_GT(Marked(*tutorial, 1100, 40, 1280, 220, IsHandSkin), 500);
