@@ -3,6 +3,7 @@
 // delete button asks first, and the dialog's own button removes the post and its file, while
 // a file outside the media folder named by a tampered feed entry stays.
 
+#include "engine/io/Files.h"
 #include "engine/testing/CapturedFrames.h"
 
 #include <nlohmann/json.hpp>
@@ -67,7 +68,7 @@ TEST(FeedRun, APostWithStickersIsStoredShownAndDeletedWithItsFileOnly) {
     };
 
     // Up to the feed: the post is stored, its picture is the composite.
-    ASSERT_EQ(run(255, "254"), 0);
+    ASSERT_EQ(run(255, "254"), 0) << engine::Files::ReadText(dir / "log.txt").value_or("(no log)");
     const nlohmann::json posted = ReadFeed(data);
     ASSERT_EQ(PlayerPosts(posted), 1);
     const std::string name = posted[0].value("imagePath", "");
@@ -86,7 +87,7 @@ TEST(FeedRun, APostWithStickersIsStoredShownAndDeletedWithItsFileOnly) {
     outside["timestamp"] = posted[0]["timestamp"].get<int64_t>() - 1000000000;
     tampered.push_back(outside);
     std::ofstream(data / "makeover" / "ShriekSaveData" / "Radadazadur.json") << tampered.dump();
-    ASSERT_EQ(run(330, "329"), 0);
+    ASSERT_EQ(run(330, "329"), 0) << engine::Files::ReadText(dir / "log.txt").value_or("(no log)");
     const nlohmann::json after = ReadFeed(data);
     // The second run's post went with its file; the first run's post and the file outside stay.
     EXPECT_EQ(PlayerPosts(after), 2);
