@@ -26,7 +26,7 @@ TEST(AnimationRecordingRun, EveryCustomerPlaysEachAnimation) {
     fs::create_directories(dir / "capture");
     // The customers' looks are loaded as the game loads them, into a save folder of the test's own.
     const std::string command = "XDG_DATA_HOME=" + (dir / "saves").string() + " " + std::string(MAKEOVER_EXECUTABLE) +
-                                " --headless --scene AnimationRecording --fixed-dt 0.1 --frames 3000 --size 320x180 --capture " +
+                                " --headless --scene AnimationRecording --fixed-dt 0.25 --frames 3600 --size 320x180 --capture " +
                                 (dir / "capture").string() + " --capture-frames 30 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 

@@ -2,6 +2,7 @@
 
 #include "character/animation/CharacterAnimationController.h"
 #include "character/animation/CharacterAnimationSettingsMono.h"
+#include "character/avatar/AvatarHair.h"
 #include "character/avatar/CharacterAvatar.h"
 #include "character/model/Character.h"
 #include "framework/core/Director.h"
@@ -117,6 +118,7 @@ bool CharacterAnimationService::AddCharacter(CharacterAvatar& io_avatar, std::sh
 
 bool CharacterAnimationService::RemoveCharacter(CharacterAvatar& io_avatar) {
     if (m_currentCharacter == &io_avatar) m_currentCharacter = nullptr;
+    if (m_introDampedAvatar == &io_avatar) m_introDampedAvatar = nullptr;
     const auto it = std::find_if(m_characterAnimations.begin(), m_characterAnimations.end(),
                                  [&](const CharacterAnimation& in_ani) { return in_ani.Avatar == &io_avatar; });
     if (it == m_characterAnimations.end()) return false;
@@ -272,12 +274,16 @@ void CharacterAnimationService::DoIntroAnimation() {
         if (entry.Avatar == avatar) ani = &entry;
     }
     if (ani == nullptr) return;
-    // The hair's motion stays damped while the entrance plays (once the avatar carries hair).
     const std::string* name = Settings::GetRandomAnimation(ani->Settings->IntroAnimations, m_random);
     if (name == nullptr) return;
     if (engine::TrackEntry* entry = ani->Controller->PlayAnimation(*name, CharacterAnimationController::k_bodyTrack, false, false, 0.0f)) {
         entry->SetMixDuration(0.0f);
         PlayRandomIdle(*ani, true);
+        // Her hair follows her head rigidly until the entrance ends (IntroUpdate lets it go).
+        if (IAvatarHair* hair = avatar->GetHair()) {
+            hair->SetFullMotionDampingFrames(-1);
+            m_introDampedAvatar = avatar;
+        }
     }
 }
 
@@ -286,7 +292,12 @@ void CharacterAnimationService::IntroUpdate() {
     engine::SkeletonAnimation* first = m_characterAnimations.front().Controller->GetAnimation();
     engine::AnimationState* state = first != nullptr ? first->GetAnimationState() : nullptr;
     const engine::TrackEntry* current = state != nullptr ? state->GetCurrent(CharacterAnimationController::k_bodyTrack) : nullptr;
-    if (avatar == nullptr || current == nullptr || !EndsWith(current->GetAnimation().m_name, k_introAnimationName)) return;
+    const bool entering = current != nullptr && EndsWith(current->GetAnimation().m_name, k_introAnimationName);
+    if (!entering && m_introDampedAvatar != nullptr) {
+        if (IAvatarHair* hair = m_introDampedAvatar->GetHair()) hair->SetFullMotionDampingFrames(0);
+        m_introDampedAvatar = nullptr;
+    }
+    if (avatar == nullptr || !entering) return;
     engine::Transform* trans = avatar->GetTrans();
     if (trans == nullptr) return;
     // The first frame of the entrance is out of view; from the next on she walks in from the start.

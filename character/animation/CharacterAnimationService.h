@@ -116,6 +116,7 @@ private:
     std::mt19937 m_random;
     bool m_poseMode = false;
     int m_introFrameCount = 0;
+    CharacterAvatar* m_introDampedAvatar = nullptr;  // her hair held still while she walks in
 };
 
 } // namespace game

@@ -29,6 +29,8 @@ public:
     virtual bool SaveTexture() = 0;
     // A hair accessory's attachment on a strand; null when there is no such strand.
     virtual std::unique_ptr<Attachment> AttachToStrand(engine::Transform& in_object, int in_strandIndex, float in_length) = 0;
+    // Frames the strands follow the head rigidly; -1 holds it until set to 0 (her entrance).
+    virtual void SetFullMotionDampingFrames(int in_frames) = 0;
 };
 
 // Binds and builds the hair head found under in_rig for in_char (read-only unless editing, not

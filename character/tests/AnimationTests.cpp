@@ -176,15 +176,28 @@ TEST_F(AnimationServiceTest, EyesFollowTheTargetByAtMostATenthForTheFrameDrawn) 
     EXPECT_NEAR(skeleton.FindBone("iris_left")->GetWorldX(), skeleton.FindBone("eye_left")->GetWorldX(), 1e-5f);
 }
 
-TEST_F(AnimationServiceTest, TheIntroStartsOutOfViewThenAtTheStartingPosition) {
-    CharacterAvatar* avatar = m_world.Create(AvatarWorld::Record("SYLPHINE", "sylphine"));
+// Her hair follows her head rigidly while she walks in, and swings again once she is in.
+TEST_F(AnimationServiceTest, TheIntroStartsOutOfViewThenAtTheStartingPositionWithHerHairHeld) {
+    std::vector<std::string> calls;
+    m_world.World()->GetContext().Get<AvatarHairFactory>().m_create = [&calls](auto&&...) -> std::unique_ptr<IAvatarHair> {
+        return std::make_unique<NotedHair>(calls);
+    };
+    const std::shared_ptr<Character> record = AvatarWorld::Record("SYLPHINE", "sylphine");
+    CharacterAvatar* avatar = m_world.Create(record);
     ASSERT_NE(avatar, nullptr);
+    calls.clear();
     m_world.Animation().HandleEvent(Trigger::INTRO);
     EXPECT_EQ(Playing(*avatar), "hairscene_entrance01");
+    EXPECT_EQ(calls, std::vector<std::string>{"damping -1"});
     m_world.World().Step();
     EXPECT_EQ(avatar->GetTrans()->GetPosition(), CharacterAnimationService::k_introOutOfView);
     m_world.World().Step();
     EXPECT_EQ(avatar->GetTrans()->GetPosition(), m_world.Animation().m_characterStartingPosition);
+    EXPECT_EQ(calls.size(), 1u);
+    m_world.World().Step(100);  // the two-second entrance ends
+    EXPECT_NE(Playing(*avatar), "hairscene_entrance01");
+    EXPECT_EQ(calls, (std::vector<std::string>{"damping -1", "damping 0"}));
+    EXPECT_TRUE(m_world.Avatars().DestroyAvatar(*record));  // while the calls are noted
 }
 
 TEST_F(AnimationServiceTest, AnUnknownAnimationLogsOnceAndLeavesTheTrack) {

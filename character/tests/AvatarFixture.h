@@ -7,6 +7,8 @@
 // "top". Stickers are "Prefabs/MakeUp/MakeUpSticker" showing the patterned "Stickers/star".
 
 #include "character/animation/CharacterAnimationService.h"
+#include "character/attachments/Attachment.h"
+#include "character/avatar/AvatarHair.h"
 #include "character/avatar/CharacterAvatarService.h"
 #include "character/model/Character.h"
 #include "character/tests/TextureFixtures.h"
@@ -19,8 +21,33 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game::testing {
+
+// Stands in for the hair module: notes every call the avatar makes.
+class NotedHair final : public IAvatarHair {
+public:
+    explicit NotedHair(std::vector<std::string>& io_calls) : m_calls(io_calls) {}
+    void SetSortingOrder(int in_order) override { m_calls.push_back("sort " + std::to_string(in_order)); }
+    void UnloadTextures() override { m_calls.push_back("unload"); }
+    void DeleteRoots() override { m_calls.push_back("delete roots"); }
+    HairHeadData CreateData() override {
+        m_calls.push_back("data");
+        HairHeadData data;
+        data.RootClippersStored = true;
+        return data;
+    }
+    bool SaveTexture() override {
+        m_calls.push_back("save");
+        return true;
+    }
+    std::unique_ptr<Attachment> AttachToStrand(engine::Transform&, int, float) override { return nullptr; }
+    void SetFullMotionDampingFrames(int in_frames) override { m_calls.push_back("damping " + std::to_string(in_frames)); }
+
+private:
+    std::vector<std::string>& m_calls;
+};
 
 inline constexpr const char* k_avatarSkeleton = R"({
   "skeleton": { "name": "avatar" },

@@ -153,29 +153,6 @@ TEST_F(AvatarTest, EachSaveFlagWritesItsOwnLayer) {
     }
 }
 
-// Stands in for the hair module: notes every call the avatar makes.
-class NotedHair final : public IAvatarHair {
-public:
-    explicit NotedHair(std::vector<std::string>& io_calls) : m_calls(io_calls) {}
-    void SetSortingOrder(int in_order) override { m_calls.push_back("sort " + std::to_string(in_order)); }
-    void UnloadTextures() override { m_calls.push_back("unload"); }
-    void DeleteRoots() override { m_calls.push_back("delete roots"); }
-    HairHeadData CreateData() override {
-        m_calls.push_back("data");
-        HairHeadData data;
-        data.RootClippersStored = true;
-        return data;
-    }
-    bool SaveTexture() override {
-        m_calls.push_back("save");
-        return true;
-    }
-    std::unique_ptr<Attachment> AttachToStrand(engine::Transform&, int, float) override { return nullptr; }
-
-private:
-    std::vector<std::string>& m_calls;
-};
-
 // The hair module's head is asked for in every mode (NONE removes it), read-only unless hair is
 // edited; it sorts with the avatar, saves under flag 1 and goes before the textures.
 TEST_F(AvatarTest, TheHairLayerPlugsInThroughItsSlot) {

@@ -30,6 +30,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <tuple>
 
@@ -94,7 +95,10 @@ TEST_F(CharacterRigContentTest, TheRigNamesEveryBoneSlotAndAnimationLookedUp) {
         EXPECT_GE(data.FindSlot(slot), 0) << "slot " << slot;
     }
     for (const char* animation : {"idle", "blink", "happy", "surprised", "laugh", "unhappy", "wave", "walk",
-                                  "hairscene_entrance01", "lobby_intro", "event_gen_bonus"}) {
+                                  "hairscene_entrance01", "lobby_intro", "event_gen_bonus", "hairscene_success01",
+                                  "hairscene_success02", "hairscene_success03", "hairscene_success04", "makeup_success01",
+                                  "makeup_start", "makeup_middle", "makeup_end", "makeup_lipstick_start",
+                                  "makeup_lipstick_middle", "makeup_lipstick_end"}) {
         EXPECT_NE(data.FindAnimation(animation), nullptr) << "animation " << animation;
     }
     ASSERT_TRUE(asset->m_atlas);
@@ -144,13 +148,20 @@ TEST_F(CharacterRigContentTest, EveryCustomerHasATemplateAndALookOfTheRig) {
 
 // Each customer's animation settings name animations of the rig, and the customer has a move of
 // their own.
+// Each customer's settings (the lobby's) and the activities' default one.
 TEST_F(CharacterRigContentTest, EveryCustomersAnimationSettingsPlayAnimationsOfTheRig) {
     const std::shared_ptr<engine::SkeletonDataAsset> asset = engine::LoadSkeletonDataAsset("Skeletons/CharacterMaster/CharacterMaster");
     ASSERT_TRUE(asset && asset->m_data) << m_log.GetText();
+    std::vector<fs::path> files;
     for (int i = 0; i < static_cast<int>(Characters::COUNT); ++i) {
         const std::string name = CharacterUtils::CharacterToName(static_cast<Characters>(i));
         EXPECT_NE(asset->m_data->FindAnimation("signature_" + name), nullptr) << name;
-        std::ifstream file(fs::path(std::getenv("MAKEOVER_DATA_DIR")) / "Characters" / "AnimationSettings" / (name + ".json"));
+        files.push_back(fs::path("Characters") / "AnimationSettings" / (name + ".json"));
+    }
+    files.push_back(fs::path("AnimationSettings") / "Activity_Customer.json");
+    for (const fs::path& path : files) {
+        const std::string name = path.string();
+        std::ifstream file(fs::path(std::getenv("MAKEOVER_DATA_DIR")) / path);
         ASSERT_TRUE(file.good()) << name;
         const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
         ASSERT_TRUE(settings.is_object()) << name;

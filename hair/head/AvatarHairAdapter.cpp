@@ -98,6 +98,10 @@ void AvatarHairAdapter::UnloadTextures() {
     if (HairHead* head = m_head.Get(); head != nullptr) head->UnloadTextures();
 }
 
+void AvatarHairAdapter::SetFullMotionDampingFrames(int in_frames) {
+    if (HairHead* head = m_head.Get(); head != nullptr) head->m_fullMotionDampingFrames = in_frames;
+}
+
 void AvatarHairAdapter::DeleteRoots() {
     if (HairHead* head = m_head.Get(); head != nullptr) head->DeleteRoots();
 }

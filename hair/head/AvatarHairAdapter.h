@@ -44,6 +44,7 @@ public:
     void SetSortingOrder(int in_order) override;
     void UnloadTextures() override;
     void DeleteRoots() override;
+    void SetFullMotionDampingFrames(int in_frames) override;
     HairHeadData CreateData() override;
     bool SaveTexture() override;
     std::unique_ptr<Attachment> AttachToStrand(engine::Transform& in_object, int in_strandIndex, float in_length) override;

@@ -112,8 +112,8 @@ TEST_F(ContentTest, TutorialsDependOnTutorialsThatExist) {
 }
 
 // The activity scenes carry what their tutorials find: each validate button sends the message
-// that completes the validate tutorials and has the point their finger touches, and the salon
-// has everything its own tutorials name. The trackers come from the scenes' writers, so a
+// that completes the validate tutorials and has the point their finger touches, the bubbles'
+// anchor is there, and the salon has everything its own tutorials name. The trackers come from the scenes' writers, so a
 // rewrite must keep them.
 TEST_F(ContentTest, ActivityScenesCarryTheTrackersTheirTutorialsName) {
     const std::string data = std::getenv("MAKEOVER_DATA_DIR") != nullptr ? std::getenv("MAKEOVER_DATA_DIR") : ".";
@@ -128,9 +128,12 @@ TEST_F(ContentTest, ActivityScenesCarryTheTrackersTheirTutorialsName) {
         collect(collect, engine::Json::parse(std::ifstream(data + "/Scenes/" + in_scene + ".json"), nullptr, false));
         return trackers;
     };
-    for (const char* scene : {"Salon", "Makeup", "Dressup", "Nails"}) {
-        const std::set<std::string> trackers = trackersOf(scene);
-        for (const char* tracker : {"ValidateButton", "ValidatePoint"}) EXPECT_EQ(trackers.count(tracker), 1u) << scene << " " << tracker;
+    struct Case { const char* m_scene; bool m_messageAnchor; };
+    for (const Case& c : {Case{"Salon", true}, Case{"Makeup", true}, Case{"Dressup", false}, Case{"Nails", true}}) {
+        const std::set<std::string> trackers = trackersOf(c.m_scene);
+        for (const char* tracker : {"ValidateButton", "ValidatePoint"}) EXPECT_EQ(trackers.count(tracker), 1u) << c.m_scene << " " << tracker;
+        // Where its bubbles hang clear of what she works with (the dress-up's fall in the middle).
+        EXPECT_EQ(trackers.count("ActivityMessageAnchor"), c.m_messageAnchor ? 1u : 0u) << c.m_scene;
     }
 
     const std::set<std::string> salon = trackersOf("Salon");

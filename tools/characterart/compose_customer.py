@@ -532,7 +532,83 @@ def animations():
     return {"idle": idle, "happy": happy, "blink": blink_only(), "surprised": surprised(), "laugh": laugh(),
             "unhappy": unhappy(), "wave": wave(), "walk": walk(), "hairscene_entrance01": entrance(),
             "lobby_intro": lobby_intro(), "attract_hop": attract_hop(), "attract_look": attract_look(),
-            "event_gen_bonus": bonus(), **signatures()}
+            "event_gen_bonus": bonus(), **signatures(), **make_up_poses(),
+            # Her joy at what the tools do, in four moods; her feet stay put, as the make-up films
+            # her face close up.
+            "hairscene_success01": admire(), "hairscene_success02": laugh(), "hairscene_success03": giggle(),
+            "hairscene_success04": delight(), "makeup_success01": giggle()}
+
+
+def make_up_poses():
+    """Still for the brush: her eyes shut with her chin up (for the lids and lashes), or her lips
+    pushed forward (for the lipstick); each a start, a held middle and an end."""
+    up, shut = (1, 0.15), (1, 1)
+    level, raised = 0, 4
+    rest, pout = (1, 1), (0.7, 1.15)
+
+    def pose(length, chin, lids=None, lid=(), lashes=(), lips=None):
+        """lids: the lids' scale keys; lid and lashes: (time, shown) switches of their slots."""
+        bones = {"head": {"rotate": chin, "translate": [(t, (0, 0.01 * v)) for t, v in chin]}}
+        if lids is not None:
+            bones.update({"lid_left": {"scale": lids}, "lid_right": {"scale": lids}})
+        if lips is not None:
+            bones["mouth"] = {"scale": lips}
+        slots = {}
+        for side in ("left", "right") if lids is not None else ():
+            slots["lid_" + side] = {"attachment": [{"time": t, "name": "lid" if on else None} for t, on in lid]}
+            slots["eyelash_" + side] = {"attachment": [{"time": t, "name": "eyelash_" + side if on else None} for t, on in lashes]}
+        return {"bones": held(bones, length), "slots": slots, "duration": length}
+
+    return {
+        "makeup_start": pose(0.5, [(0, level), (0.4, raised), (0.5, raised)], [(0, up), (0.3, shut), (0.5, shut)],
+                             lid=[(0, True)], lashes=[(0, True), (0.15, False)]),
+        "makeup_middle": pose(2.0, [(0, raised), (1.0, raised + 1.5), (2.0, raised)], [(0, shut), (2.0, shut)],
+                              lid=[(0, True)], lashes=[(0, False)]),
+        "makeup_end": pose(0.5, [(0, raised), (0.4, level), (0.5, level)], [(0, shut), (0.3, up), (0.5, up)],
+                           lid=[(0, True), (0.3, False)], lashes=[(0, False), (0.15, True)]),
+        "makeup_lipstick_start": pose(0.4, [(0, level), (0.3, raised), (0.4, raised)], lips=[(0, rest), (0.3, pout), (0.4, pout)]),
+        "makeup_lipstick_middle": pose(2.0, [(0, raised), (2.0, raised)], lips=[(0, pout), (1.0, (0.74, 1.12)), (2.0, pout)]),
+        "makeup_lipstick_end": pose(0.4, [(0, raised), (0.3, level), (0.4, level)], lips=[(0, pout), (0.3, rest), (0.4, rest)]),
+    }
+
+
+def admire():
+    """A hand to her new hair, a tilt of the head and a happy sigh."""
+    length = 1.8
+    lid_bones, lid_slots = closed_eyes(0.3, 0.45, 1.1, 1.25, length)
+    return {"bones": {**lid_bones, **held({
+        "arm_left": {"rotate": [(0, 0), (0.35, -135), (1.3, -125), (length, 0)]},
+        "hand_left": {"rotate": [(0, 0), (0.35, -20), (1.3, -20), (length, 0)]},
+        "head": {"rotate": [(0, 0), (0.35, -5), (1.3, -5), (length, 0)]},
+        "eyebrow_left": {"translate": [(0, (0, 0)), (0.3, (0, 0.08)), (1.3, (0, 0.08)), (length, (0, 0))]},
+        "eyebrow_right": {"translate": [(0, (0, 0)), (0.3, (0, 0.08)), (1.3, (0, 0.08)), (length, (0, 0))]},
+    }, length)}, "slots": {**lid_slots, **open_mouth(0.3, 1.4)}, "duration": length}
+
+
+def giggle():
+    """Eyes shut, a little shake of the head from side to side and a smile."""
+    length = 1.2
+    lid_bones, lid_slots = closed_eyes(0.05, 0.15, 0.9, 1.0, length)
+    shake = [(0, 0)] + [(0.15 + 0.15 * i, 4 if i % 2 == 0 else -4) for i in range(5)] + [(length, 0)]
+    return {"bones": {**lid_bones, **held({
+        "head": {"rotate": shake},
+        "arm_left": {"rotate": [(0, 0), (0.2, -12), (0.9, -12), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.2, 12), (0.9, 12), (length, 0)]},
+    }, length)}, "slots": {**lid_slots, **open_mouth(0.1, 1.0)}, "duration": length}
+
+
+def delight():
+    """Wide eyes, brows up and hands clasped under her chin: she loves it."""
+    length = 1.6
+    brow = [(0, (0, 0)), (0.2, (0, 0.1)), (1.2, (0, 0.1)), (length, (0, 0))]
+    eye = [(0, (1, 1)), (0.2, (1.08, 1.08)), (1.2, (1.08, 1.08)), (length, (1, 1))]
+    return {"bones": held({
+        "eyebrow_left": {"translate": brow}, "eyebrow_right": {"translate": brow},
+        "eye_left": {"scale": eye}, "eye_right": {"scale": eye},
+        "head": {"rotate": [(0, 0), (0.3, 3), (0.7, -3), (1.2, 0), (length, 0)]},
+        "arm_left": {"rotate": [(0, 0), (0.3, -55), (1.2, -55), (length, 0)]},
+        "arm_right": {"rotate": [(0, 0), (0.3, 55), (1.2, 55), (length, 0)]},
+    }, length), "slots": open_mouth(0.2, 1.3), "duration": length}
 
 
 def held(bone_keys, length):
@@ -738,9 +814,9 @@ TEMPERAMENTS = {"sylphine": (1, 10.0), "ravinia": (3, 16.0), "zenobe": (2, 12.0)
                 "seamora": (2, 11.0), "coralind": (1, 9.0), "lupetta": (1, 8.0), "umbrine": (3, 15.0)}
 
 
-def animation_settings(name):
-    """What the customer plays when: weighted lists of the rig's animations, tolerances, timers."""
-    every, quiet = TEMPERAMENTS[name]
+def settings(every, quiet, success, pose, intro, transition):
+    """What a customer plays when: weighted lists of the rig's animations, tolerances, timers.
+    every: how often reactions play (1 every time); quiet: how long a quiet spell lasts."""
 
     def weighted(*names):
         return [{"AnimationName": n, "Weight": w, "LinkedAnimation": ""} for n, w in names]
@@ -748,33 +824,49 @@ def animation_settings(name):
     def tolerance(count):
         return {"Tolerance": count, "Variance": 1 if count > 1 else 0, "Predictability": 50}
 
+    result = {key + "Tolerance": tolerance(every) for key in ("Selection", "Activation", "Success", "Fail", "Pose", "Wait")}
+    result.update({"IntroTolerance": tolerance(1), "TransitionLeftTolerance": tolerance(1),
+                   "TransitionRightTolerance": tolerance(1),
+                   "IdleTimer": {"Timer": 6.0, "Variance": 2.0, "Predictability": 50},
+                   "AttractTimer": {"Timer": quiet, "Variance": quiet / 4, "Predictability": 50},
+                   "SelectionAnimations": weighted(("surprised", 1.0), ("happy", 1.0)),
+                   "SuccessAnimations": weighted(*success),
+                   "FailAnimations": weighted(("unhappy", 1.0)),
+                   "Head_IdleAnimations": weighted(("blink", 1.0)),
+                   "Body_IdleAnimations": weighted(("idle", 1.0)),
+                   "AttractAnimations": weighted(("attract_hop", 1.0), ("attract_look", 1.0), ("wave", 1.0)),
+                   "IntroAnimations": weighted((intro, 1.0)),
+                   "TransitionLeftAnimations": weighted((transition, 1.0)),
+                   "TransitionRightAnimations": weighted((transition, 1.0)),
+                   "PoseAnimations": weighted(*pose),
+                   "WaitAnimations": weighted(("idle", 1.0))})
+    return result
+
+
+def animation_settings(name):
+    """Hers in the lobby: her temperament and her own move."""
+    every, quiet = TEMPERAMENTS[name]
     signature_move = "signature_" + name
-    settings = {key + "Tolerance": tolerance(every) for key in (
-        "Selection", "Activation", "Success", "Fail", "Pose", "Wait")}
-    settings.update({"IntroTolerance": tolerance(1), "TransitionLeftTolerance": tolerance(1),
-                     "TransitionRightTolerance": tolerance(1),
-                     "IdleTimer": {"Timer": 6.0, "Variance": 2.0, "Predictability": 50},
-                     "AttractTimer": {"Timer": quiet, "Variance": quiet / 4, "Predictability": 50},
-                     "SelectionAnimations": weighted(("surprised", 1.0), ("happy", 1.0)),
-                     "SuccessAnimations": weighted(("happy", 2.0), ("laugh", 1.0), (signature_move, 1.0)),
-                     "FailAnimations": weighted(("unhappy", 1.0)),
-                     "Head_IdleAnimations": weighted(("blink", 1.0)),
-                     "Body_IdleAnimations": weighted(("idle", 1.0)),
-                     "AttractAnimations": weighted(("attract_hop", 1.0), ("attract_look", 1.0), ("wave", 1.0)),
-                     "IntroAnimations": weighted(("lobby_intro", 1.0)),
-                     "TransitionLeftAnimations": weighted(("walk", 1.0)),
-                     "TransitionRightAnimations": weighted(("walk", 1.0)),
-                     "PoseAnimations": weighted(("happy", 1.0), (signature_move, 1.0), ("laugh", 1.0)),
-                     "WaitAnimations": weighted(("idle", 1.0))})
-    return settings
+    return settings(every, quiet, success=[("happy", 2.0), ("laugh", 1.0), (signature_move, 1.0)],
+                    pose=[("happy", 1.0), (signature_move, 1.0), ("laugh", 1.0)], intro="lobby_intro", transition="walk")
+
+
+def activity_settings():
+    """Every customer's in the activities: her entrance into the salon, a glance as the table
+    slides, and her joy at what the tools do."""
+    return settings(2, 11.0, success=[("hairscene_success0%d" % i, 1.0) for i in range(1, 5)],
+                    pose=[("happy", 1.0), ("laugh", 1.0), ("wave", 1.0)], intro="hairscene_entrance01",
+                    transition="attract_look")
 
 
 def main():
     folder = os.path.join("content", "Characters", "AnimationSettings")
     os.makedirs(folder, exist_ok=True)
-    for name in TEMPERAMENTS:
-        with open(os.path.join(folder, name + ".json"), "w") as f:
-            json.dump(animation_settings(name), f, indent=1)
+    files = [(os.path.join(folder, name + ".json"), animation_settings(name)) for name in TEMPERAMENTS]
+    files.append((os.path.join("content", "AnimationSettings", "Activity_Customer.json"), activity_settings()))
+    for path, data in files:
+        with open(path, "w") as f:
+            json.dump(data, f, indent=1)
             f.write("\n")
     looks = [(look, parts(palette)) for look, palette in LOOKS]
     # Every look, for the viewers; and the master rig the avatars paint, in one look: its regions

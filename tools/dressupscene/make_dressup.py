@@ -130,6 +130,8 @@ def scene():
                    "scale": [height / 720, height / 720, 1]})
     return {"objects": [
         {"name": "Director", "components": [{"type": "DressUpDirector"}]},
+        # Her reactions to the clothes.
+        {"name": "CustomerAnimation", "components": [{"type": "CharacterAnimationSettingsMono", "Settings": "AnimationSettings/Activity_Customer"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Camera", "tag": "MainCamera", "position": CAMERA["position"],
          "components": [{"type": "Camera", "m_orthographicSize": CAMERA["size"], "m_backgroundColor": [0.98, 0.9, 0.96, 1.0]}]},

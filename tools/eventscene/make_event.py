@@ -133,7 +133,7 @@ def gift_box():
     rays = rect("Rays", (0, -10), (620, 620), components=[
         image(A + "rays"), {"type": "UIAnimationScale", "scaleFrom": 0, "scaleTo": 1, "m_duration": 0.6}])
     tap = label("Label", "LABEL_EVENT_GIFTBOX", size=(700, 90), pos=(0, -270), font=52, color=[1, 1, 1, 1])
-    tap["components"].append({"type": "UIAnimationFade", "m_duration": 0.4, "m_showDelay": 0.3})
+    tap["components"] += [{"type": "CanvasGroup"}, {"type": "UIAnimationFade", "m_duration": 0.4, "m_showDelay": 0.3}]
     return {"name": "UIEventGiftBox", "rect": True, "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
             "components": [{"type": "UIEventGiftBox", "m_activeAfterInitialization": False}],
             "children": [rect("UI", stretch=True, children=[dim(), rays, box, tap, anchor])]}

@@ -213,7 +213,10 @@ def scene():
         {"type": "Canvas", "m_scaleMode": "SCALE_WITH_SCREEN_SIZE", "m_referenceResolution": [1280, 720], "m_matchWidthOrHeight": 0.5},
         {"type": "UICanvasController"}], children=[ui])
     return {"objects": [
-        {"name": "Director", "components": [{"type": "SalonDirector", "m_avatarStartingPos": [0, -1.3, 0]}]},
+        # She waits out of view, right of the room, until her entrance walks her in to (0, -1.5).
+        {"name": "Director", "components": [{"type": "SalonDirector", "m_avatarStartingPos": [13, -1.5, 0]}]},
+        # Her entrance, her glances as the table slides and her joy at the tools.
+        {"name": "CustomerAnimation", "components": [{"type": "CharacterAnimationSettingsMono", "Settings": "AnimationSettings/Activity_Customer"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Camera", "tag": "MainCamera", "position": [0, CAMERA_Y, -10],
          "components": [{"type": "Camera", "m_orthographicSize": CAMERA_SIZE, "m_backgroundColor": [0.99, 0.88, 0.94, 1.0]}]},
