@@ -111,6 +111,19 @@ TEST_F(ContentTest, TutorialsDependOnTutorialsThatExist) {
     }
 }
 
+// The welcome waits while the first start's age gate shows, comes back over the start screen,
+// and ends with the tap on Go; a hub that opens on a customer ends it without showing it.
+TEST_F(ContentTest, TheWelcomeWaitsForTheAgeGateAndEndsWithGo) {
+    TutorialBank& tutorials = TutorialBank::GetInstance();
+    using State = Tutorial::TutorialState;
+    struct Step { const char* m_message; State m_expected; };
+    for (const Step& step : {Step{"FSLobbyStart", State::ACTIVE}, Step{"FSLobbyAge", State::WAITING_FOR_TRIGGER},
+                             Step{"FSLobbyStart", State::ACTIVE}, Step{"StartButton", State::COMPLETED}}) {
+        tutorials.ProcessMessage(step.m_message);
+        EXPECT_EQ(tutorials.GetTutorialState("LobbyWelcome"), step.m_expected) << step.m_message;
+    }
+}
+
 // The activity scenes carry what their tutorials find: each validate button sends the message
 // that completes the validate tutorials and has the point their finger touches, the bubbles'
 // anchor is there, and the salon has everything its own tutorials name. The trackers come from the scenes' writers, so a

@@ -52,8 +52,10 @@ def start_screen():
          "m_uiToFade": f"UILobbyStart/UI/ParticleSystem/Sparkle{i}"}]) for i, (x, y) in enumerate([(-150, 40), (150, 80), (0, 170)])]
     ui = rect("UI", stretch=True, children=[
         rect("ParticleSystem", (0, 190), (10, 10), (0.5, 0), children=sparkles),
-        button("GoButton", (0, 190), (240, 240), (0.5, 0), L + "go_button", actions=[message("start"), tracker("StartButton")],
+        button("GoButton", (0, 190), (240, 240), (0.5, 0), L + "go_button", actions=[message("start"), dict(tracker("StartButton"), SendTutorialMessage=True)],
                children=[label("Label", "BUTTON_GO", (240, 120), (0, 6), 64, WHITE)]),
+        # The welcome's bubble hangs right of the Go button, clear of it and of the finger on it.
+        rect("MessageAnchor", (150, 300), (10, 10), (0.5, 0), components=[tracker("LobbyMessageAnchor")]),
         button("InformationButton", (90, -80), (110, 110), (0, 1), L + "round_button", L + "icon_info",
                [message("information")]),
         button("AgeButton", (210, -80), (110, 110), (0, 1), L + "round_button", L + "icon_cake",
