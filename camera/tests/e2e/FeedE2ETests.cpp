@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 std::string Script() {
     std::ostringstream script;
     // Choose "Sea", tap it again for a picture; put the heart and the star on it and drag both.
-    script << "40 tap 474 175\n100 tap 474 175\n125 tap 96 60\n130 tap 232 60\n140 down 640 465\n";
+    script << "40 tap 360 125\n100 tap 360 125\n125 tap 96 60\n130 tap 232 60\n140 down 640 465\n";
     for (int i = 1; i <= 20; ++i) script << 140 + i << " move " << 640 - 8 * i << " " << 465 - 6 * i << "\n";
     script << "162 up 480 345\n175 down 640 465\n";
     for (int i = 1; i <= 10; ++i) script << 175 + i << " move " << 640 + 12 * i << " " << 465 + 5 * i << "\n";

@@ -162,7 +162,7 @@ TEST(SelfieFaceRun, HerHairFromTheSalonHangsOnTheFace) {
     ASSERT_TRUE(fs::exists(dir / "data" / "ShriekSaveData" / "seamora_customer_hair.png")) << "see " << (dir / "salon.log");
 
     // Her hair's button comes right after "none": choose it, then look a few seconds on.
-    ASSERT_EQ(RunSelfie(dir, *face, "40 tap 474 175\n", 200, {30, 199}), 0);
+    ASSERT_EQ(RunSelfie(dir, *face, "40 tap 360 125\n", 200, {30, 199}), 0);
     const std::optional<engine::PngImage> before = engine::testing::ReadCapturedFrame(dir / "capture", 30);
     const std::optional<engine::PngImage> after = engine::testing::ReadCapturedFrame(dir / "capture", 199);
     ASSERT_TRUE(before && after);

@@ -112,7 +112,7 @@ TEST(SelfieSceneRun, TheStillFillsTheScreenOrTheHelpPanelExplains) {
 
 // Tap "Sea" to choose it, tap it again for a picture, close the picture with its close button.
 TEST(SelfieSceneRun, ASecondTapTakesThePictureAndOkGoesBackToTheCamera) {
-    const auto shots = RunSelfie("", "picture", 200, {130, 199}, "40 tap 474 175\n100 tap 474 175\n160 tap 70 650\n").m_shots;
+    const auto shots = RunSelfie("", "picture", 200, {130, 199}, "40 tap 360 125\n100 tap 360 125\n160 tap 70 650\n").m_shots;
     ASSERT_TRUE(shots[0] && shots[1]);
     const uint8_t* frame = At(*shots[0], 330, 400);  // the picture's white frame
     EXPECT_GT(frame[0], 245);
@@ -128,7 +128,7 @@ TEST(SelfieSceneRun, ASecondTapTakesThePictureAndOkGoesBackToTheCamera) {
 // picture counted.
 TEST(SelfieSceneRun, AFilterOnTheFaceThenThePictureThenValidate) {
     const SceneRun run = RunSelfie("", "visit", 1500, {1140, 1250},
-                              "40 tap 818 175\n1150 tap 818 175\n1300 tap 70 650\n1400 tap 1050 615\n");
+                              "40 tap 573 125\n1150 tap 573 125\n1300 tap 70 650\n1400 tap 1050 615\n");
     ASSERT_TRUE(run.m_shots[0] && run.m_shots[1]) << run.m_log;
     // Wolf ears over the hair, lavender where the photo is brown and grey.
     EXPECT_GT(LavenderPixels(*run.m_shots[0], 460, 40, 840, 220), 1500) << "no ears at the head top";
