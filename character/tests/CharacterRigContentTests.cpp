@@ -30,9 +30,9 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace game {
 namespace {
@@ -146,9 +146,8 @@ TEST_F(CharacterRigContentTest, EveryCustomerHasATemplateAndALookOfTheRig) {
     EXPECT_EQ(m_log.Count(engine::LogLevel::WARNING) + m_log.Count(engine::LogLevel::ERROR), 0) << m_log.GetText();
 }
 
-// Each customer's animation settings name animations of the rig, and the customer has a move of
-// their own.
-// Each customer's settings (the lobby's) and the activities' default one.
+// Each customer's animation settings (the lobby's) and the activities' default one name
+// animations of the rig, and each customer has a move of her own.
 TEST_F(CharacterRigContentTest, EveryCustomersAnimationSettingsPlayAnimationsOfTheRig) {
     const std::shared_ptr<engine::SkeletonDataAsset> asset = engine::LoadSkeletonDataAsset("Skeletons/CharacterMaster/CharacterMaster");
     ASSERT_TRUE(asset && asset->m_data) << m_log.GetText();
